@@ -1,0 +1,13 @@
+// The popcomb program: parses the command line and runs the game.
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("popcomb %s\n", POPCOMB_VERSION);
+            return 0;
+        }
+    }
+    return 0;
+}
