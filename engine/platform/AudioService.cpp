@@ -96,6 +96,10 @@ unsigned AudioService::playEffect(const std::string& file, bool loop, float pitc
     return id;
 }
 
+bool AudioService::isEffectPlaying(unsigned id) {
+    return id != 0 && backend().isEffectPlaying(id);
+}
+
 void AudioService::stopEffect(unsigned id) {
     if (id == 0) return;
     remember({Request::StopEffect, {}, false, id});

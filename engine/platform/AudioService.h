@@ -44,6 +44,7 @@ public:
     // A non-zero id, or 0 when the file cannot be found or played.
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f);
+    bool isEffectPlaying(unsigned id);
     // Stopping 0 or an effect that has ended does nothing.
     void stopEffect(unsigned id);
     void stopAllEffects();

@@ -43,7 +43,7 @@ Files& Files::instance() {
     return files;
 }
 
-Files::Files() : mDataRoot(defaultDataRoot()) {}
+Files::Files() = default;
 
 void Files::setResourceRoot(std::string root) {
     std::lock_guard lock(mMutex);
@@ -117,7 +117,7 @@ void Files::setDataRoot(std::string root) {
 
 std::string Files::dataRoot() const {
     std::lock_guard lock(mMutex);
-    return mDataRoot;
+    return mDataRoot.empty() ? defaultDataRoot() : mDataRoot;
 }
 
 std::string Files::writablePath() const {

@@ -198,10 +198,19 @@ unsigned MixerAudioBackend::playEffect(const std::string& path, bool loop, float
     return id;
 }
 
-bool MixerAudioBackend::stopEffect(unsigned id) {
-    if (id == 0) return false;
+int MixerAudioBackend::channelOf(unsigned id) const {
+    if (id == 0) return -1;
     const int channel = static_cast<int>((id - 1) % kMaxChannels);
-    if (channel >= mChannelCount || mChannelIds[channel].load() != id) return false;
+    return channel < mChannelCount && mChannelIds[channel].load() == id ? channel : -1;
+}
+
+bool MixerAudioBackend::isEffectPlaying(unsigned id) {
+    return channelOf(id) >= 0;
+}
+
+bool MixerAudioBackend::stopEffect(unsigned id) {
+    const int channel = channelOf(id);
+    if (channel < 0) return false;
     Mix_HaltChannel(channel);
     mChannelIds[channel].store(0);
     return true;

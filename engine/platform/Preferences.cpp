@@ -5,6 +5,7 @@
 #include "engine/platform/Files.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -51,6 +52,14 @@ bool parseBool(const char* text, bool& value) {
         return true;
     }
     return false;
+}
+
+// A whole decimal int; tinyxml2's own conversion wraps values that do not fit.
+bool parseInt(const char* text, int& value) {
+    if (text == nullptr) return false;
+    const char* end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, value);
+    return error == std::errc() && stop == end && stop != text;
 }
 
 }  // namespace
@@ -109,7 +118,7 @@ bool Preferences::parse(const std::string& text, std::map<std::string, Value>& v
             values[key] = value;
         } else if (std::strcmp(entry->Name(), kIntElement) == 0) {
             int value = 0;
-            if (entry->QueryIntAttribute("value", &value) != tinyxml2::XML_SUCCESS) return false;
+            if (!parseInt(entry->Attribute("value"), value)) return false;
             values[key] = value;
         } else {
             return false;

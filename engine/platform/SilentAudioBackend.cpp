@@ -60,6 +60,11 @@ unsigned SilentAudioBackend::playEffect(const std::string& path, bool loop, floa
     return id;
 }
 
+bool SilentAudioBackend::isEffectPlaying(unsigned id) {
+    const auto found = mEffects.find(id);
+    return found != mEffects.end() && !hasEnded(found->second);
+}
+
 bool SilentAudioBackend::stopEffect(unsigned id) {
     const auto found = mEffects.find(id);
     if (found == mEffects.end()) return false;

@@ -25,6 +25,7 @@ public:
 
     bool preloadEffect(const std::string& path) override;
     unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    bool isEffectPlaying(unsigned id) override;
     bool stopEffect(unsigned id) override;
     void stopAllEffects() override;
 
