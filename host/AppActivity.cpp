@@ -10,12 +10,14 @@
 namespace host {
 
 void AppActivity::registerMethods(engine::HostMethods& methods) {
-    methods.registerMethod(kClassPath, "submitScore", "(II)V", std::function<void(int, int)>(&AppActivity::submitScore));
+    methods.registerMethod(kClassPath, "submitScore", "(II)V",
+                           std::function<void(int, int)>(&AppActivity::submitScore));
 }
 
 void AppActivity::submitScore(int score, int board) {
     ScoreBoard scores(GameLibActivity::leaderboardPath());
-    if (scores.submit(score, board)) engine::log("Leaderboard: new best total %d on board %d", score, board);
+    if (scores.submit(score, board))
+        engine::log("Leaderboard: new best total %d on board %d", score, board);
 }
 
-}  // namespace host
+} // namespace host

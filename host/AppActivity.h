@@ -17,4 +17,4 @@ public:
     static void submitScore(int score, int board);
 };
 
-}  // namespace host
+} // namespace host

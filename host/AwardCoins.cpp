@@ -8,8 +8,8 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -39,8 +39,10 @@ std::optional<long long> sumOfNumbers(const std::string& text) {
     const char* cursor = text.data();
     const char* end = cursor + text.size();
     while (true) {
-        while (cursor != end && std::isspace(static_cast<unsigned char>(*cursor))) ++cursor;
-        if (cursor == end) return sum;
+        while (cursor != end && std::isspace(static_cast<unsigned char>(*cursor)))
+            ++cursor;
+        if (cursor == end)
+            return sum;
         int value = 0;
         const auto [stop, error] = std::from_chars(cursor, end, value);
         if (error != std::errc() || (stop != end && !std::isspace(static_cast<unsigned char>(*stop)))) {
@@ -53,21 +55,25 @@ std::optional<long long> sumOfNumbers(const std::string& text) {
 
 bool isFreshAndEmpty(const fs::path& path) {
     std::error_code error;
-    if (fs::file_size(path, error) != 0 || error) return false;
+    if (fs::file_size(path, error) != 0 || error)
+        return false;
     const auto modified = fs::last_write_time(path, error);
     return !error && fs::file_time_type::clock::now() - modified < kWriterGrace;
 }
 
-}  // namespace
+} // namespace
 
 AwardCoins::AwardCoins(std::string dataRoot) : mFolder(std::move(dataRoot)) {}
 
 std::string AwardCoins::claim() {
     const fs::path award = fs::path(mFolder) / kAwardFile;
-    const std::string claimPath = (fs::path(mFolder) / kClaimPrefix).string() + std::to_string(::getpid()) + "-" +
-                                  std::to_string(std::time(nullptr)) + "-" + std::to_string(++claimCount);
-    if (std::rename(award.c_str(), claimPath.c_str()) == 0) return claimPath;
-    if (errno != ENOENT) engine::log("AwardCoins: cannot claim \"%s\": %s", award.c_str(), std::strerror(errno));
+    const std::string claimPath = (fs::path(mFolder) / kClaimPrefix).string() + std::to_string(::getpid()) +
+                                  "-" + std::to_string(std::time(nullptr)) + "-" +
+                                  std::to_string(++claimCount);
+    if (std::rename(award.c_str(), claimPath.c_str()) == 0)
+        return claimPath;
+    if (errno != ENOENT)
+        engine::log("AwardCoins: cannot claim \"%s\": %s", award.c_str(), std::strerror(errno));
     return {};
 }
 
@@ -77,9 +83,11 @@ int AwardCoins::collect(const std::string& claimPath) {
     in.close();
     const std::optional<long long> coins = sumOfNumbers(text);
     if (!coins) {
-        const std::string aside = (fs::path(mFolder) / "award_coins.invalid-").string() + std::to_string(std::time(nullptr));
+        const std::string aside =
+            (fs::path(mFolder) / "award_coins.invalid-").string() + std::to_string(std::time(nullptr));
         std::rename(claimPath.c_str(), aside.c_str());
-        engine::log("AwardCoins: \"%s\" is not a number of coins; kept as \"%s\"", text.c_str(), aside.c_str());
+        engine::log("AwardCoins: \"%s\" is not a number of coins; kept as \"%s\"", text.c_str(),
+                    aside.c_str());
         return 0;
     }
     ::unlink(claimPath.c_str());
@@ -88,23 +96,27 @@ int AwardCoins::collect(const std::string& claimPath) {
 
 int AwardCoins::take() {
     std::error_code error;
-    if (!fs::is_directory(mFolder, error)) return 0;
+    if (!fs::is_directory(mFolder, error))
+        return 0;
     claim();
 
     // Every claim: this call's, and any an earlier call left behind.
     std::vector<std::string> claims;
     for (const auto& entry : fs::directory_iterator(mFolder, error)) {
-        if (entry.path().filename().string().rfind(kClaimPrefix, 0) == 0) claims.push_back(entry.path().string());
+        if (entry.path().filename().string().rfind(kClaimPrefix, 0) == 0)
+            claims.push_back(entry.path().string());
     }
     long long total = 0;
     bool collected = false;
     for (const std::string& claimPath : claims) {
-        if (isFreshAndEmpty(claimPath)) continue;
+        if (isFreshAndEmpty(claimPath))
+            continue;
         total += collect(claimPath);
         collected = true;
     }
-    if (collected) engine::AtomicFile::syncParentFolder((fs::path(mFolder) / kAwardFile).string());
+    if (collected)
+        engine::AtomicFile::syncParentFolder((fs::path(mFolder) / kAwardFile).string());
     return static_cast<int>(std::clamp<long long>(total, INT_MIN, INT_MAX));
 }
 
-}  // namespace host
+} // namespace host

@@ -23,4 +23,4 @@ private:
     std::string mFolder;
 };
 
-}  // namespace host
+} // namespace host

@@ -10,19 +10,21 @@ namespace {
 
 constexpr int kMaxFrameSide = 16384;
 
-template <typename Number>
-std::optional<Number> wholeNumber(std::string_view text) {
+template <typename Number> std::optional<Number> wholeNumber(std::string_view text) {
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
     return value;
 }
 
 std::optional<std::string> parseSize(const std::string& text, Options& options) {
     const size_t x = text.find('x');
     const auto width = wholeNumber<int>(std::string_view(text).substr(0, x));
-    const auto height = x == std::string::npos ? std::nullopt : wholeNumber<int>(std::string_view(text).substr(x + 1));
-    if (!width || !height || *width <= 0 || *height <= 0 || *width > kMaxFrameSide || *height > kMaxFrameSide) {
+    const auto height =
+        x == std::string::npos ? std::nullopt : wholeNumber<int>(std::string_view(text).substr(x + 1));
+    if (!width || !height || *width <= 0 || *height <= 0 || *width > kMaxFrameSide ||
+        *height > kMaxFrameSide) {
         return "--size wants WIDTHxHEIGHT in pixels (1 to 16384), not \"" + text + "\"";
     }
     options.width = *width;
@@ -33,7 +35,9 @@ std::optional<std::string> parseSize(const std::string& text, Options& options) 
 std::optional<std::string> parseLevel(const std::string& text, Options& options) {
     const size_t colon = text.find(':');
     const auto world = wholeNumber<int>(std::string_view(text).substr(0, colon));
-    const auto level = colon == std::string::npos ? std::nullopt : wholeNumber<int>(std::string_view(text).substr(colon + 1));
+    const auto level = colon == std::string::npos
+                           ? std::nullopt
+                           : wholeNumber<int>(std::string_view(text).substr(colon + 1));
     if (!world || !level || *world < 1 || *world > CommandLine::kWorlds || *level < 1 ||
         *level > CommandLine::kLevelsPerWorld) {
         return "--level wants WORLD:LEVEL with WORLD 1 or 2 and LEVEL 1 to 300, not \"" + text + "\"";
@@ -44,28 +48,33 @@ std::optional<std::string> parseLevel(const std::string& text, Options& options)
 
 std::optional<std::string> parseFrames(const std::string& text, Options& options) {
     const auto frames = wholeNumber<long>(text);
-    if (!frames || *frames < 0) return "--frames wants a whole number of frames, not \"" + text + "\"";
+    if (!frames || *frames < 0)
+        return "--frames wants a whole number of frames, not \"" + text + "\"";
     options.frames = *frames;
     return std::nullopt;
 }
 
 std::optional<std::string> parseSeed(const std::string& text, Options& options) {
     const auto seed = wholeNumber<long>(text);
-    if (!seed) return "--seed wants a whole number, not \"" + text + "\"";
+    if (!seed)
+        return "--seed wants a whole number, not \"" + text + "\"";
     options.seed = *seed;
     return std::nullopt;
 }
 
 std::optional<std::string> parseLanguage(const std::string& text, Options& options) {
-    const bool letters = !text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_-.") ==
-                                              std::string::npos;
-    if (!letters) return "--language wants a language code such as en, zh or ja, not \"" + text + "\"";
+    const bool letters =
+        !text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_-.") ==
+                             std::string::npos;
+    if (!letters)
+        return "--language wants a language code such as en, zh or ja, not \"" + text + "\"";
     options.language = text;
     return std::nullopt;
 }
 
 std::optional<std::string> parseText(const std::string& flag, const std::string& text, std::string& field) {
-    if (text.empty()) return flag + " wants a non-empty value";
+    if (text.empty())
+        return flag + " wants a non-empty value";
     field = text;
     return std::nullopt;
 }
@@ -75,10 +84,13 @@ using ValueParser = std::function<std::optional<std::string>(const std::string&,
 const std::map<std::string, ValueParser>& valueFlags() {
     static const std::map<std::string, ValueParser> flags = {
         {"--frames", parseFrames},
-        {"--screenshot", [](const std::string& v, Options& o) { return parseText("--screenshot", v, o.screenshot); }},
+        {"--screenshot",
+         [](const std::string& v, Options& o) { return parseText("--screenshot", v, o.screenshot); }},
         {"--size", parseSize},
-        {"--data-dir", [](const std::string& v, Options& o) { return parseText("--data-dir", v, o.dataDir); }},
-        {"--resources", [](const std::string& v, Options& o) { return parseText("--resources", v, o.resources); }},
+        {"--data-dir",
+         [](const std::string& v, Options& o) { return parseText("--data-dir", v, o.dataDir); }},
+        {"--resources",
+         [](const std::string& v, Options& o) { return parseText("--resources", v, o.resources); }},
         {"--level", parseLevel},
         {"--input", [](const std::string& v, Options& o) { return parseText("--input", v, o.inputFile); }},
         {"--seed", parseSeed},
@@ -87,7 +99,7 @@ const std::map<std::string, ValueParser>& valueFlags() {
     return flags;
 }
 
-}  // namespace
+} // namespace
 
 std::variant<Options, std::string> CommandLine::parse(const std::vector<std::string>& arguments) {
     Options options;
@@ -97,14 +109,19 @@ std::variant<Options, std::string> CommandLine::parse(const std::vector<std::str
         const std::string flag = argument.substr(0, equals);
 
         if (flag == "--headless" || flag == "--help" || flag == "-h" || flag == "--version") {
-            if (equals != std::string::npos) return flag + " takes no value";
-            if (flag == "--headless") options.headless = true;
-            if (flag == "--help" || flag == "-h") options.help = true;
-            if (flag == "--version") options.version = true;
+            if (equals != std::string::npos)
+                return flag + " takes no value";
+            if (flag == "--headless")
+                options.headless = true;
+            if (flag == "--help" || flag == "-h")
+                options.help = true;
+            if (flag == "--version")
+                options.version = true;
             continue;
         }
         const auto parser = valueFlags().find(flag);
-        if (parser == valueFlags().end()) return "unknown option \"" + argument + "\" (see --help)";
+        if (parser == valueFlags().end())
+            return "unknown option \"" + argument + "\" (see --help)";
 
         std::string value;
         if (equals != std::string::npos) {
@@ -114,7 +131,8 @@ std::variant<Options, std::string> CommandLine::parse(const std::vector<std::str
         } else {
             return flag + " needs a value (see --help)";
         }
-        if (auto error = parser->second(value, options)) return *error;
+        if (auto error = parser->second(value, options))
+            return *error;
     }
     return options;
 }
@@ -141,4 +159,4 @@ std::string CommandLine::usage() {
            "  --version           show the version and exit\n";
 }
 
-}  // namespace host
+} // namespace host

@@ -40,4 +40,4 @@ public:
     static std::string usage();
 };
 
-}  // namespace host
+} // namespace host

@@ -13,4 +13,4 @@ void DesktopHost::registerAll(engine::HostMethods& methods) {
     SqliteUtil::registerMethods(methods);
 }
 
-}  // namespace host
+} // namespace host

@@ -13,4 +13,4 @@ public:
     static void registerAll(engine::HostMethods& methods);
 };
 
-}  // namespace host
+} // namespace host

@@ -24,7 +24,8 @@ void GameLibActivity::registerMethods(engine::HostMethods& methods) {
     add("rate", &GameLibActivity::rate);
     add("showApplist", &GameLibActivity::showApplist);
     add("showLeaderboard", &GameLibActivity::showLeaderboard);
-    methods.registerMethod(kClassPath, "getAwardCoins", "()I", std::function<int()>(&GameLibActivity::getAwardCoins));
+    methods.registerMethod(kClassPath, "getAwardCoins", "()I",
+                           std::function<int()>(&GameLibActivity::getAwardCoins));
 }
 
 void GameLibActivity::setAdBannerAtTop() {
@@ -65,7 +66,8 @@ void GameLibActivity::showLeaderboard() {
         engine::log("Leaderboard: no scores yet");
         return;
     }
-    for (const auto& [board, total] : totals) engine::log("Leaderboard: board %d best total %d", board, total);
+    for (const auto& [board, total] : totals)
+        engine::log("Leaderboard: board %d best total %d", board, total);
 }
 
 int GameLibActivity::getAwardCoins() {
@@ -76,4 +78,4 @@ std::string GameLibActivity::leaderboardPath() {
     return (std::filesystem::path(engine::Files::instance().dataRoot()) / "leaderboard").string();
 }
 
-}  // namespace host
+} // namespace host

@@ -35,4 +35,4 @@ public:
     static std::string leaderboardPath();
 };
 
-}  // namespace host
+} // namespace host

@@ -12,7 +12,7 @@ struct InputEvent {
     enum class Type { Down, Move, Up, KeyBack };
     long frame;
     Type type;
-    float x = 0.0f;  // design points, for touches
+    float x = 0.0f; // design points, for touches
     float y = 0.0f;
 };
 
@@ -32,4 +32,4 @@ private:
     std::vector<InputEvent> mEvents;
 };
 
-}  // namespace host
+} // namespace host

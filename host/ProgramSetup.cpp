@@ -31,7 +31,8 @@ void configureFiles(const Options& options, const std::string& defaultResources)
     if (!fs::is_directory(files.resourceRoot(), error)) {
         engine::log("popcomb: the resource folder \"%s\" does not exist", files.resourceRoot().c_str());
     }
-    if (!options.dataDir.empty()) files.setDataRoot(absolute(options.dataDir));
+    if (!options.dataDir.empty())
+        files.setDataRoot(absolute(options.dataDir));
 }
 
 void seedRandomNumbers(const Options& options) {
@@ -43,7 +44,7 @@ void seedRandomNumbers(const Options& options) {
     // Headless runs without --seed keep the C library's fixed start, so they repeat exactly.
 }
 
-}  // namespace
+} // namespace
 
 bool ProgramSetup::configure(const Options& options, const std::string& defaultResources) {
     configureFiles(options, defaultResources);
@@ -53,7 +54,8 @@ bool ProgramSetup::configure(const Options& options, const std::string& defaultR
         std::fprintf(stderr, "popcomb: cannot use the data folder \"%s\"\n", writable.c_str());
         return false;
     }
-    if (!options.language.empty()) engine::setLanguageOverride(options.language);
+    if (!options.language.empty())
+        engine::setLanguageOverride(options.language);
     seedRandomNumbers(options);
 
     if (options.headless) {
@@ -65,4 +67,4 @@ bool ProgramSetup::configure(const Options& options, const std::string& defaultR
     return true;
 }
 
-}  // namespace host
+} // namespace host

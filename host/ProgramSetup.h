@@ -15,4 +15,4 @@ public:
     static bool configure(const Options& options, const std::string& defaultResources);
 };
 
-}  // namespace host
+} // namespace host

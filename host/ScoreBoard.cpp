@@ -23,7 +23,8 @@ std::map<int, int> ScoreBoard::bestTotals() const {
         int total = 0;
         std::string rest;
         if (!(fields >> board >> total) || (fields >> rest)) {
-            if (!line.empty()) engine::log("Leaderboard: line %d of \"%s\" ignored", lineNumber, mPath.c_str());
+            if (!line.empty())
+                engine::log("Leaderboard: line %d of \"%s\" ignored", lineNumber, mPath.c_str());
             continue;
         }
         totals[board] = total;
@@ -34,12 +35,14 @@ std::map<int, int> ScoreBoard::bestTotals() const {
 bool ScoreBoard::submit(int total, int board) {
     std::map<int, int> totals = bestTotals();
     const auto best = totals.find(board);
-    if (best != totals.end() && best->second >= total) return false;
+    if (best != totals.end() && best->second >= total)
+        return false;
     totals[board] = total;
 
     std::string text;
-    for (const auto& [each, value] : totals) text += std::to_string(each) + " " + std::to_string(value) + "\n";
+    for (const auto& [each, value] : totals)
+        text += std::to_string(each) + " " + std::to_string(value) + "\n";
     return engine::AtomicFile::replace(mPath, text);
 }
 
-}  // namespace host
+} // namespace host

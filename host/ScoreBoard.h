@@ -19,4 +19,4 @@ private:
     std::string mPath;
 };
 
-}  // namespace host
+} // namespace host

@@ -22,12 +22,14 @@ void SqliteUtil::copySqlite() {
     const engine::Files& files = engine::Files::instance();
     const std::string packaged = (fs::path(files.resourceRoot()) / "bub").string();
     const std::string target = (fs::path(files.dataRoot()) / "databases" / "bub").string();
-    if (copyIfAbsent(packaged, target)) engine::log("SqliteUtil: copied \"%s\" to \"%s\"", packaged.c_str(), target.c_str());
+    if (copyIfAbsent(packaged, target))
+        engine::log("SqliteUtil: copied \"%s\" to \"%s\"", packaged.c_str(), target.c_str());
 }
 
 bool SqliteUtil::copyIfAbsent(const std::string& packaged, const std::string& target) {
     std::error_code error;
-    if (fs::exists(target, error)) return false;
+    if (fs::exists(target, error))
+        return false;
 
     std::ifstream in(packaged, std::ios::binary);
     if (!in) {
@@ -48,4 +50,4 @@ bool SqliteUtil::copyIfAbsent(const std::string& packaged, const std::string& ta
     return engine::AtomicFile::createNew(target, bytes);
 }
 
-}  // namespace host
+} // namespace host

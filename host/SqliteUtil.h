@@ -22,4 +22,4 @@ public:
     static bool copyIfAbsent(const std::string& packaged, const std::string& target);
 };
 
-}  // namespace host
+} // namespace host

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
         std::printf("popcomb %s\n", POPCOMB_VERSION);
         return 0;
     }
-    if (!host::ProgramSetup::configure(options, POPCOMB_DEFAULT_RESOURCES)) return 1;
+    if (!host::ProgramSetup::configure(options, POPCOMB_DEFAULT_RESOURCES))
+        return 1;
     return 0;
 }

@@ -10,14 +10,16 @@ using host::Options;
 
 Options parsed(const std::vector<std::string>& arguments) {
     auto result = CommandLine::parse(arguments);
-    if (auto* error = std::get_if<std::string>(&result)) ADD_FAILURE() << *error;
+    if (auto* error = std::get_if<std::string>(&result))
+        ADD_FAILURE() << *error;
     return std::holds_alternative<Options>(result) ? std::get<Options>(result) : Options{};
 }
 
 TEST(CommandLineTest, EveryFlagIsRead) {
-    const Options options = parsed({"--headless", "--frames", "240", "--screenshot=shot.png", "--size", "1080x1920",
-                                    "--data-dir", "/tmp/d", "--resources=/tmp/r", "--level", "2:300", "--input",
-                                    "touches.txt", "--seed=-7", "--language", "zh_CN", "--help", "--version"});
+    const Options options =
+        parsed({"--headless", "--frames", "240", "--screenshot=shot.png", "--size", "1080x1920", "--data-dir",
+                "/tmp/d", "--resources=/tmp/r", "--level", "2:300", "--input", "touches.txt", "--seed=-7",
+                "--language", "zh_CN", "--help", "--version"});
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.frames, 240);
     EXPECT_EQ(options.screenshot, "shot.png");
@@ -70,7 +72,8 @@ TEST(CommandLineTest, BadArgumentsNameTheirFlag) {
     for (const auto& c : cases) {
         auto result = CommandLine::parse(c.arguments);
         ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.arguments.front();
-        EXPECT_NE(std::get<std::string>(result).find(c.message), std::string::npos) << std::get<std::string>(result);
+        EXPECT_NE(std::get<std::string>(result).find(c.message), std::string::npos)
+            << std::get<std::string>(result);
     }
 }
 
@@ -82,4 +85,4 @@ TEST(CommandLineTest, UsageListsEveryFlag) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -43,8 +43,8 @@ protected:
 };
 
 TEST_F(DesktopHostTest, EveryHostMethodIsRegisteredWithItsSignature) {
-    for (const char* name : {"showLeaderboard", "setAdBannerAtTop", "setAdBannerHidden", "setAdBannerAtBottom",
-                             "share", "rate", "showChartBoost", "showApplist"}) {
+    for (const char* name : {"showLeaderboard", "setAdBannerAtTop", "setAdBannerHidden",
+                             "setAdBannerAtBottom", "share", "rate", "showChartBoost", "showApplist"}) {
         EXPECT_TRUE(methods.has(kLib, name, "()V")) << name;
     }
     EXPECT_TRUE(methods.has(kLib, "getAwardCoins", "()I"));
@@ -143,4 +143,4 @@ TEST_F(DesktopHostTest, EmptyLeaderboardSaysSo) {
     EXPECT_TRUE(log.contains("no scores yet"));
 }
 
-}  // namespace
+} // namespace

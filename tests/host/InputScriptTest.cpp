@@ -52,7 +52,8 @@ TEST(InputScriptTest, MalformedLinesNameTheirNumberAndText) {
     for (const auto& c : cases) {
         auto result = InputScript::parse(c.text);
         ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.text;
-        EXPECT_NE(std::get<std::string>(result).find(c.message), std::string::npos) << std::get<std::string>(result);
+        EXPECT_NE(std::get<std::string>(result).find(c.message), std::string::npos)
+            << std::get<std::string>(result);
     }
 }
 
@@ -62,4 +63,4 @@ TEST(InputScriptTest, AMissingFileIsAnError) {
     EXPECT_NE(std::get<std::string>(result).find("/nonexistent/script.txt"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

@@ -44,4 +44,4 @@ TEST(AtomicFileTest, FailuresAreLoggedAndLeaveNothingBehind) {
     EXPECT_EQ(testsupport::filesStartingWith(folder.path(), "taken").size(), 1u);
 }
 
-}  // namespace
+} // namespace
