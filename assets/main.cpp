@@ -1,4 +1,7 @@
 // popcomb-assets: writes the game's resource tree, or a contact sheet of every picture.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -17,9 +20,19 @@ void usage() {
                  "With POPCOMB_TEXTURE_KEY set (32 hex digits) the .pvr.ccz textures are enciphered.\n");
 }
 
+// Cairo and fontconfig keep font caches for the life of the process; release them at exit so
+// leak checkers see a clean run.
+struct FontCaches {
+    ~FontCaches() {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    FontCaches caches;
     std::string out, source, sheet;
     int threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
     for (int i = 1; i < argc; ++i) {
