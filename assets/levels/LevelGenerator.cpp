@@ -118,6 +118,17 @@ void LevelGenerator::paint(Grid& g, int colours, Rng& rng, bool symmetric) {
     }
 }
 
+void LevelGenerator::paintStripes(Grid& g, int colours, Rng& rng) {
+    int depth = rng.between(1, 2);
+    int first = rng.between(1, colours);
+    for (int r = 0; r < static_cast<int>(g.size()); ++r) {
+        char band = plain(1 + (first - 1 + r / depth) % colours);
+        for (int c = 0; c < width(r); ++c) {
+            if (g[r][c] == 'x') g[r][c] = rng.chance(0.12) ? plain(rng.between(1, colours)) : band;
+        }
+    }
+}
+
 void LevelGenerator::placeKinds(Grid& g, int world, int level, const LevelParams& p, Rng& rng) {
     std::vector<std::pair<int, int>> cells;
     for (int r = 0; r < static_cast<int>(g.size()); ++r) {
@@ -228,7 +239,9 @@ std::vector<std::string> LevelGenerator::generate(int world, int level) {
     int rows = rng.between(p.rowsMin, p.rowsMax);
     Shape shape = chooseShape(world, level, p, rng);
     Grid g = mask(shape, rows, rng);
-    paint(g, p.colours, rng, shape == Shape::Symmetric || shape == Shape::Diamond || shape == Shape::Pyramid);
+    bool stripes = rng.chance(LevelCurve::isBreather(level) ? 0.5 : 0.1);
+    if (stripes) paintStripes(g, p.colours, rng);
+    else paint(g, p.colours, rng, shape == Shape::Symmetric || shape == Shape::Diamond || shape == Shape::Pyramid);
     if (shape == Shape::StoneWall && rows > 3) {
         int wall = rows / 2;
         for (int c = 0; c < width(wall); ++c) {
