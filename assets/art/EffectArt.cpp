@@ -120,6 +120,24 @@ void EffectArt::launcher(Painter& p, double w, double h, double pivot, int frame
     const double recoil[] = {0, 9, 5, 2};
     const double top = pivot - 130 + recoil[frame % 4];
     const Color metal = Color::hex(0x5C6BC0), dark = Color::hex(0x1A1F4A), light = Color::hex(0xC5CAE9);
+    // A glass tube between the rails, clear where the two bubbles sit.
+    cairo_new_path(p.cr());
+    cairo_move_to(p.cr(), cx - 36, pivot - 22);
+    cairo_curve_to(p.cr(), cx - 46, pivot - 70, cx - 46, top + 40, cx - 38, top + 18);
+    cairo_line_to(p.cr(), cx + 38, top + 18);
+    cairo_curve_to(p.cr(), cx + 46, top + 40, cx + 46, pivot - 70, cx + 36, pivot - 22);
+    cairo_close_path(p.cr());
+    cairo_new_sub_path(p.cr());
+    cairo_arc_negative(p.cr(), cx, top, 33, 2 * M_PI, 0);
+    cairo_new_sub_path(p.cr());
+    cairo_arc_negative(p.cr(), cx, pivot, 34, 2 * M_PI, 0);
+    cairo_set_fill_rule(p.cr(), CAIRO_FILL_RULE_EVEN_ODD);
+    p.fillVertical(top, pivot, {{0, light.withAlpha(0.10)}, {1, metal.withAlpha(0.35)}});
+    cairo_set_fill_rule(p.cr(), CAIRO_FILL_RULE_WINDING);
+    for (double y = top + 50; y < pivot - 40; y += 14) {
+        p.roundRect(cx - 24, y, 48, 3, 1.5);
+        p.fill(light.withAlpha(0.35));
+    }
     // Rails from the socket to the cradle.
     for (double side : {-1.0, 1.0}) {
         cairo_new_path(p.cr());
