@@ -127,13 +127,13 @@ void EffectArt::launcher(Painter& p, double w, double h, double pivot, int frame
     cairo_line_to(p.cr(), cx + 38, top + 18);
     cairo_curve_to(p.cr(), cx + 46, top + 40, cx + 46, pivot - 70, cx + 36, pivot - 22);
     cairo_close_path(p.cr());
-    cairo_new_sub_path(p.cr());
-    cairo_arc_negative(p.cr(), cx, top, 33, 2 * M_PI, 0);
-    cairo_new_sub_path(p.cr());
-    cairo_arc_negative(p.cr(), cx, pivot, 34, 2 * M_PI, 0);
-    cairo_set_fill_rule(p.cr(), CAIRO_FILL_RULE_EVEN_ODD);
     p.fillVertical(top, pivot, {{0, light.withAlpha(0.10)}, {1, metal.withAlpha(0.35)}});
-    cairo_set_fill_rule(p.cr(), CAIRO_FILL_RULE_WINDING);
+    cairo_set_operator(p.cr(), CAIRO_OPERATOR_CLEAR);
+    p.circle(cx, top, 33);
+    cairo_fill(p.cr());
+    p.circle(cx, pivot, 34);
+    cairo_fill(p.cr());
+    cairo_set_operator(p.cr(), CAIRO_OPERATOR_OVER);
     for (double y = top + 50; y < pivot - 40; y += 14) {
         p.roundRect(cx - 24, y, 48, 3, 1.5);
         p.fill(light.withAlpha(0.35));

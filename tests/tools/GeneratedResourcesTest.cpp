@@ -184,6 +184,59 @@ TEST(GeneratedAtlases, TexturesDecodeToTheSizeTheirPlistStates) {
     }
 }
 
+// Reads pixel (x, y) of a frame as the game sees it: a rotated frame was turned 90 degrees
+// clockwise when packed, so its (x, y) lies at (left + h - 1 - y, top + x) in the texture.
+struct FramePixels {
+    engine::DecodedTexture texture;
+    Frame frame;
+    const uint8_t* at(int x, int y) const {
+        const Rect& r = frame.rect;
+        int tx = frame.rotated ? r.x + r.h - 1 - y : r.x + x;
+        int ty = frame.rotated ? r.y + x : r.y + y;
+        return &texture.rgba[(size_t(ty) * texture.width + tx) * 4];
+    }
+};
+
+FramePixels pixelsOf(const std::string& name) {
+    const Frame& f = frames().frames.at(name);
+    const Atlas& a = frames().atlases.at(f.atlas);
+    auto bytes = readFile(kRoot / fs::path(f.atlas).parent_path() / a.texture);
+    auto key = engine::TextureKey::fromEnvironment();
+    auto texture = engine::TextureContainer::decode(bytes.data(), bytes.size(), key ? &*key : nullptr, nullptr);
+    return {texture.value(), f};
+}
+
+TEST(GeneratedAtlases, FramesReadBackUprightWithExtrudedEdges) {
+    // The cap over the board: opaque above the ceiling (y 1047) and below the deck, clear between.
+    FramePixels cap = pixelsOf("game_cap.png");
+    EXPECT_EQ(cap.at(360, 10)[3], 255);
+    EXPECT_EQ(cap.at(360, 1280 - 1047 - 6)[3], 255);
+    EXPECT_EQ(cap.at(360, 640)[3], 0);
+    EXPECT_EQ(cap.at(360, 1280 - 306)[3], 0);  // the danger line at y 305 stays visible
+    EXPECT_EQ(cap.at(20, 1270)[3], 255);
+    // The launcher: its socket lets the next bubble show through, its ring does not.
+    FramePixels launcher = pixelsOf("battery.png");
+    EXPECT_EQ(launcher.at(70, 240 - 57)[3], 0);
+    EXPECT_GT(launcher.at(70 + 40, 240 - 57)[3], 200);
+    // The walls leave the field clear.
+    FramePixels walls = pixelsOf("game_front_bg.png");
+    EXPECT_EQ(walls.at(360, 500)[3], 0);
+    EXPECT_GT(walls.at(3, 500)[3], 200);
+    // Two pixels of padding repeat the frame's edge, so filtering never mixes in a neighbour.
+    for (const char* name : {"game_cap.png", "ball_1.png", "worldbg1.png"}) {
+        FramePixels f = pixelsOf(name);
+        const Rect& r = f.frame.rect;
+        int w = f.frame.rotated ? r.h : r.w, h = f.frame.rotated ? r.w : r.h;
+        auto texel = [&](int x, int y) { return std::vector<uint8_t>(&f.texture.rgba[(size_t(y) * f.texture.width + x) * 4], &f.texture.rgba[(size_t(y) * f.texture.width + x) * 4] + 4); };
+        for (int d = 1; d <= 2; ++d) {
+            EXPECT_EQ(texel(r.x - d, r.y + h / 2), texel(r.x, r.y + h / 2)) << name;
+            EXPECT_EQ(texel(r.x + w - 1 + d, r.y + h / 2), texel(r.x + w - 1, r.y + h / 2)) << name;
+            EXPECT_EQ(texel(r.x + w / 2, r.y - d), texel(r.x + w / 2, r.y)) << name;
+            EXPECT_EQ(texel(r.x + w / 2, r.y + h - 1 + d), texel(r.x + w / 2, r.y + h - 1)) << name;
+        }
+    }
+}
+
 TEST(GeneratedAtlases, StripsAndSizesFollowHowTheGameUsesThem) {
     struct Expect {
         const char* name;
