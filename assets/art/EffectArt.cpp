@@ -12,7 +12,7 @@ namespace assets {
 void EffectArt::bombBlast(Painter& p, double cell, int frame, int count) {
     double c = cell / 2;
     double t = (frame + 1.0) / count;
-    double fade = frame < 2 ? 1.0 : 1 - (t - 0.2) / 0.8;
+    double fade = frame < 2 ? 1.0 : 1 - 0.85 * (t - 0.2) / 0.8;
     double r = c * (0.25 + 0.73 * std::sqrt(t));
     p.circle(c, c, r);
     p.fillRadial(c, c, 0, c, c, r,
