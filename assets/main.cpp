@@ -29,7 +29,7 @@ struct FontCaches {
     }
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     FontCaches caches;
@@ -38,11 +38,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
-        if (arg == "--out" && hasValue) out = argv[++i];
-        else if (arg == "--source" && hasValue) source = argv[++i];
-        else if (arg == "--contact-sheet" && hasValue) sheet = argv[++i];
-        else if (arg == "--key-stamp" && hasValue) return assets::AssetBuild::writeKeyStamp(argv[++i]) ? 0 : 1;
-        else if (arg == "--threads" && hasValue) threads = std::max(1, std::atoi(argv[++i]));
+        if (arg == "--out" && hasValue)
+            out = argv[++i];
+        else if (arg == "--source" && hasValue)
+            source = argv[++i];
+        else if (arg == "--contact-sheet" && hasValue)
+            sheet = argv[++i];
+        else if (arg == "--key-stamp" && hasValue)
+            return assets::AssetBuild::writeKeyStamp(argv[++i]) ? 0 : 1;
+        else if (arg == "--threads" && hasValue)
+            threads = std::max(1, std::atoi(argv[++i]));
         else {
             usage();
             return arg == "--help" ? 0 : 2;

@@ -36,4 +36,4 @@ private:
     static std::vector<std::pair<int, int>> neighbours(int r, int c);
 };
 
-}  // namespace assets
+} // namespace assets
