@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -354,6 +356,16 @@ TEST(GeneratedSounds, EverySoundDecodesAsMp3WithADuration) {
             EXPECT_LT(seconds, 2.0) << name;
         }
         Mix_FreeMusic(music);
+        // Decoded whole, as effects are played: the loudest sample sits near -3 dBFS.
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        ASSERT_NE(chunk, nullptr) << name << ": " << Mix_GetError();
+        const auto* pcm = reinterpret_cast<const int16_t*>(chunk->abuf);
+        int peak = 0;
+        for (Uint32 i = 0; i < chunk->alen / 2; ++i) peak = std::max(peak, std::abs(int(pcm[i])));
+        double peakDb = 20 * std::log10(std::max(1, peak) / 32768.0);
+        EXPECT_GT(peakDb, -5.0) << name;
+        EXPECT_LT(peakDb, -1.0) << name;
+        Mix_FreeChunk(chunk);
     }
     Mix_CloseAudio();
     Mix_Quit();
