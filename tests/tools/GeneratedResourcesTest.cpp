@@ -361,7 +361,8 @@ TEST(GeneratedSounds, EverySoundDecodesAsMp3WithADuration) {
         ASSERT_NE(chunk, nullptr) << name << ": " << Mix_GetError();
         const auto* pcm = reinterpret_cast<const int16_t*>(chunk->abuf);
         int peak = 0;
-        for (Uint32 i = 0; i < chunk->alen / 2; ++i) peak = std::max(peak, std::abs(int(pcm[i])));
+        for (Uint32 i = 0; i < chunk->alen / 2; ++i)
+            peak = std::max(peak, std::abs(int(pcm[i])));
         double peakDb = 20 * std::log10(std::max(1, peak) / 32768.0);
         EXPECT_GT(peakDb, -5.0) << name;
         EXPECT_LT(peakDb, -1.0) << name;
