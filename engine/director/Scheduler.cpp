@@ -167,8 +167,9 @@ void Scheduler::runTimers(float dt) {
 bool Scheduler::advanceTimer(size_t index, float dt) {
     Timer* timer = &mTimers[index];
     timer->elapsed += double(dt);
-    // The first run waits for the delay, every later one for the interval.
-    const double wait = timer->runs == 0 ? double(timer->delay) : double(timer->interval);
+    // The first run waits for the delay (one interval without one), every later one for the interval.
+    const bool first = timer->runs == 0 && timer->delay > 0.0f;
+    const double wait = first ? double(timer->delay) : double(timer->interval);
     if (timer->elapsed + kTimeEpsilon < wait) {
         return false;
     }

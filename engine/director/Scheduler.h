@@ -30,8 +30,8 @@ public:
     void scheduleUpdate(Node* target, int priority, bool paused);
     void unscheduleUpdate(Node* target);
 
-    // `interval` 0 runs every tick. The first run comes `delay` seconds after scheduling, then one
-    // every `interval`; `repeat` counts the runs after the first (kRepeatForever: no end). The
+    // `interval` 0 runs every tick. The first run comes `delay` seconds after scheduling (one
+    // interval when `delay` is 0), then one every `interval`; `repeat` counts the runs after the first (kRepeatForever: no end). The
     // callback receives the time since its previous run. `paused` holds the target when it is new.
     void schedule(std::function<void(float)> callback, void* target, float interval, unsigned repeat, float delay,
                   bool paused, const std::string& key);

@@ -81,8 +81,21 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[
     for (int i = 0; i < 4; ++i) {
         mBatchVertices.push_back({mMapping.toPixels(corners[i]), c, {uvs[i].x, uvs[i].y}});
     }
-    for (int index : {0, 1, 2, 2, 1, 3}) {
-        mBatchIndices.push_back(base + index);
+    if (uvs[0].x == uvs[1].x && uvs[0].y != uvs[1].y) {
+        // Texture turned a quarter against the quad (rotated atlas frames). SDL's software renderer
+        // copies two-triangle rectangles as a blit that ignores such a turn, so draw a fan of four
+        // triangles around the centre instead.
+        const Vec2 centre = (corners[0] + corners[3]) * 0.5f;
+        const Vec2 uvCentre = (uvs[0] + uvs[3]) * 0.5f;
+        mBatchVertices.push_back({mMapping.toPixels(centre), c, {uvCentre.x, uvCentre.y}});
+        for (int index : {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4}) {
+            mBatchIndices.push_back(base + index);
+        }
+        mStats.triangles += 2;
+    } else {
+        for (int index : {0, 1, 2, 2, 1, 3}) {
+            mBatchIndices.push_back(base + index);
+        }
     }
     ++mStats.quads;
     mStats.triangles += 2;
