@@ -80,7 +80,7 @@ void BM_SpritesEngineVersusRawGeometry(benchmark::State& state) {
     engine::Scene* scene = makeScene(texture);
     harness.run(scene);
     harness.step();
-    harness.render();  // uploads the texture
+    harness.render(); // uploads the texture
 
     engine::View& view = harness.view();
     const RawQuads raw = collectQuads(scene, view);
@@ -109,6 +109,6 @@ void BM_SpritesEngineVersusRawGeometry(benchmark::State& state) {
     state.counters["geometry_calls"] = view.getRenderer().getStats().geometryCalls;
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_SpritesEngineVersusRawGeometry)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -31,10 +31,11 @@ public:
     void unscheduleUpdate(Node* target);
 
     // `interval` 0 runs every tick. The first run comes `delay` seconds after scheduling (one
-    // interval when `delay` is 0), then one every `interval`; `repeat` counts the runs after the first (kRepeatForever: no end). The
-    // callback receives the time since its previous run. `paused` holds the target when it is new.
-    void schedule(std::function<void(float)> callback, void* target, float interval, unsigned repeat, float delay,
-                  bool paused, const std::string& key);
+    // interval when `delay` is 0), then one every `interval`; `repeat` counts the runs after the first
+    // (kRepeatForever: no end). The callback receives the time since its previous run. `paused` holds the
+    // target when it is new.
+    void schedule(std::function<void(float)> callback, void* target, float interval, unsigned repeat,
+                  float delay, bool paused, const std::string& key);
     void schedule(std::function<void(float)> callback, void* target, float interval, bool paused,
                   const std::string& key);
     void unschedule(const std::string& key, void* target);
@@ -94,4 +95,4 @@ private:
     bool mUpdatesUnsorted = false;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -10,9 +10,13 @@
 namespace engine {
 namespace {
 
-SDL_BlendMode toSdl(BlendMode blend) { return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode toSdl(BlendMode blend) {
+    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 
-SDL_Color toSdl(const Color4B& c) { return {c.r, c.g, c.b, c.a}; }
+SDL_Color toSdl(const Color4B& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 Rect intersection(const Rect& a, const Rect& b) {
     const float minX = std::max(a.getMinX(), b.getMinX());
@@ -22,7 +26,7 @@ Rect intersection(const Rect& a, const Rect& b) {
     return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
 }
 
-}  // namespace
+} // namespace
 
 SDL_FPoint Renderer::Mapping::toPixels(const Vec2& p) const {
     return {viewport.origin.x + p.x * scaleX, viewport.origin.y + (designHeight - p.y) * scaleY};
@@ -111,8 +115,8 @@ void Renderer::drawSolidRect(const Rect& local, const AffineTransform& world, co
     drawQuad(nullptr, corners, uvs, color, blend);
 }
 
-void Renderer::drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
-                             BlendMode blend) {
+void Renderer::drawTriangles(Texture* texture, const std::vector<Vertex>& vertices,
+                             const std::vector<int>& indices, BlendMode blend) {
     switchState(texture, blend);
     const int base = int(mBatchVertices.size());
     for (const Vertex& v : vertices) {
@@ -136,15 +140,17 @@ void Renderer::flush() {
         SDL_SetRenderDrawBlendMode(mSdl, toSdl(mBatchBlend));
     }
     if (!mBatchTexture || device) {
-        SDL_RenderGeometry(mSdl, device, mBatchVertices.data(), int(mBatchVertices.size()), mBatchIndices.data(),
-                           int(mBatchIndices.size()));
+        SDL_RenderGeometry(mSdl, device, mBatchVertices.data(), int(mBatchVertices.size()),
+                           mBatchIndices.data(), int(mBatchIndices.size()));
         ++mStats.geometryCalls;
     }
     mBatchVertices.clear();
     mBatchIndices.clear();
 }
 
-Rect Renderer::currentClip() const { return mClips.back(); }
+Rect Renderer::currentClip() const {
+    return mClips.back();
+}
 
 void Renderer::pushClipRect(const Rect& world) {
     flush();
@@ -212,7 +218,9 @@ void Renderer::popRenderTarget() {
     applyClip();
 }
 
-void Renderer::registerTexture(Texture* texture) { mUploaded.insert(texture); }
+void Renderer::registerTexture(Texture* texture) {
+    mUploaded.insert(texture);
+}
 
 void Renderer::unregisterTexture(Texture* texture) {
     mUploaded.erase(texture);
@@ -224,4 +232,4 @@ void Renderer::unregisterTexture(Texture* texture) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

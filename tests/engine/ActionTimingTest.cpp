@@ -50,15 +50,15 @@ protected:
     Node* node = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ActionTiming, DelayThenCallFiresOnTheFrameWhereTheDelayHasElapsed) {
     std::vector<int> fired;
     int frame = 0;
     auto record = [&] { fired.push_back(frame); };
     // 0.08 s is 4.8 frames: the call belongs to frame 5; 0.58 s in all is 34.8 frames: frame 35.
-    node->runAction(Sequence::create(DelayTime::create(0.08f), CallFunc::create(record), DelayTime::create(0.5f),
-                                     CallFunc::create(record)));
+    node->runAction(Sequence::create(DelayTime::create(0.08f), CallFunc::create(record),
+                                     DelayTime::create(0.5f), CallFunc::create(record)));
     for (frame = 1; frame <= 40; ++frame) {
         harness.step();
     }
@@ -70,7 +70,8 @@ TEST_F(ActionTiming, StaggeredDelaysKeepExactFrames) {
     std::vector<int> frameOf(6, -1);
     int frame = 0;
     for (int i = 0; i < 6; ++i) {
-        node->runAction(Sequence::create(DelayTime::create(float(i) * 0.08f), CallFunc::create([&, i] { frameOf[i] = frame; })));
+        node->runAction(Sequence::create(DelayTime::create(float(i) * 0.08f),
+                                         CallFunc::create([&, i] { frameOf[i] = frame; })));
     }
     for (frame = 1; frame <= 30; ++frame) {
         harness.step();
@@ -90,7 +91,7 @@ TEST_F(ActionTiming, InstantsPassedInOneFrameFireInOrder) {
 
 TEST_F(ActionTiming, MoveEndsExactlyAtItsDurationAndSpawnRunsTogether) {
     node->runAction(Spawn::create(MoveBy::create(0.5f, {100, 0}), ScaleTo::create(0.25f, 2.0f)));
-    harness.step(15);  // 0.25 s
+    harness.step(15); // 0.25 s
     EXPECT_FLOAT_EQ(node->getScale(), 2.0f);
     EXPECT_NEAR(node->getPositionX(), 50.0f, 1e-3);
     harness.step(14);
@@ -111,7 +112,8 @@ TEST_F(ActionTiming, RepeatForeverCarriesLeftoverTimeIntoTheNextRun) {
 
 TEST_F(ActionTiming, RepeatRunsTheGivenNumberOfTimes) {
     int calls = 0;
-    node->runAction(Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })), 3));
+    node->runAction(
+        Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })), 3));
     harness.step(100);
     EXPECT_EQ(calls, 3);
 }
@@ -125,7 +127,8 @@ TEST_F(ActionTiming, EasesStartAtTheStartAndEndAtTheEnd) {
         {"EaseIn", [](ActionInterval* a) -> ActionInterval* { return EaseIn::create(a, 2.0f); }},
         {"EaseOut", [](ActionInterval* a) -> ActionInterval* { return EaseOut::create(a, 3.0f); }},
         {"EaseElasticOut", [](ActionInterval* a) -> ActionInterval* { return EaseElasticOut::create(a); }},
-        {"EaseElasticOut 0.9", [](ActionInterval* a) -> ActionInterval* { return EaseElasticOut::create(a, 0.9f); }},
+        {"EaseElasticOut 0.9",
+         [](ActionInterval* a) -> ActionInterval* { return EaseElasticOut::create(a, 0.9f); }},
         {"EaseSineInOut", [](ActionInterval* a) -> ActionInterval* { return EaseSineInOut::create(a); }},
         {"EaseBackOut", [](ActionInterval* a) -> ActionInterval* { return EaseBackOut::create(a); }},
     };
@@ -134,7 +137,7 @@ TEST_F(ActionTiming, EasesStartAtTheStartAndEndAtTheEnd) {
         node->setPosition(0, 0);
         node->runAction(c.make(MoveTo::create(1.2f, {360, 640})));
         harness.step(1);
-        EXPECT_LT(node->getPosition().distance({0, 0}), 367.0f);  // no jump to the end
+        EXPECT_LT(node->getPosition().distance({0, 0}), 367.0f); // no jump to the end
         harness.step(71);
         EXPECT_FLOAT_EQ(node->getPositionX(), 360.0f);
         EXPECT_FLOAT_EQ(node->getPositionY(), 640.0f);
@@ -158,7 +161,7 @@ TEST_F(ActionTiming, RotateToFoldsTheWayOnce) {
         float from, to, end;
     };
     // The start is reduced into one turn, the difference folded by 360 once.
-    const Case cases[] = {{350.0f, 10.0f, 370.0f}, {10.0f, 350.0f, -10.0f}, {725.0f, 0.0f, 0.0f},
+    const Case cases[] = {{350.0f, 10.0f, 370.0f},  {10.0f, 350.0f, -10.0f}, {725.0f, 0.0f, 0.0f},
                           {-350.0f, 0.0f, -360.0f}, {90.0f, 270.0f, 270.0f}, {0.0f, 200.0f, -160.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to);
@@ -173,7 +176,7 @@ TEST_F(ActionTiming, BezierEndsAtItsEndPoint) {
     node->setPosition(100, 100);
     node->runAction(BezierBy::create(0.5f, {{50, 200}, {150, 200}, {200, 0}}));
     harness.step(15);
-    EXPECT_GT(node->getPositionY(), 200.0f);  // half way the curve is high above the chord
+    EXPECT_GT(node->getPositionY(), 200.0f); // half way the curve is high above the chord
     harness.step(15);
     EXPECT_NEAR(node->getPositionX(), 300.0f, 1e-3);
     EXPECT_NEAR(node->getPositionY(), 100.0f, 1e-3);
@@ -189,7 +192,8 @@ TEST_F(ActionTiming, ReverseUndoesMovesAndScales) {
     node->setScale(2.0f);
     auto* move = MoveBy::create(0.2f, {100, -50});
     auto* scale = ScaleBy::create(0.2f, 3.0f, 0.5f);
-    node->runAction(Sequence::create(Spawn::create(move, scale), Spawn::create(move->reverse(), scale->reverse())));
+    node->runAction(
+        Sequence::create(Spawn::create(move, scale), Spawn::create(move->reverse(), scale->reverse())));
     harness.step(12);
     EXPECT_NEAR(node->getPositionX(), 110.0f, 1e-3);
     EXPECT_NEAR(node->getScaleX(), 6.0f, 1e-4);
@@ -211,11 +215,12 @@ TEST_F(ActionTiming, TheLastCallOfASequenceMayDestroyItsNode) {
     scene->addChild(child);
     const int before = RefCounted::liveObjectCount();
     bool after = false;
-    child->runAction(Sequence::create(MoveBy::create(0.1f, {10, 0}), CallFuncN::create([](Node* n) { n->removeFromParent(); }),
+    child->runAction(Sequence::create(MoveBy::create(0.1f, {10, 0}),
+                                      CallFuncN::create([](Node* n) { n->removeFromParent(); }),
                                       CallFunc::create([&] { after = true; })));
     harness.step(10);
     EXPECT_EQ(scene->getChildrenCount(), 1u);
-    EXPECT_FALSE(after);  // the sequence ended with its node
+    EXPECT_FALSE(after); // the sequence ended with its node
     EXPECT_LT(RefCounted::liveObjectCount(), before);
 
     Node* other = Node::create();

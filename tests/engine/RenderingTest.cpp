@@ -33,7 +33,9 @@ Texture* twoColourTexture(int w, int h, Color4B left, Color4B right) {
     return Texture::createWithRGBA(pixels.data(), w, h);
 }
 
-Texture* whiteTexture() { return twoColourTexture(10, 10, Color4B::WHITE, Color4B::WHITE); }
+Texture* whiteTexture() {
+    return twoColourTexture(10, 10, Color4B::WHITE, Color4B::WHITE);
+}
 
 const Color4B kRed{255, 0, 0, 255};
 const Color4B kBlue{0, 0, 255, 255};
@@ -46,7 +48,7 @@ void expectColour(engine::testing::HeadlessHarness& h, int x, int y, Color4B exp
     EXPECT_NEAR(got.b, expected.b, tolerance) << "at " << x << "," << y;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Rendering, AnchoredRotatedScaledAndTintedSpritesLandWhereExpected) {
     engine::testing::HeadlessHarness h;
@@ -131,7 +133,7 @@ TEST(Rendering, ChildrenBehindAndInFrontOfTheirParentAndOpacityCascade) {
     ghost->setOpacity(0);
     scene->addChild(ghost);
     ColorLayer* seen = ColorLayer::create(kBlue, 20, 20);
-    ghost->addChild(seen);  // no cascade: stays opaque
+    ghost->addChild(seen); // no cascade: stays opaque
     ColorLayer* gone = ColorLayer::create(kBlue, 20, 20);
     gone->setPosition(600, 400);
     gone->setCascadeOpacityEnabled(true);
@@ -141,9 +143,9 @@ TEST(Rendering, ChildrenBehindAndInFrontOfTheirParentAndOpacityCascade) {
     h.run(scene);
     h.step();
     h.render();
-    expectColour(h, 180, 120, kBlue);                // the panel covers the child behind it
-    expectColour(h, 250, 120, kRed);                 // where the panel ends, the child shows
-    expectColour(h, 120, 180, {0, 255, 0, 255});     // the child in front covers the panel
+    expectColour(h, 180, 120, kBlue);            // the panel covers the child behind it
+    expectColour(h, 250, 120, kRed);             // where the panel ends, the child shows
+    expectColour(h, 120, 180, {0, 255, 0, 255}); // the child in front covers the panel
     expectColour(h, 410, 410, kBlue);
     expectColour(h, 440, 440, kBlack);
     expectColour(h, 610, 410, kBlack);
@@ -184,7 +186,8 @@ TEST(Rendering, RotatedAndTrimmedFramesShowTheirPicture) {
     }
     Texture* atlas = Texture::createWithRGBA(pixels.data(), 10, 20);
     Scene* scene = Scene::create();
-    Sprite* sprite = Sprite::createWithSpriteFrame(SpriteFrame::create(atlas, {0, 0, 20, 10}, true, {5, 0}, {30, 10}));
+    Sprite* sprite =
+        Sprite::createWithSpriteFrame(SpriteFrame::create(atlas, {0, 0, 20, 10}, true, {5, 0}, {30, 10}));
     sprite->setAnchorPoint({0, 0});
     sprite->setPosition(100, 100);
     scene->addChild(sprite);
@@ -253,7 +256,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Letterbox, ShowAllLetterboxesAWideFrame) {
     engine::testing::HeadlessHarness h(1536, 2048, ResolutionPolicy::ShowAll);

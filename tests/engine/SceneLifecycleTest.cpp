@@ -48,7 +48,7 @@ protected:
     engine::testing::HeadlessHarness harness;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SceneLifecycle, ReplaceTakesEffectNextFrameOldSceneExitsThenIsReleased) {
     harness.run(TracingScene::create("menu"));
@@ -67,14 +67,15 @@ TEST_F(SceneLifecycle, ACallbackInsideTheSceneMayReplaceItsOwnScene) {
     auto* first = TracingScene::create("first");
     Layer* dialog = Layer::create();
     first->addChild(dialog);
-    dialog->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([] {
-                                           Director::getInstance()->replaceScene(TracingScene::create("second"));
-                                       })));
+    dialog->runAction(Sequence::create(
+        DelayTime::create(0.1f),
+        CallFunc::create([] { Director::getInstance()->replaceScene(TracingScene::create("second")); })));
     harness.run(first);
-    harness.step(6);  // the call runs on frame 6
+    harness.step(6); // the call runs on frame 6
     EXPECT_EQ(gEvents.back(), "first enter");
     harness.step();
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"first enter", "first exit", "first destroyed", "second enter"}));
+    EXPECT_EQ(gEvents,
+              (std::vector<std::string>{"first enter", "first exit", "first destroyed", "second enter"}));
 }
 
 TEST_F(SceneLifecycle, AutoreleasedObjectsLiveUntilTheFrameEndsAndNothingLeaks) {
@@ -103,7 +104,7 @@ TEST_F(SceneLifecycle, AutoreleasedObjectsLiveUntilTheFrameEndsAndNothingLeaks) 
     EXPECT_GT(RefCounted::liveObjectCount(), before + 10);
     Director::getInstance()->replaceScene(Scene::create());
     harness.step();
-    EXPECT_EQ(RefCounted::liveObjectCount(), before + 1);  // the new scene
+    EXPECT_EQ(RefCounted::liveObjectCount(), before + 1); // the new scene
 }
 
 TEST_F(SceneLifecycle, ChildrenDrawInZOrderWithTiesInInsertionOrder) {
@@ -155,7 +156,7 @@ TEST_F(SceneLifecycle, RemovingSiblingsFromOnEnterIsSafe) {
 TEST_F(SceneLifecycle, SpacesConvertThroughAnchorScaleAndRotation) {
     Node* parent = Node::create();
     parent->setPosition(100, 200);
-    parent->setRotation(90.0f);  // clockwise: local +x points down the screen
+    parent->setRotation(90.0f); // clockwise: local +x points down the screen
     Node* child = Node::create();
     child->setContentSize({40, 20});
     child->setAnchorPoint({0.5f, 0.5f});
@@ -163,7 +164,7 @@ TEST_F(SceneLifecycle, SpacesConvertThroughAnchorScaleAndRotation) {
     child->setPosition(10, 0);
     parent->addChild(child);
 
-    const Vec2 world = child->convertToWorldSpace({20, 10});  // the child's centre
+    const Vec2 world = child->convertToWorldSpace({20, 10}); // the child's centre
     EXPECT_NEAR(world.x, 100.0f, 1e-4);
     EXPECT_NEAR(world.y, 190.0f, 1e-4);
     const Vec2 back = child->convertToNodeSpace(world);

@@ -55,7 +55,7 @@ protected:
     int frame = 0;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SchedulerTest, IntervalTimerRunsOnTimeAndRepeatCountsExtraRuns) {
     node->schedule([&](float) { runs.push_back(frame); }, 0.1f, 2, 0.05f, "t");
@@ -71,7 +71,7 @@ TEST_F(SchedulerTest, ReschedulingAnExistingKeyOnlyChangesItsInterval) {
     // Same key, other callback and a shorter interval: the first callback stays, elapsed time is kept.
     node->schedule([&](float) { calls += 100; }, 0.4f, "tick");
     runFrames(4);
-    EXPECT_EQ(calls, 1);  // 24 frames = 0.4 s since the start
+    EXPECT_EQ(calls, 1); // 24 frames = 0.4 s since the start
     runFrames(24);
     EXPECT_EQ(calls, 2);
 }
@@ -148,7 +148,7 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleThemselvesAndOthers) {
     node->schedule([&](float) { b += 100; }, 0.0f, "b");
     runFrames(5);
     EXPECT_EQ(a, 1);
-    EXPECT_EQ(b, 4);  // "b" never ran; "c" runs from the next frame on
+    EXPECT_EQ(b, 4); // "b" never ran; "c" runs from the next frame on
 }
 
 TEST_F(SchedulerTest, RemovingANodeWithCleanupDropsItsTimers) {

@@ -62,11 +62,11 @@ protected:
 
 using Heard = std::vector<std::string>;
 
-}  // namespace
+} // namespace
 
 TEST_F(TouchRouting, TheTopNodeClaimsAndSwallowsTheLowerGetsNothing) {
     Pad lower, upper;
-    makePad(upper, scene, 5, {100, 100});  // added first, but drawn on top
+    makePad(upper, scene, 5, {100, 100}); // added first, but drawn on top
     makePad(lower, scene, 1, {150, 150});
     harness.touchDown({200, 200});
     harness.touchMove({230, 200});
@@ -101,7 +101,7 @@ TEST_F(TouchRouting, DrawOrderDecidesAcrossTheTreeNotAdditionOrder) {
     scene->addChild(front, 2);
     scene->addChild(back, 1);
     Pad deepInFront, onBack;
-    makePad(onBack, back, 100, {0, 0});   // a high z inside the lower branch
+    makePad(onBack, back, 100, {0, 0}); // a high z inside the lower branch
     makePad(deepInFront, front, -5, {0, 0});
     harness.tap({10, 10});
     EXPECT_EQ(deepInFront.heard, (Heard{"began", "ended 0"}));
@@ -137,7 +137,7 @@ TEST_F(TouchRouting, AHandlerMayRemoveListenersAndNodes) {
     upper.listener->onTouchEnded = [&](Touch*, Event*) {
         upper.heard.push_back("ended");
         dispatcher().removeEventListener(lower.listener);
-        upper.node->removeFromParent();  // destroys the node; its listener goes with it
+        upper.node->removeFromParent(); // destroys the node; its listener goes with it
     };
     harness.tap({10, 10});
     EXPECT_EQ(upper.heard, (Heard{"began", "ended"}));
@@ -176,6 +176,6 @@ TEST_F(TouchRouting, KeyListenersHearPressAndReleaseWithBackAsSix) {
     dispatcher().addEventListenerWithFixedPriority(fixed, 1);
     menu->removeFromParent();
     harness.key(KeyCode::Back);
-    EXPECT_EQ(released.size(), 2u);  // its node left the scene
+    EXPECT_EQ(released.size(), 2u); // its node left the scene
     EXPECT_EQ(fixedHeard, 1);
 }
