@@ -27,7 +27,7 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     // Calls target->update(dt) every tick. Re-scheduling an update only changes its priority.
-    void scheduleUpdate(Node* target, int priority, bool paused);
+    void scheduleUpdate(Node* target, int priority, bool paused = false);
     void unscheduleUpdate(Node* target);
 
     // `interval` 0 runs every tick. The first run comes `delay` seconds after scheduling (one
