@@ -164,3 +164,16 @@ TEST_F(SchedulerTest, RemovingANodeWithCleanupDropsItsTimers) {
     EXPECT_FALSE(scheduler->isUpdateScheduled(child));
     child->release();
 }
+
+TEST_F(SchedulerTest, StoppedAnimationRunsNoFramesUntilStartedAgain) {
+    node->scheduleUpdate();
+    Director* director = Director::getInstance();
+    director->stopAnimation();
+    const unsigned long long frames = director->getTotalFrames();
+    runFrames(10);
+    EXPECT_EQ(node->updates, 0);
+    EXPECT_EQ(director->getTotalFrames(), frames);
+    director->startAnimation();
+    runFrames(10);
+    EXPECT_EQ(node->updates, 10);
+}
