@@ -15,7 +15,8 @@ namespace engine {
 class Sequence : public ActionInterval {
 public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
-    template <typename... Actions> static Sequence* create(FiniteTimeAction* first, Actions*... rest) {
+    // Null entries (a trailing nullptr included) are skipped.
+    template <typename... Actions> static Sequence* create(FiniteTimeAction* first, Actions... rest) {
         return create({first, static_cast<FiniteTimeAction*>(rest)...});
     }
     // Null entries are skipped; an empty list makes a sequence that ends on its first step.
