@@ -80,7 +80,7 @@ const char* atlasName(const benchmark::State& state) {
 }
 
 // Draws one frame showing the texture, which uploads it to the renderer.
-void upload(testing::HeadlessHarness& harness, Scene* scene, Texture* texture) {
+void upload(engine::testing::HeadlessHarness& harness, Scene* scene, Texture* texture) {
     Sprite* sprite = Sprite::createWithTexture(texture);
     sprite->setPosition(360, 640);
     scene->addChild(sprite);
@@ -99,7 +99,7 @@ void BM_AtlasDecode(benchmark::State& state) {
 
 void BM_AtlasLoadSync(benchmark::State& state) {
     prepareAtlases();
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     harness.run(scene);
     harness.step();
@@ -117,7 +117,7 @@ void BM_AtlasLoadSync(benchmark::State& state) {
 
 void BM_AtlasLoadAsync(benchmark::State& state) {
     prepareAtlases();
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     harness.run(scene);
     harness.step();

@@ -147,6 +147,7 @@ void TextureCache::addTexture(Texture* texture, const std::string& key) {
         found->second->release();
     }
     texture->retain();
+    if (texture->getKey().empty()) texture->setKey(key);
     mTextures[key] = texture;
 }
 

@@ -22,7 +22,7 @@ Texture* numberedCells() {
 }  // namespace
 
 TEST(CharMapLabel, PlusAndNinesDrawTheirCells) {
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     harness.run(scene);
     // '+' is the first cell; '9' (code 57) is cell 14, the seventh of the second row.
@@ -44,7 +44,7 @@ TEST(CharMapLabel, PlusAndNinesDrawTheirCells) {
 }
 
 TEST(CharMapLabel, SetStringResizesAndCharactersWithoutACellStayBlank) {
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     harness.run(scene);
     CharMapLabel* label = CharMapLabel::create("0", numberedCells(), 4, 5, '+');

@@ -53,7 +53,7 @@ Sprite* barPicture() {
 }  // namespace
 
 TEST(MediaShowcase, LabelPanelBarAndRipplingGridInOneFrame) {
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     scene->addChild(ColorLayer::create(Color4B(25, 30, 45, 255)));
 
@@ -83,6 +83,9 @@ TEST(MediaShowcase, LabelPanelBarAndRipplingGridInOneFrame) {
     body->setPosition(360, 880);
     scene->addChild(body);
 
+    ColorLayer* track = ColorLayer::create(Color4B(80, 80, 90, 255), 500, 40);
+    track->setPosition(110, 580);
+    scene->addChild(track);
     ProgressTimer* bar = ProgressTimer::create(barPicture());
     ASSERT_NE(bar, nullptr);
     bar->setMidpoint(Vec2(0, 0));
@@ -90,9 +93,6 @@ TEST(MediaShowcase, LabelPanelBarAndRipplingGridInOneFrame) {
     bar->setPercentage(60);
     bar->setPosition(360, 600);
     scene->addChild(bar);
-    ColorLayer* track = ColorLayer::create(Color4B(80, 80, 90, 255), 500, 40);
-    track->setPosition(110, 580);
-    scene->addChild(track, -1);
 
     harness.run(scene);
     harness.step(50);

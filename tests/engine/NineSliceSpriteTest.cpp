@@ -27,7 +27,7 @@ SpriteFrame* framedPicture() {
 }  // namespace
 
 TEST(NineSliceSprite, CornersKeepTheirSizeWhileTheCentreStretches) {
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     harness.run(scene);
     NineSliceSprite* panel = NineSliceSprite::createWithSpriteFrame(framedPicture(), Rect(10, 10, 10, 10));
@@ -54,7 +54,7 @@ TEST(NineSliceSprite, CornersKeepTheirSizeWhileTheCentreStretches) {
 }
 
 TEST(NineSliceSprite, AnEmptyCentreRowScalesTheCapsOfThatAxis) {
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     harness.run(scene);
     // The bar insets of the game's stretched bars: a one-point centre column, no centre row.

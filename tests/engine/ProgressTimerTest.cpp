@@ -22,7 +22,7 @@ Sprite* barSprite() {
 }  // namespace
 
 TEST(ProgressTimer, BarFillsFromItsMidpointByPercentage) {
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     harness.run(scene);
     ProgressTimer* timer = ProgressTimer::create(barSprite());
@@ -58,7 +58,7 @@ TEST(ProgressTimer, BarFillsFromItsMidpointByPercentage) {
 }
 
 TEST(ProgressTimer, MidpointAtTheRightFillsFromTheRight) {
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     harness.run(scene);
     ProgressTimer* timer = ProgressTimer::create(barSprite());

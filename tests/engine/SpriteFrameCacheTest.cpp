@@ -3,6 +3,7 @@
 
 #include "MediaTestSupport.h"
 #include "engine/base/LogCapture.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/HeadlessHarness.h"
@@ -78,7 +79,7 @@ protected:
         }
     }
 
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     ScratchResources files{"frames"};
     Scene* scene = Scene::create();
 };
@@ -100,6 +101,13 @@ TEST_F(SpriteFrames, PlainRotatedAndTrimmedFramesDrawTheirAtlasPixels) {
 
     place("plain.png", {100, 100});
     place("turned.png", {300, 100});
+    ProgressTimer* bar = ProgressTimer::create(Sprite::createWithSpriteFrameName("turned.png"));
+    ASSERT_NE(bar, nullptr);
+    bar->setPercentage(100);
+    bar->setAnchorPoint(Vec2());
+    bar->setPosition(500, 100);
+    bar->setScale(10);
+    scene->addChild(bar);
     Sprite* trimmed = place("trimmed.png", {100, 500});
     ASSERT_NE(trimmed, nullptr);
     EXPECT_EQ(trimmed->getContentSize(), Size(16, 12));
@@ -108,6 +116,7 @@ TEST_F(SpriteFrames, PlainRotatedAndTrimmedFramesDrawTheirAtlasPixels) {
 
     expectQuadrants({100, 100}, "plain");
     expectQuadrants({300, 100}, "rotated");
+    expectQuadrants({500, 100}, "rotated, through a progress timer");
     // Trimmed: the 6 x 8 block sits at (8..14, 1..9) of its 16 x 12 content (offset 3 right, 1 down).
     EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 110, 500 + 50), kMagenta));
     EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 85, 500 + 15), kMagenta));

@@ -78,7 +78,7 @@ protected:
         harness.touchUp(Vec2(300, toY));
     }
 
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     Rows rows;
     TableView* table = nullptr;

@@ -68,7 +68,7 @@ TEST(TextLabel, DimensionsWrapAndAlign) {
 }
 
 TEST(TextLabel, DrawsTintedTextCentredOnItsAnchor) {
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     harness.run(scene);
     TextLabel* label = TextLabel::create("HHHH", "Helvetica", 80);

@@ -1,7 +1,9 @@
 // Texture loading: PNG and our container, plain and enciphered, sync and async, and the cache map.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "MediaTestSupport.h"
 #include "engine/base/LogCapture.h"
@@ -124,7 +126,7 @@ TEST(TextureCache, PngIsCachedUnderItsFileNameAndRemovable) {
 }
 
 TEST(TextureCache, AsyncLoadsAnswerEveryRequestOnceInTheFrameLoop) {
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     harness.run(Scene::create());
     ScratchResources files("async");
     const auto pixels = samplePixels();
@@ -142,7 +144,12 @@ TEST(TextureCache, AsyncLoadsAnswerEveryRequestOnceInTheFrameLoop) {
         cache.addImageAsync(requests[i], [&answers, i](Texture* texture) { answers[i].push_back(texture); });
     }
     EXPECT_TRUE(answers.empty()) << "callbacks must wait for the frame loop";
-    for (int frame = 0; frame < 600 && cache.pendingAsyncCount() > 0; ++frame) harness.step();
+    // Frames run far faster than the worker decodes: step until every request is answered.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (cache.pendingAsyncCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        harness.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     harness.step(3);
 
     ASSERT_EQ(answers.size(), requests.size());
