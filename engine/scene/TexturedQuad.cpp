@@ -35,20 +35,22 @@ Vec2 TexturedQuad::uvAt(const Vec2& point) const {
     return uvOrigin + uvAlongX * s + uvAlongY * t;
 }
 
-void TexturedQuad::drawPart(Renderer& renderer, const AffineTransform& world, const Rect& part, const Color4B& color,
-                            BlendMode blend) const {
+void TexturedQuad::drawPart(Renderer& renderer, const AffineTransform& world, const Rect& part,
+                            const Color4B& color, BlendMode blend) const {
     const float minX = std::max(part.getMinX(), local.getMinX());
     const float maxX = std::min(part.getMaxX(), local.getMaxX());
     const float minY = std::max(part.getMinY(), local.getMinY());
     const float maxY = std::min(part.getMaxY(), local.getMaxY());
-    if (maxX <= minX || maxY <= minY) return;
+    if (maxX <= minX || maxY <= minY)
+        return;
     const Rect clipped(minX, minY, maxX - minX, maxY - minY);
     drawStretched(renderer, world, clipped, clipped, color, blend);
 }
 
 void TexturedQuad::drawStretched(Renderer& renderer, const AffineTransform& world, const Rect& source,
                                  const Rect& target, const Color4B& color, BlendMode blend) const {
-    if (target.size.width <= 0 || target.size.height <= 0) return;
+    if (target.size.width <= 0 || target.size.height <= 0)
+        return;
     const Vec2 sourceCorners[4] = {{source.getMinX(), source.getMinY()},
                                    {source.getMaxX(), source.getMinY()},
                                    {source.getMinX(), source.getMaxY()},
@@ -67,4 +69,4 @@ void TexturedQuad::drawStretched(Renderer& renderer, const AffineTransform& worl
     renderer.drawTriangles(texture, vertices, kIndices, blend);
 }
 
-}  // namespace engine
+} // namespace engine

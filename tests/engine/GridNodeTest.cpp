@@ -16,7 +16,8 @@ namespace {
 // The x of the first red pixel on row y, scanning right from x = 0 (the target is red from x = 100).
 int redEdge(engine::testing::HeadlessHarness& harness, int y) {
     for (int x = 0; x < 720; ++x) {
-        if (harness.pixelAt(x, y).r > 128) return x;
+        if (harness.pixelAt(x, y).r > 128)
+            return x;
     }
     return -1;
 }
@@ -39,7 +40,7 @@ protected:
     GridNode* grid = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(GridNodes, WithoutAGridTheTargetDrawsInPlace) {
     harness.render();

@@ -27,9 +27,12 @@ Color4B quadrant(int px, int pyFromTop) {
 // Atlas 64 x 32: the picture plain at (2, 3), turned a quarter clockwise at (20, 4) (20 wide,
 // 10 tall), and a trimmed 6 x 8 magenta block at (44, 4).
 Color4B atlasAt(int x, int y) {
-    if (x >= 2 && x < 12 && y >= 3 && y < 23) return quadrant(x - 2, y - 3);
-    if (x >= 20 && x < 40 && y >= 4 && y < 14) return quadrant(y - 4, 19 - (x - 20));
-    if (x >= 44 && x < 50 && y >= 4 && y < 12) return kMagenta;
+    if (x >= 2 && x < 12 && y >= 3 && y < 23)
+        return quadrant(x - 2, y - 3);
+    if (x >= 20 && x < 40 && y >= 4 && y < 14)
+        return quadrant(y - 4, 19 - (x - 20));
+    if (x >= 44 && x < 50 && y >= 4 && y < 12)
+        return kMagenta;
     return kClear;
 }
 
@@ -59,7 +62,8 @@ protected:
     Sprite* place(const std::string& frame, const Vec2& origin) {
         Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
         EXPECT_NE(sprite, nullptr) << frame;
-        if (!sprite) return nullptr;
+        if (!sprite)
+            return nullptr;
         sprite->setAnchorPoint(Vec2());
         sprite->setPosition(origin);
         sprite->setScale(10);
@@ -74,8 +78,8 @@ protected:
         } samples[] = {{25, 150, kRed}, {75, 150, kGreen}, {25, 50, kBlue}, {75, 50, kYellow}};
         for (const auto& s : samples) {
             const Color4B got = harness.pixelAt(int(origin.x + s.x), int(origin.y + s.y));
-            EXPECT_TRUE(media_test::near(got, s.color)) << what << " at (" << s.x << "," << s.y << ") got "
-                                                        << media_test::describe(got);
+            EXPECT_TRUE(media_test::near(got, s.color))
+                << what << " at (" << s.x << "," << s.y << ") got " << media_test::describe(got);
         }
     }
 
@@ -84,7 +88,7 @@ protected:
     Scene* scene = Scene::create();
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SpriteFrames, PlainRotatedAndTrimmedFramesDrawTheirAtlasPixels) {
     SpriteFrameCache& cache = SpriteFrameCache::instance();
@@ -122,7 +126,8 @@ TEST_F(SpriteFrames, PlainRotatedAndTrimmedFramesDrawTheirAtlasPixels) {
     EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 85, 500 + 15), kMagenta));
     EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 75, 500 + 50), kBlack)) << "left of the trimmed block";
     EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 110, 500 + 5), kBlack)) << "below the trimmed block";
-    EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 145, 500 + 50), kBlack)) << "right of the trimmed block";
+    EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 145, 500 + 50), kBlack))
+        << "right of the trimmed block";
 }
 
 TEST_F(SpriteFrames, ChangingTheFrameKeepsTheSpritePlaced) {
