@@ -5,11 +5,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/platform/View.h"
-#if __has_include("engine/platform/Language.h")
 #include "engine/platform/Language.h"
-#define POPCOMB_HAS_LANGUAGE 1
-#endif
+#include "engine/platform/View.h"
 
 namespace engine {
 namespace {
@@ -39,11 +36,7 @@ Application* Application::getInstance() {
 void Application::initGLContextAttrs() {}
 
 int Application::getCurrentLanguage() const {
-#ifdef POPCOMB_HAS_LANGUAGE
     return deviceLanguage();
-#else
-    return 0;
-#endif
 }
 
 int Application::run() {

@@ -4,12 +4,9 @@
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/textures/SpriteFrame.h"
-#include "engine/textures/Texture.h"
-#if __has_include("engine/textures/TextureCache.h")
 #include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/Texture.h"
 #include "engine/textures/TextureCache.h"
-#define POPCOMB_HAS_TEXTURE_CACHES 1
-#endif
 
 namespace engine {
 namespace {
@@ -25,21 +22,11 @@ template <typename Init> Sprite* makeSprite(Init init) {
 }
 
 Texture* textureForFile(const std::string& file) {
-#ifdef POPCOMB_HAS_TEXTURE_CACHES
     return TextureCache::instance().addImage(file);
-#else
-    log("Sprite: no texture cache to load %s", file.c_str());
-    return nullptr;
-#endif
 }
 
 SpriteFrame* frameForName(const std::string& name) {
-#ifdef POPCOMB_HAS_TEXTURE_CACHES
     return SpriteFrameCache::instance().getSpriteFrameByName(name);
-#else
-    log("Sprite: no sprite frame cache to find %s", name.c_str());
-    return nullptr;
-#endif
 }
 
 } // namespace

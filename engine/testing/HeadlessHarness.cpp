@@ -8,6 +8,7 @@
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
+#include "engine/platform/AudioService.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/scene/Scene.h"
 
@@ -30,6 +31,10 @@ HeadlessHarness::HeadlessHarness(int frameW, int frameH, ResolutionPolicy policy
     director->setOpenGLView(mView);
     director->setAnimationInterval(1.0 / 60.0);
     Clock::useSimulatedTime(true);
+    // Silent audio timed by the simulated clock, so sound lengths follow the frames.
+    AudioService::instance().useSilentBackend();
+    AudioService::instance().setSilentClock([] { return Clock::now(); });
+    AudioService::instance().clearHistory();
     AutoreleasePool::instance().drain();
 }
 
