@@ -229,6 +229,33 @@ TEST(Rendering, RenderTargetsCaptureWhatIsDrawnIntoThem) {
     capture->target->release();
 }
 
+TEST(Rendering, ClipRectanglesNestAndEndWithTheirPop) {
+    class Clipped : public Node {
+    public:
+        void draw(Renderer& r, const AffineTransform&, uint8_t) override {
+            r.pushClipRect({100, 100, 200, 200});
+            r.pushClipRect({150, 0, 500, 500}); // intersected: 150..300 x 100..300
+            r.drawSolidRect({0, 0, 720, 640}, AffineTransform::identity(), {255, 0, 0, 255});
+            r.popClipRect();
+            r.popClipRect();
+            r.drawSolidRect({0, 700, 50, 50}, AffineTransform::identity(), {0, 0, 255, 255});
+        }
+    };
+    engine::testing::HeadlessHarness h(360, 640); // half scale: clips map to frame pixels too
+    Scene* scene = Scene::create();
+    auto* clipped = new Clipped();
+    clipped->autorelease();
+    scene->addChild(clipped);
+    h.run(scene);
+    h.step();
+    h.render();
+    expectColour(h, 200, 200, kRed);
+    expectColour(h, 120, 200, kBlack);
+    expectColour(h, 200, 320, kBlack);
+    expectColour(h, 310, 200, kBlack);
+    expectColour(h, 20, 720, kBlue);
+}
+
 namespace {
 
 // Frame pixels, policies and where a touch lands.
