@@ -4,9 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/AudioService.h"
 #include "host/CommandLine.h"
+#include "host/GameRunner.h"
 #include "host/InputScript.h"
 #include "host/ProgramSetup.h"
+#include "host/SampleDelegate.h"
+
+#include <SDL.h>
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -35,5 +40,12 @@ int main(int argc, char** argv) {
     }
     if (!host::ProgramSetup::configure(options, POPCOMB_DEFAULT_RESOURCES))
         return 1;
-    return 0;
+
+    // The one application delegate of the process.
+    host::SampleDelegate delegate;
+    const int exitCode = host::GameRunner(options, std::move(input)).run(delegate);
+
+    engine::AudioService::instance().shutdown();
+    SDL_Quit();
+    return exitCode;
 }

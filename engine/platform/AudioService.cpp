@@ -1,28 +1,20 @@
 // AudioService: backend choice, file resolution and the request history.
 #include "engine/platform/AudioService.h"
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/MixerAudioBackend.h"
 #include "engine/platform/SilentAudioBackend.h"
 
-#include <chrono>
-
 namespace engine {
-namespace {
-
-double steadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-} // namespace
 
 AudioService& AudioService::instance() {
     static AudioService service;
     return service;
 }
 
-AudioService::AudioService() : mSilentClock(steadySeconds) {}
+AudioService::AudioService() : mSilentClock(&Clock::now) {}
 
 AudioService::~AudioService() = default;
 
@@ -46,7 +38,7 @@ bool AudioService::isSilent() const {
 }
 
 void AudioService::setSilentClock(std::function<double()> clock) {
-    mSilentClock = clock ? std::move(clock) : std::function<double()>(steadySeconds);
+    mSilentClock = clock ? std::move(clock) : std::function<double()>(&Clock::now);
 }
 
 void AudioService::shutdown() {

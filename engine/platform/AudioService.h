@@ -29,8 +29,8 @@ public:
     bool useDeviceBackend();
     void useSilentBackend();
     bool isSilent() const;
-    // The clock (seconds) by which the silent backend times music and effects; a steady wall clock
-    // until set.
+    // The clock (seconds) by which the silent backend times music and effects; the engine's Clock
+    // (simulated in headless runs, so a replay is the same every time) unless set.
     void setSilentClock(std::function<double()> clock);
     // Closes the device (before SDL_Quit); the next request chooses again.
     void shutdown();
