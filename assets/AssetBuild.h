@@ -14,11 +14,15 @@ namespace assets {
 
 class AssetBuild {
 public:
-    AssetBuild(std::filesystem::path out, std::filesystem::path source, std::optional<engine::TextureKey> key);
+    AssetBuild(std::filesystem::path out, std::filesystem::path source,
+               std::optional<engine::TextureKey> key);
 
     // Builds every group; returns false (after logging why) if any failed.
     bool run(int threads);
     static bool writeContactSheet(const std::filesystem::path& file);
+    // Writes "plain" or a one-way fingerprint of POPCOMB_TEXTURE_KEY to file, leaving the file
+    // untouched when it already says so, so that a build redoes the textures only on a change.
+    static bool writeKeyStamp(const std::filesystem::path& file);
 
     const OutputTree& tree() const { return mTree; }
 
@@ -34,4 +38,4 @@ private:
     std::optional<engine::TextureKey> mKey;
 };
 
-}  // namespace assets
+} // namespace assets
