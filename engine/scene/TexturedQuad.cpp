@@ -2,10 +2,8 @@
 #include "engine/scene/TexturedQuad.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/render/Renderer.h"
-#include "engine/render/Vertex.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
@@ -59,14 +57,13 @@ void TexturedQuad::drawStretched(Renderer& renderer, const AffineTransform& worl
                                    {target.getMaxX(), target.getMinY()},
                                    {target.getMinX(), target.getMaxY()},
                                    {target.getMaxX(), target.getMaxY()}};
-    std::vector<Vertex> vertices(4);
+    Vec2 corners[4];
+    Vec2 uvs[4];
     for (size_t i = 0; i < 4; ++i) {
-        vertices[i] = Vertex{world.apply(targetCorners[i]), color, uvAt(sourceCorners[i])};
+        corners[i] = world.apply(targetCorners[i]);
+        uvs[i] = uvAt(sourceCorners[i]);
     }
-    // Split along the bottom-left to top-right diagonal: SDL's software renderer takes a quad split
-    // the other way for a plain rectangle copy and then draws rotated uvs transposed.
-    static const std::vector<int> kIndices = {0, 1, 3, 0, 3, 2};
-    renderer.drawTriangles(texture, vertices, kIndices, blend);
+    renderer.drawQuad(texture, corners, uvs, color, blend);
 }
 
 } // namespace engine

@@ -145,14 +145,17 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
-    for (auto it = mFrames.begin(); it != mFrames.end();) {
-        if (it->second->getReferenceCount() == 1) {
-            it->second->release();
-            it = mFrames.erase(it);
-        } else {
-            ++it;
-        }
+    // A frame with aliases is held once per name.
+    std::map<SpriteFrame*, int> heldByCache;
+    for (const auto& [name, frame] : mFrames)
+        ++heldByCache[frame];
+    std::vector<std::string> unused;
+    for (const auto& [name, frame] : mFrames) {
+        if (frame->getReferenceCount() == heldByCache[frame])
+            unused.push_back(name);
     }
+    for (const std::string& name : unused)
+        removeSpriteFrameByName(name);
 }
 
 void SpriteFrameCache::removeAllSpriteFrames() {

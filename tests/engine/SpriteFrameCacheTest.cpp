@@ -164,3 +164,20 @@ TEST_F(SpriteFrames, RemovalByFileAndBrokenPlistsLeaveNoFrames) {
     EXPECT_TRUE(log.contains("sheets/broken.plist"));
     EXPECT_TRUE(log.contains("sheets/missing.plist"));
 }
+
+TEST_F(SpriteFrames, UnusedFramesGoWhileFramesInUseStay) {
+    SpriteFrameCache& cache = SpriteFrameCache::instance();
+    cache.addSpriteFramesWithFile("sheets/atlas.plist", "sheets/atlas.png");
+    SpriteFrame* turned = cache.getSpriteFrameByName("turned.png");
+    ASSERT_NE(turned, nullptr);
+    cache.addSpriteFrame(turned, "turned-alias.png");
+    SpriteFrame* plain = cache.getSpriteFrameByName("plain.png");
+    plain->retain(); // a user keeps it
+    harness.step();  // the creation references go with the frame's autorelease pool
+    cache.removeUnusedSpriteFrames();
+    EXPECT_TRUE(cache.hasSpriteFrame("plain.png"));
+    EXPECT_FALSE(cache.hasSpriteFrame("turned.png"));
+    EXPECT_FALSE(cache.hasSpriteFrame("turned-alias.png"));
+    EXPECT_FALSE(cache.hasSpriteFrame("trimmed.png"));
+    plain->release();
+}
