@@ -2,7 +2,9 @@
 // foreground changes.
 #pragma once
 
+#include "engine/base/Size.h"
 #include "engine/director/Application.h"
+#include "engine/director/View.h"
 
 class AppDelegate : public engine::Application {
 public:
@@ -11,6 +13,9 @@ public:
     static constexpr double kShowAllAspectRatio = 0.68;
     static constexpr float kDesignWidth = 720.0f;
     static constexpr float kDesignHeight = 1280.0f;
+
+    // The design-resolution policy for a view of this frame size (pixels).
+    static engine::ResolutionPolicy policyForFrame(engine::Size frameSize);
 
     void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
