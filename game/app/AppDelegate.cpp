@@ -2,16 +2,12 @@
 #include "app/AppDelegate.h"
 
 #include "engine/director/Director.h"
-#include "engine/director/View.h"
-#include "engine/director/WindowView.h"
+#include "engine/platform/View.h"
+#include "engine/platform/WindowView.h"
 #include "engine/scene/Scene.h"
 #include "loading/Loading.h"
 #include "resources/Res.h"
 #include "storage/KxConfig.h"
-
-void AppDelegate::initGLContextAttrs() {
-    setGLContextAttrs(engine::GLContextAttrs{8, 8, 8, 8, 24, 8});
-}
 
 engine::ResolutionPolicy AppDelegate::policyForFrame(engine::Size frameSize) {
     // Divided in single precision, then widened: 680 / 1000 lies just above 0.68 this way.

@@ -4,7 +4,7 @@
 
 #include "engine/base/Size.h"
 #include "engine/director/Application.h"
-#include "engine/director/View.h"
+#include "engine/platform/ResolutionPolicy.h"
 
 class AppDelegate : public engine::Application {
 public:
@@ -17,7 +17,6 @@ public:
     // The design-resolution policy for a view of this frame size (pixels).
     static engine::ResolutionPolicy policyForFrame(engine::Size frameSize);
 
-    void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

@@ -92,7 +92,7 @@ void Loading::handOverTextureKey() {
     // setting the textures are expected plain.
     if (auto key = engine::TextureKey::fromEnvironment()) {
         for (int part = 0; part < 4; ++part) {
-            engine::TextureCache::instance().setTextureKeyPart(part, (*key)[part]);
+            engine::TextureCache::instance().setTextureKeyPart(part, key->parts[part]);
         }
     }
 }
