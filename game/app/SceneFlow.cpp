@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "loading/GameLoading.h"
 
 namespace {
 
@@ -15,7 +16,23 @@ engine::Scene* sceneHolding(engine::Layer* layer) {
     return scene;
 }
 
+GameType startType = World1;
+int startLevel = 0;
+
 } // namespace
+
+engine::Scene* SceneFlow::createSceneAfterLoading() {
+    return startLevel > 0 ? createGameLoadingScene(startType, startLevel) : createMenuScene();
+}
+
+void SceneFlow::setStartLevel(GameType type, int level) {
+    startType = type;
+    startLevel = level;
+}
+
+engine::Scene* SceneFlow::createGameLoadingScene(GameType type, int level) {
+    return sceneHolding(GameLoading::createGameLoading(type, level));
+}
 
 engine::Scene* SceneFlow::createMenuScene() { return sceneHolding(createMenuLayer()); }
 

@@ -84,7 +84,7 @@ void Loading::check() {
         return;
     }
     engine::log("check....");
-    engine::Director::getInstance()->replaceScene(SceneFlow::createMenuScene());
+    engine::Director::getInstance()->replaceScene(SceneFlow::createSceneAfterLoading());
 }
 
 void Loading::handOverTextureKey() {
