@@ -24,4 +24,4 @@ public:
     virtual void stopAllEffects() = 0;
 };
 
-}  // namespace engine
+} // namespace engine

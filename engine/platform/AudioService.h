@@ -17,9 +17,9 @@ public:
     enum class Request { PlayMusic, StopMusic, PlayEffect, StopEffect, StopAllEffects };
     struct Record {
         Request request;
-        std::string file;  // as the caller named it; empty for stops
+        std::string file; // as the caller named it; empty for stops
         bool loop;
-        unsigned id;  // the effect id played or asked to stop; 0 otherwise
+        unsigned id; // the effect id played or asked to stop; 0 otherwise
     };
 
     static AudioService& instance();
@@ -67,4 +67,4 @@ private:
     std::deque<Record> mHistory;
 };
 
-}  // namespace engine
+} // namespace engine

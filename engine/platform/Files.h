@@ -44,4 +44,4 @@ private:
     std::string mDataRoot;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -75,4 +75,4 @@ private:
     static std::atomic<MixerAudioBackend*> sOpenBackend;
 };
 
-}  // namespace engine
+} // namespace engine

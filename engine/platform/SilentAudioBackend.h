@@ -44,4 +44,4 @@ private:
     std::map<unsigned, EndTime> mEffects;
 };
 
-}  // namespace engine
+} // namespace engine

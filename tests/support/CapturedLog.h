@@ -20,7 +20,8 @@ public:
     const std::vector<std::string>& lines() const { return mLines; }
     bool contains(const std::string& text) const {
         for (const std::string& line : mLines) {
-            if (line.find(text) != std::string::npos) return true;
+            if (line.find(text) != std::string::npos)
+                return true;
         }
         return false;
     }
@@ -29,4 +30,4 @@ private:
     std::vector<std::string> mLines;
 };
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -17,7 +17,8 @@ class TempFolder {
 public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "popcomb-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
         mPath = pattern;
     }
     ~TempFolder() {
@@ -46,11 +47,13 @@ inline std::string readFile(const std::string& path) {
 }
 
 // Files in `folder` whose names begin with `prefix`.
-inline std::vector<std::string> filesStartingWith(const std::filesystem::path& folder, const std::string& prefix) {
+inline std::vector<std::string> filesStartingWith(const std::filesystem::path& folder,
+                                                  const std::string& prefix) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) == 0) names.push_back(name);
+        if (name.rfind(prefix, 0) == 0)
+            names.push_back(name);
     }
     return names;
 }
@@ -58,14 +61,15 @@ inline std::vector<std::string> filesStartingWith(const std::filesystem::path& f
 // A valid MP3 of `frames` silent MPEG-1 Layer III frames (44.1 kHz, 128 kbit/s, stereo):
 // 1152 samples each, so frames × 1152 / 44100 seconds long.
 inline void writeSilentMp3(const std::string& path, int frames) {
-    constexpr size_t kFrameBytes = 417;  // 144 × 128000 / 44100, no padding
+    constexpr size_t kFrameBytes = 417; // 144 × 128000 / 44100, no padding
     std::string frame(kFrameBytes, '\0');
     frame[0] = static_cast<char>(0xFF);
-    frame[1] = static_cast<char>(0xFB);  // MPEG-1, Layer III, no CRC
-    frame[2] = static_cast<char>(0x90);  // 128 kbit/s, 44.1 kHz, no padding
-    frame[3] = static_cast<char>(0x00);  // stereo
+    frame[1] = static_cast<char>(0xFB); // MPEG-1, Layer III, no CRC
+    frame[2] = static_cast<char>(0x90); // 128 kbit/s, 44.1 kHz, no padding
+    frame[3] = static_cast<char>(0x00); // stereo
     std::string data;
-    for (int i = 0; i < frames; ++i) data += frame;
+    for (int i = 0; i < frames; ++i)
+        data += frame;
     writeFile(path, data);
 }
 
@@ -73,4 +77,4 @@ inline double silentMp3Seconds(int frames) {
     return frames * 1152.0 / 44100.0;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -20,8 +20,8 @@ using engine::AudioService;
 using engine::SilentAudioBackend;
 using testsupport::TempFolder;
 
-constexpr int kMusicFrames = 100;  // about 2.6 s
-constexpr int kEffectFrames = 10;  // about 0.26 s
+constexpr int kMusicFrames = 100; // about 2.6 s
+constexpr int kEffectFrames = 10; // about 0.26 s
 
 class AudioTest : public ::testing::Test {
 protected:
@@ -79,7 +79,8 @@ TEST_F(AudioTest, SilentEffectIdsAreNonZeroAndStopOnlyWhilePlaying) {
     const double length = testsupport::silentMp3Seconds(kEffectFrames);
 
     std::set<unsigned> ids;
-    for (int i = 0; i < 20; ++i) ids.insert(silent.playEffect(click, false, 1.0f, 0.0f, 1.0f));
+    for (int i = 0; i < 20; ++i)
+        ids.insert(silent.playEffect(click, false, 1.0f, 0.0f, 1.0f));
     EXPECT_EQ(ids.size(), 20u);
     EXPECT_EQ(ids.count(0), 0u);
 
@@ -92,7 +93,7 @@ TEST_F(AudioTest, SilentEffectIdsAreNonZeroAndStopOnlyWhilePlaying) {
     EXPECT_TRUE(silent.isEffectPlaying(shortOne));
     now += length + 0.01;
     EXPECT_FALSE(silent.isEffectPlaying(shortOne));
-    EXPECT_FALSE(silent.stopEffect(shortOne));  // ended by itself
+    EXPECT_FALSE(silent.stopEffect(shortOne)); // ended by itself
     EXPECT_TRUE(silent.stopEffect(looping));
     EXPECT_FALSE(silent.stopEffect(0));
     EXPECT_EQ(silent.playEffect(root / "sounds/broken.mp3", false, 1.0f, 0.0f, 1.0f), 0u);
@@ -153,18 +154,19 @@ protected:
         AudioTest::SetUp();
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         mixer = engine::MixerAudioBackend::open();
-        if (!mixer) GTEST_SKIP() << "no SDL audio driver";
+        if (!mixer)
+            GTEST_SKIP() << "no SDL audio driver";
     }
     void TearDown() override {
         mixer.reset();
         AudioTest::TearDown();
     }
 
-    template <typename Predicate>
-    static bool waitUntil(Predicate predicate) {
+    template <typename Predicate> static bool waitUntil(Predicate predicate) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!predicate()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return true;
@@ -214,4 +216,4 @@ TEST_F(MixerAudioTest, MusicPlaysOnceOrLoops) {
     EXPECT_FALSE(mixer->isMusicPlaying());
 }
 
-}  // namespace
+} // namespace

@@ -14,8 +14,8 @@ using testsupport::TempFolder;
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"images/number.png", "images/public/public.plist", "levels/world1/level_1.xml",
-                                 "sounds/shoot.mp3", "menu/number.png", "bub"}) {
+        for (const char* name : {"images/number.png", "images/public/public.plist",
+                                 "levels/world1/level_1.xml", "sounds/shoot.mp3", "menu/number.png", "bub"}) {
             testsupport::writeFile(root / name, name);
         }
         files.setResourceRoot(root.path().string());
@@ -34,7 +34,7 @@ TEST_F(FilesTest, SearchPathsResolveBareNamesAndLeaveRootPathsAlone) {
     files.setSearchPaths({"images"});
     const struct {
         std::string name;
-        std::string expected;  // relative to the root; "" = not found
+        std::string expected; // relative to the root; "" = not found
     } cases[] = {
         {"number.png", "images/number.png"},
         {"images/public/public.plist", "images/public/public.plist"},
@@ -99,7 +99,8 @@ TEST_F(FilesTest, DefaultDataRootFollowsXdgThenHome) {
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(files.dataRoot(), home + "/.local/share/popcomb");
 
-    if (savedXdg) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    if (savedXdg)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
 
-}  // namespace
+} // namespace

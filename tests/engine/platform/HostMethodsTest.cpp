@@ -22,8 +22,9 @@ TEST_F(HostMethodsTest, RegisteredMethodsOfEachSignatureAreFoundAndCalled) {
     int voidCalls = 0;
     std::vector<std::pair<int, int>> pairs;
     ASSERT_TRUE(host.registerMethod(kClass, "share", "()V", std::function<void()>([&] { ++voidCalls; })));
-    ASSERT_TRUE(host.registerMethod("com/popcomb/game/AppActivity", "submitScore", "(II)V",
-                                    std::function<void(int, int)>([&](int a, int b) { pairs.emplace_back(a, b); })));
+    ASSERT_TRUE(
+        host.registerMethod("com/popcomb/game/AppActivity", "submitScore", "(II)V",
+                            std::function<void(int, int)>([&](int a, int b) { pairs.emplace_back(a, b); })));
     ASSERT_TRUE(host.registerMethod(kClass, "getAwardCoins", "()I", std::function<int()>([] { return -4; })));
 
     EXPECT_TRUE(host.has(kClass, "share", "()V"));
@@ -82,4 +83,4 @@ TEST_F(HostMethodsTest, AMethodMayChangeTheRegistryWhileItRuns) {
     EXPECT_FALSE(host.callVoid(kClass, "share"));
 }
 
-}  // namespace
+} // namespace

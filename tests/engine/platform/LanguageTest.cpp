@@ -12,12 +12,14 @@ TEST(LanguageTest, CodesAndLocalesMapToTheEngineNumbering) {
         const char* code;
         int language;
     } cases[] = {
-        {"en", 0},  {"zh", 1},          {"zh_CN.UTF-8", 1}, {"zh-TW", 1},    {"fr_FR", 2},  {"it", 3},
-        {"de_DE.UTF-8", 4}, {"es", 5},  {"nl_BE", 6},       {"ru", 7},       {"ko_KR", 8},  {"ja", 9},
-        {"ja_JP.UTF-8", 9}, {"JA", 9},  {"hu", 10},         {"pt_BR", 11},   {"pt", 11},    {"sv_SE", 0},
-        {"C", 0},           {"POSIX", 0}, {"", 0},          {"english", 0},  {"sr@latin", 0},
+        {"en", 0},     {"zh", 1},          {"zh_CN.UTF-8", 1}, {"zh-TW", 1}, {"fr_FR", 2},
+        {"it", 3},     {"de_DE.UTF-8", 4}, {"es", 5},          {"nl_BE", 6}, {"ru", 7},
+        {"ko_KR", 8},  {"ja", 9},          {"ja_JP.UTF-8", 9}, {"JA", 9},    {"hu", 10},
+        {"pt_BR", 11}, {"pt", 11},         {"sv_SE", 0},       {"C", 0},     {"POSIX", 0},
+        {"", 0},       {"english", 0},     {"sr@latin", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(engine::languageFromCode(c.code), c.language) << c.code;
+    for (const auto& c : cases)
+        EXPECT_EQ(engine::languageFromCode(c.code), c.language) << c.code;
 }
 
 class LanguageEnvironmentTest : public ::testing::Test {
@@ -63,4 +65,4 @@ TEST_F(LanguageEnvironmentTest, LocaleVariablesAreReadInOrderAndTheOverrideWins)
     EXPECT_EQ(engine::deviceLanguage(), 9);
 }
 
-}  // namespace
+} // namespace

@@ -134,4 +134,4 @@ TEST_F(PreferencesTest, DefaultFileLivesInTheWritablePath) {
     EXPECT_TRUE(std::filesystem::exists(prefs.path()));
 }
 
-}  // namespace
+} // namespace
