@@ -6,12 +6,16 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
+#include "engine/testing/HeadlessHarness.h"
+#include "engine/textures/TextureCache.h"
 #include "storage/KxConfig.h"
 
 namespace shelltest {
@@ -29,6 +33,20 @@ TempDir::TempDir(const std::string& tag) {
 TempDir::~TempDir() {
     std::error_code ignored;
     fs::remove_all(mPath, ignored);
+}
+
+bool stepUntil(engine::testing::HeadlessHarness& harness, const std::function<bool()>& done,
+               double limitSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        harness.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+void finishTextureLoads(engine::testing::HeadlessHarness& harness) {
+    stepUntil(harness, [] { return engine::TextureCache::instance().pendingAsyncCount() == 0; });
 }
 
 void useFreshDataRoot(const TempDir& dataRoot) {

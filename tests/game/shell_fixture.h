@@ -2,8 +2,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace engine::testing {
+class HeadlessHarness;
+}
 
 namespace shelltest {
 
@@ -21,6 +26,14 @@ public:
 private:
     std::filesystem::path mPath;
 };
+
+// Steps frames until `done` answers true; textures decode on a worker thread, so this waits in real
+// time too (at most `limitSeconds`). Answers `done()`.
+bool stepUntil(engine::testing::HeadlessHarness& harness, const std::function<bool()>& done,
+               double limitSeconds = 20.0);
+
+// Steps until every requested texture load has answered, so none spills into the next test.
+void finishTextureLoads(engine::testing::HeadlessHarness& harness);
 
 // Points the engine's files and preference store at a fresh data root, and the settings store at
 // what that (empty) preference store holds.

@@ -44,9 +44,7 @@ protected:
         scene->retain();
         harness.run(scene);
         harness.step();
-        for (int frame = 0; frame < 600 && director->getRunningScene() == scene; ++frame) {
-            harness.step();
-        }
+        shelltest::stepUntil(harness, [&] { return director->getRunningScene() != scene; });
         EXPECT_EQ(loading->getCount(), GameLoading::kLoadCount);
         scene->release();
         return director->getRunningScene();

@@ -78,13 +78,15 @@ protected:
         EXPECT_NE(loadingScene, nullptr);
         loadingScene->retain();
         int countWhileShown = -1;
-        for (int frame = 0; frame < 600 && engine::Director::getInstance()->getRunningScene() == loadingScene;
-             ++frame) {
+        shelltest::stepUntil(harness, [&] {
+            if (engine::Director::getInstance()->getRunningScene() != loadingScene) {
+                return true;
+            }
             auto* loading = dynamic_cast<Loading*>(loadingScene->getChildren().at(0));
             countWhileShown = loading->getCount();
             EXPECT_EQ(harness.logContains("check...."), countWhileShown == Loading::kLoadCount);
-            harness.step();
-        }
+            return false;
+        });
         EXPECT_NE(engine::Director::getInstance()->getRunningScene(), loadingScene);
         loadingScene->release();
         return countWhileShown;
@@ -149,6 +151,7 @@ TEST_F(StartUpTest, BackgroundSavesTheSettingsAndStopsTheFrameLoop) {
     EXPECT_EQ(engine::Preferences::instance().getInt("kPreference_coin", 0), 211);
     app.applicationWillEnterForeground();
     EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
+    shelltest::finishTextureLoads(harness);
 }
 
 } // namespace
