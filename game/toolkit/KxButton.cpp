@@ -108,7 +108,9 @@ void KxButton::addTouchEventListener()
     _listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
         showNormalLook();
         if (isTouchOnButton(touch) && _callback) {
-            _callback(this);
+            // A copy: the click may remove and destroy this button.
+            Callback callback = _callback;
+            callback(this);
         }
     };
     _listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { showNormalLook(); };

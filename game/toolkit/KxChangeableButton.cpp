@@ -109,7 +109,8 @@ void KxChangeableButton::onEnter()
         _state = !_state;
         showNormalLook();
         if (_callback) {
-            _callback(this);
+            Callback callback = _callback;
+            callback(this);
         }
     };
     _listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { showNormalLook(); };
