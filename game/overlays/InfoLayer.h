@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/GameType.h"
+#include "engine/director/KeyCode.h"
 #include "engine/scene/Layer.h"
 
 #include <string>
@@ -10,7 +11,6 @@
 namespace engine {
 class CharMapLabel;
 class Event;
-enum class KeyCode;
 }
 
 class InfoLayer : public engine::Layer {
