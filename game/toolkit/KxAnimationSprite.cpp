@@ -1,6 +1,7 @@
 // Frame cutting and the tick step of the frame-strip animation sprite.
 #include "toolkit/KxAnimationSprite.h"
 
+#include "engine/base/Log.h"
 #include "engine/textures/SpriteFrame.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/Texture.h"

@@ -55,7 +55,7 @@ TEST_F(ProgressTest, DecreasingBarEmptiesOverItsDurationAndFinishesOnce)
     harness.step(kFramesPerSecond);
     EXPECT_EQ(calls, 1);
     EXPECT_FLOAT_EQ(bar->getElapsed(), elapsedAtFinish);
-    EXPECT_LE(bar->_timer->getPercentage(), 0.0f);
+    EXPECT_LT(bar->_timer->getPercentage(), 0.0f) << "the last frame is not clamped";
 }
 
 TEST_F(ProgressTest, IncreasingBarFinishesPastItsDuration)
@@ -69,7 +69,7 @@ TEST_F(ProgressTest, IncreasingBarFinishesPastItsDuration)
     EXPECT_NEAR(bar->_timer->getPercentage(), 50.0f, 2.0f);
     harness.step(kFramesPerSecond / 2 + 2);
     EXPECT_EQ(calls, 1);
-    EXPECT_GE(bar->_timer->getPercentage(), 100.0f);
+    EXPECT_GT(bar->_timer->getPercentage(), 100.0f) << "the last frame is not clamped";
 }
 
 TEST_F(ProgressTest, APausedBarIsFrozenAndStartTimingResumesFromTheSameTime)
