@@ -109,7 +109,7 @@ void KxTableView::scroll(engine::TableView* table) {
     const float offsetY = table->getContentOffset().y;
     const float topOffset = viewHeight - contentHeight;
     const float travel = viewHeight - thumbHeight;
-    // A list no taller than its view keeps the thumb at the top.
+    // A list exactly as tall as its view has no travel to map: the thumb stays at the top.
     if (topOffset == 0.0f) {
         thumb->setPositionY(_position.y + viewHeight);
         return;
