@@ -36,11 +36,10 @@ protected:
     KxTableView* addList(bool withCells) {
         KxTableView::CellSource source;
         if (withCells) {
-            source = [this](engine::TableView* table, ssize_t idx) {
+            source = [this](engine::TableView* table, ssize_t) {
                 ++cellRequests;
                 engine::TableViewCell* cell = table->dequeueCell();
                 return cell != nullptr ? cell : engine::TableViewCell::create();
-                (void)idx;
             };
         }
         KxTableView* list =
@@ -53,7 +52,7 @@ protected:
         return list;
     }
 
-    static float worldTopOfRow(KxTableView* list, ssize_t idx) {
+    static float worldTopOfRow(KxTableView* list, ssize_t) {
         engine::TableView* table = list->getTableView();
         const Vec2 top = table->offsetFromIndex(idx) + Vec2{0, kCellSize.height};
         return table->getContainer()->convertToWorldSpace(top).y;
