@@ -52,7 +52,7 @@ protected:
         return list;
     }
 
-    static float worldTopOfRow(KxTableView* list, ssize_t) {
+    static float worldTopOfRow(KxTableView* list, ssize_t idx) {
         engine::TableView* table = list->getTableView();
         const Vec2 top = table->offsetFromIndex(idx) + Vec2{0, kCellSize.height};
         return table->getContainer()->convertToWorldSpace(top).y;
