@@ -22,6 +22,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
+#include "engine/director/EventListenerTouchOneByOne.h"
 #include "engine/scene/Sprite.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxAnimationSprite.h"
