@@ -28,15 +28,13 @@ constexpr int kCoinTextShown = 99999;
 const engine::Vec2 kGaugePosition{645.0f, 54.0f};
 constexpr float kGaugeRotation = -29.0f;
 
-std::string formatInt(const char* format, int value)
-{
+std::string formatInt(const char* format, int value) {
     char text[32];
     std::snprintf(text, sizeof text, format, value);
     return text;
 }
 
-engine::CharMapLabel* createNumberLabel(const std::string& text, const engine::Vec2& position)
-{
+engine::CharMapLabel* createNumberLabel(const std::string& text, const engine::Vec2& position) {
     engine::CharMapLabel* label = engine::CharMapLabel::create(text, LBL.number, 32, 40, '+');
     if (label == nullptr) {
         return nullptr;
@@ -47,15 +45,13 @@ engine::CharMapLabel* createNumberLabel(const std::string& text, const engine::V
     return label;
 }
 
-BubbleMap* currentBoard()
-{
+BubbleMap* currentBoard() {
     return Game::_globalGame != nullptr ? Game::_globalGame->getBubbleMap() : nullptr;
 }
 
 } // namespace
 
-InfoLayer* InfoLayer::createInfoLayer(GameType gameType, int level)
-{
+InfoLayer* InfoLayer::createInfoLayer(GameType gameType, int level) {
     auto* layer = new InfoLayer(gameType, level);
     if (!layer->init()) {
         delete layer;
@@ -65,8 +61,7 @@ InfoLayer* InfoLayer::createInfoLayer(GameType gameType, int level)
     return layer;
 }
 
-InfoLayer::~InfoLayer()
-{
+InfoLayer::~InfoLayer() {
     if (mScoreLabel != nullptr) {
         mScoreLabel->release();
     }
@@ -75,8 +70,7 @@ InfoLayer::~InfoLayer()
     }
 }
 
-bool InfoLayer::init()
-{
+bool InfoLayer::init() {
     if (!engine::Layer::init()) {
         return false;
     }
@@ -96,8 +90,7 @@ bool InfoLayer::init()
     return true;
 }
 
-void InfoLayer::addLabels()
-{
+void InfoLayer::addLabels() {
     mCoinLabel = createNumberLabel(coinText(KxConfig::getConfig()->getCoins()), {575.0f, 1059.0f});
     engine::CharMapLabel* levelLabel = createNumberLabel(formatInt("%d", mLevel), {148.0f, 1059.0f});
     mScoreLabel = createNumberLabel("0", {360.0f, 1086.0f});
@@ -114,8 +107,7 @@ void InfoLayer::addLabels()
     }
 }
 
-void InfoLayer::addPauseButton()
-{
+void InfoLayer::addPauseButton() {
     KxButton* pause = KxButton::createKxButton(INGAMES.btn_pause);
     if (pause == nullptr) {
         return;
@@ -130,8 +122,7 @@ void InfoLayer::addPauseButton()
     addChild(pause);
 }
 
-void InfoLayer::addExchangeButtons()
-{
+void InfoLayer::addExchangeButtons() {
     const engine::Vec2 positions[] = {kBasePoint, {360.0f, 140.0f}, {360.0f, 210.0f}};
     for (const engine::Vec2& position : positions) {
         KxButton* exchange = KxButton::createKxButton(INGAMES.btn_exchange);
@@ -149,8 +140,7 @@ void InfoLayer::addExchangeButtons()
     }
 }
 
-void InfoLayer::addProps()
-{
+void InfoLayer::addProps() {
     KxButton* pushUp = KxButton::createKxButton(PUB.push_up);
     if (pushUp != nullptr) {
         pushUp->setPosition(62.0f, 38.0f);
@@ -181,8 +171,7 @@ void InfoLayer::addProps()
     }
 }
 
-void InfoLayer::addGauge()
-{
+void InfoLayer::addGauge() {
     engine::Sprite* background = engine::Sprite::createWithSpriteFrameName(INGAMES.progress_background);
     engine::Sprite* middle = engine::Sprite::createWithSpriteFrameName(INGAMES.progress_mid);
     engine::Sprite* front = engine::Sprite::createWithSpriteFrameName(INGAMES.progress_front);
@@ -196,23 +185,25 @@ void InfoLayer::addGauge()
     gauge->setBarChangeRate({1.0f, 0.0f});
     gauge->setTag(kGaugeTag);
     gauge->setPercentage(0.0f);
-    for (engine::Node* layerOfGauge : {static_cast<engine::Node*>(background), static_cast<engine::Node*>(gauge),
-                                       static_cast<engine::Node*>(front)}) {
+    for (engine::Node* layerOfGauge :
+         {static_cast<engine::Node*>(background), static_cast<engine::Node*>(gauge),
+          static_cast<engine::Node*>(front)}) {
         layerOfGauge->setPosition(kGaugePosition);
         layerOfGauge->setRotation(kGaugeRotation);
         addChild(layerOfGauge);
     }
 }
 
-void InfoLayer::addKeyListener()
-{
+void InfoLayer::addKeyListener() {
     auto* listener = engine::EventListenerKeyboard::create();
-    listener->onKeyReleased = [this](engine::KeyCode keyCode, engine::Event* event) { onKeyReleased(keyCode, event); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listener->onKeyReleased = [this](engine::KeyCode keyCode, engine::Event* event) {
+        onKeyReleased(keyCode, event);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  this);
 }
 
-void InfoLayer::onKeyReleased(engine::KeyCode /*keyCode*/, engine::Event* /*event*/)
-{
+void InfoLayer::onKeyReleased(engine::KeyCode /*keyCode*/, engine::Event* /*event*/) {
     if (engine::Director::getInstance()->isPaused()) {
         return;
     }
@@ -220,8 +211,7 @@ void InfoLayer::onKeyReleased(engine::KeyCode /*keyCode*/, engine::Event* /*even
     openPauseDialog();
 }
 
-void InfoLayer::openPauseDialog()
-{
+void InfoLayer::openPauseDialog() {
     engine::Director::getInstance()->pause();
     PauseLayer* dialog = PauseLayer::create();
     engine::Node* scene = getParent();
@@ -230,32 +220,27 @@ void InfoLayer::openPauseDialog()
     }
 }
 
-void InfoLayer::updateScoreLabel()
-{
+void InfoLayer::updateScoreLabel() {
     const int score = Game::_globalGame != nullptr ? Game::_globalGame->getScore() : 0;
     mScoreLabel->setString(formatInt("%d", score));
 }
 
-void InfoLayer::updateCoinLabel()
-{
+void InfoLayer::updateCoinLabel() {
     mCoinLabel->setString(coinText(KxConfig::getConfig()->getCoins()));
 }
 
-std::string InfoLayer::coinText(int coins)
-{
+std::string InfoLayer::coinText(int coins) {
     return coins < kCoinTextLimit ? formatInt("%d", coins) : formatInt("+%d", kCoinTextShown);
 }
 
-void InfoLayer::updateProgress(float fraction)
-{
+void InfoLayer::updateProgress(float fraction) {
     auto* gauge = dynamic_cast<engine::ProgressTimer*>(getChildByTag(kGaugeTag));
     if (gauge != nullptr && fraction * 100.0f > gauge->getPercentage()) {
         gauge->setPercentage(fraction * 100.0f);
     }
 }
 
-void InfoLayer::disableAimatProp()
-{
+void InfoLayer::disableAimatProp() {
     auto* aim = dynamic_cast<KxButton*>(getChildByTag(kAimButtonTag));
     if (aim == nullptr) {
         return;
@@ -265,8 +250,7 @@ void InfoLayer::disableAimatProp()
     aim->setSpriteFrame(INGAMES.aim_at_unable);
 }
 
-void InfoLayer::checkAndroidAwardCoins(float /*dt*/)
-{
+void InfoLayer::checkAndroidAwardCoins(float /*dt*/) {
     const int awarded = CrossUtil::getAndroidAwardCoins();
     if (awarded > 0) {
         KxConfig::getConfig()->addCoins(awarded);

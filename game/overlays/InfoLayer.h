@@ -11,7 +11,7 @@
 namespace engine {
 class CharMapLabel;
 class Event;
-}
+} // namespace engine
 
 class InfoLayer : public engine::Layer {
 public:

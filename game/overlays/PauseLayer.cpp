@@ -17,14 +17,12 @@
 
 namespace {
 
-engine::Director* director()
-{
+engine::Director* director() {
     return engine::Director::getInstance();
 }
 
 // The switches show "on.png" in their first state and "off.png" in their second.
-KxChangeableButton* createSwitch(bool on, const engine::Vec2& position)
-{
+KxChangeableButton* createSwitch(bool on, const engine::Vec2& position) {
     KxChangeableButton* button =
         KxChangeableButton::createKxChangableButton(INGAMES.on, INGAMES.on, INGAMES.off, INGAMES.off, !on);
     if (button != nullptr) {
@@ -35,8 +33,7 @@ KxChangeableButton* createSwitch(bool on, const engine::Vec2& position)
 
 } // namespace
 
-PauseLayer* PauseLayer::create()
-{
+PauseLayer* PauseLayer::create() {
     auto* layer = new PauseLayer();
     if (!layer->init()) {
         delete layer;
@@ -46,23 +43,20 @@ PauseLayer* PauseLayer::create()
     return layer;
 }
 
-PauseLayer::~PauseLayer()
-{
+PauseLayer::~PauseLayer() {
     if (mTouchListener != nullptr) {
         mTouchListener->release();
     }
 }
 
-void PauseLayer::onExit()
-{
+void PauseLayer::onExit() {
     if (mTouchListener != nullptr) {
         director()->getEventDispatcher()->removeEventListener(mTouchListener);
     }
     engine::Layer::onExit();
 }
 
-bool PauseLayer::init()
-{
+bool PauseLayer::init() {
     if (!engine::Layer::init()) {
         return false;
     }
@@ -78,8 +72,7 @@ bool PauseLayer::init()
     return true;
 }
 
-void PauseLayer::addSwitches(engine::Node* panel)
-{
+void PauseLayer::addSwitches(engine::Node* panel) {
     KxConfig* config = KxConfig::getConfig();
     if (KxChangeableButton* music = createSwitch(config->getMusic(), {410.0f, 249.0f})) {
         music->_callback = [](KxChangeableButton*) {
@@ -97,8 +90,7 @@ void PauseLayer::addSwitches(engine::Node* panel)
     }
 }
 
-void PauseLayer::addButtons(engine::Node* panel)
-{
+void PauseLayer::addButtons(engine::Node* panel) {
     struct ButtonSpec {
         const std::string& frame;
         engine::Vec2 position;
@@ -120,8 +112,7 @@ void PauseLayer::addButtons(engine::Node* panel)
     }
 }
 
-void PauseLayer::swallowTouches()
-{
+void PauseLayer::swallowTouches() {
     mTouchListener = engine::EventListenerTouchOneByOne::create();
     mTouchListener->retain();
     mTouchListener->setSwallowTouches(true);
@@ -130,15 +121,13 @@ void PauseLayer::swallowTouches()
 }
 
 // Removing the dialog may destroy it: nothing here touches the layer afterwards.
-void PauseLayer::resumeGame()
-{
+void PauseLayer::resumeGame() {
     KxConfig::getConfig()->playSound(kSoundClick);
     removeFromParent();
     director()->resume();
 }
 
-void PauseLayer::replayLevel()
-{
+void PauseLayer::replayLevel() {
     KxConfig::getConfig()->playSound(kSoundClick);
     director()->resume();
     Game* game = Game::_globalGame;
@@ -153,8 +142,7 @@ void PauseLayer::replayLevel()
     }
 }
 
-void PauseLayer::goHome()
-{
+void PauseLayer::goHome() {
     director()->resume();
     KxConfig::getConfig()->playSound(kSoundClick);
     if (engine::Scene* menu = SceneFlow::createMenuScene()) {

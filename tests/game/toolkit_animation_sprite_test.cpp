@@ -19,24 +19,21 @@ using engine::Rect;
 
 class AnimationSpriteTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         scene = engine::Scene::create();
         harness.run(scene);
         harness.step();
     }
 
     // A texture of `columns` x `rows` cells of 10 x 10 points, already in the running scene.
-    KxAnimationSprite* runningSprite(int columns, int rows)
-    {
-        KxAnimationSprite* sprite =
-            KxAnimationSprite::createKxAnimationSprite(testframes::makeTexture(columns * 10, rows * 10), columns, rows);
+    KxAnimationSprite* runningSprite(int columns, int rows) {
+        KxAnimationSprite* sprite = KxAnimationSprite::createKxAnimationSprite(
+            testframes::makeTexture(columns * 10, rows * 10), columns, rows);
         scene->addChild(sprite);
         return sprite;
     }
 
-    static int shownFrame(KxAnimationSprite* sprite)
-    {
+    static int shownFrame(KxAnimationSprite* sprite) {
         const auto& frames = sprite->getFrames();
         for (size_t i = 0; i < frames.size(); ++i) {
             if (sprite->isFrameDisplayed(frames[i])) {
@@ -47,8 +44,7 @@ protected:
     }
 
     // The frames shown over `frames` steps, as (frame, steps shown) runs.
-    std::vector<std::pair<int, int>> runsOver(KxAnimationSprite* sprite, int frames)
-    {
+    std::vector<std::pair<int, int>> runsOver(KxAnimationSprite* sprite, int frames) {
         std::vector<std::pair<int, int>> runs;
         for (int i = 0; i < frames; ++i) {
             harness.step();
@@ -62,8 +58,7 @@ protected:
         return runs;
     }
 
-    static std::vector<int> framesOf(const std::vector<std::pair<int, int>>& runs)
-    {
+    static std::vector<int> framesOf(const std::vector<std::pair<int, int>>& runs) {
         std::vector<int> frames;
         for (const auto& run : runs) {
             frames.push_back(run.first);
@@ -75,8 +70,7 @@ protected:
     engine::Scene* scene = nullptr;
 };
 
-std::vector<Rect> rectsOf(KxAnimationSprite* sprite)
-{
+std::vector<Rect> rectsOf(KxAnimationSprite* sprite) {
     std::vector<Rect> rects;
     for (engine::SpriteFrame* frame : sprite->getFrames()) {
         rects.push_back(frame->getRect());
@@ -84,28 +78,40 @@ std::vector<Rect> rectsOf(KxAnimationSprite* sprite)
     return rects;
 }
 
-TEST_F(AnimationSpriteTest, TextureCutIntoAHorizontalStrip)
-{
+TEST_F(AnimationSpriteTest, TextureCutIntoAHorizontalStrip) {
     engine::Texture* texture = testframes::makeTexture(320, 80);
     KxAnimationSprite* sprite = KxAnimationSprite::createKxAnimationSprite(texture, 4, 1);
     ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(rectsOf(sprite), (std::vector<Rect>{{0, 0, 80, 80}, {80, 0, 80, 80}, {160, 0, 80, 80}, {240, 0, 80, 80}}));
+    EXPECT_EQ(rectsOf(sprite),
+              (std::vector<Rect>{{0, 0, 80, 80}, {80, 0, 80, 80}, {160, 0, 80, 80}, {240, 0, 80, 80}}));
     EXPECT_EQ(sprite->getAnimationTexture(), texture);
     EXPECT_EQ(shownFrame(sprite), 0);
     EXPECT_EQ(sprite->getContentSize(), (engine::Size{80, 80}));
 }
 
-TEST_F(AnimationSpriteTest, FrameCountLimitsAndFillsTheGridRowByRow)
-{
+TEST_F(AnimationSpriteTest, FrameCountLimitsAndFillsTheGridRowByRow) {
     engine::Texture* texture = testframes::makeTexture(40, 20);
     struct Case {
         int frameCount;
         std::vector<Rect> rects;
     };
     const Case cases[] = {
-        {6, {{0, 0, 10, 10}, {10, 0, 10, 10}, {20, 0, 10, 10}, {30, 0, 10, 10}, {0, 10, 10, 10}, {10, 10, 10, 10}}},
-        {20, {{0, 0, 10, 10}, {10, 0, 10, 10}, {20, 0, 10, 10}, {30, 0, 10, 10},
-              {0, 10, 10, 10}, {10, 10, 10, 10}, {20, 10, 10, 10}, {30, 10, 10, 10}}},
+        {6,
+         {{0, 0, 10, 10},
+          {10, 0, 10, 10},
+          {20, 0, 10, 10},
+          {30, 0, 10, 10},
+          {0, 10, 10, 10},
+          {10, 10, 10, 10}}},
+        {20,
+         {{0, 0, 10, 10},
+          {10, 0, 10, 10},
+          {20, 0, 10, 10},
+          {30, 0, 10, 10},
+          {0, 10, 10, 10},
+          {10, 10, 10, 10},
+          {20, 10, 10, 10},
+          {30, 10, 10, 10}}},
         {0, {{0, 0, 10, 10}}},
     };
     for (const Case& c : cases) {
@@ -115,11 +121,10 @@ TEST_F(AnimationSpriteTest, FrameCountLimitsAndFillsTheGridRowByRow)
     }
 }
 
-TEST_F(AnimationSpriteTest, AtlasFrameCutKeepsTheRegionOffsetAndCellSize)
-{
+TEST_F(AnimationSpriteTest, AtlasFrameCutKeepsTheRegionOffsetAndCellSize) {
     engine::Texture* atlas = testframes::makeTexture(256, 256);
-    engine::SpriteFrame* source =
-        engine::SpriteFrame::create(atlas, Rect{100, 50, 60, 20}, false, engine::Vec2{2, -3}, engine::Size{64, 24});
+    engine::SpriteFrame* source = engine::SpriteFrame::create(atlas, Rect{100, 50, 60, 20}, false,
+                                                              engine::Vec2{2, -3}, engine::Size{64, 24});
     KxAnimationSprite* sprite = KxAnimationSprite::createKxAnimationSprite(source, 3, 1);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(rectsOf(sprite), (std::vector<Rect>{{100, 50, 20, 20}, {120, 50, 20, 20}, {140, 50, 20, 20}}));
@@ -131,12 +136,11 @@ TEST_F(AnimationSpriteTest, AtlasFrameCutKeepsTheRegionOffsetAndCellSize)
     }
 }
 
-TEST_F(AnimationSpriteTest, RotatedAtlasFrameCellsStepAlongXFromTheRightEnd)
-{
+TEST_F(AnimationSpriteTest, RotatedAtlasFrameCellsStepAlongXFromTheRightEnd) {
     // A 30 x 90 picture stored a quarter turn clockwise: it covers 90 x 30 texels from (10, 40).
     engine::Texture* atlas = testframes::makeTexture(128, 128);
-    engine::SpriteFrame* source =
-        engine::SpriteFrame::create(atlas, Rect{10, 40, 30, 90}, true, engine::Vec2{1, 1}, engine::Size{30, 90});
+    engine::SpriteFrame* source = engine::SpriteFrame::create(atlas, Rect{10, 40, 30, 90}, true,
+                                                              engine::Vec2{1, 1}, engine::Size{30, 90});
     KxAnimationSprite* sprite = KxAnimationSprite::createKxAnimationSprite(source, 1, 3);
     ASSERT_NE(sprite, nullptr);
     // Cell h = 30: x offsets 2h, h, 0 from the region's x, all at the region's y.
@@ -148,28 +152,27 @@ TEST_F(AnimationSpriteTest, RotatedAtlasFrameCellsStepAlongXFromTheRightEnd)
     }
 }
 
-TEST_F(AnimationSpriteTest, RotatedGridKeepsImageOrderRowByRow)
-{
+TEST_F(AnimationSpriteTest, RotatedGridKeepsImageOrderRowByRow) {
     // 2 columns x 2 rows of a 40 x 20 picture (cells 20 x 10) stored rotated at (0, 0).
     engine::Texture* atlas = testframes::makeTexture(64, 64);
     engine::SpriteFrame* source =
         engine::SpriteFrame::create(atlas, Rect{0, 0, 40, 20}, true, engine::Vec2{}, engine::Size{40, 20});
     KxAnimationSprite* sprite = KxAnimationSprite::createKxAnimationSprite(source, 2, 2);
     ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(rectsOf(sprite), (std::vector<Rect>{{10, 0, 20, 10}, {10, 20, 20, 10}, {0, 0, 20, 10}, {0, 20, 20, 10}}));
+    EXPECT_EQ(rectsOf(sprite),
+              (std::vector<Rect>{{10, 0, 20, 10}, {10, 20, 20, 10}, {0, 0, 20, 10}, {0, 20, 20, 10}}));
 }
 
-TEST_F(AnimationSpriteTest, FrameNameFormsUseTheFrameCache)
-{
+TEST_F(AnimationSpriteTest, FrameNameFormsUseTheFrameCache) {
     testframes::addFrame("anim_test_strip.png", 60, 20);
     KxAnimationSprite* sprite = KxAnimationSprite::createKxAnimationSprite("anim_test_strip.png", 3, 1);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getFrames().size(), 3u);
-    EXPECT_EQ(KxAnimationSprite::createKxAnimationSprite("anim_test_strip.png", 3, 1, 2)->getFrames().size(), 2u);
+    EXPECT_EQ(KxAnimationSprite::createKxAnimationSprite("anim_test_strip.png", 3, 1, 2)->getFrames().size(),
+              2u);
 }
 
-TEST_F(AnimationSpriteTest, LoopCyclesEveryInterval)
-{
+TEST_F(AnimationSpriteTest, LoopCyclesEveryInterval) {
     KxAnimationSprite* sprite = runningSprite(3, 1);
     sprite->animation(0.1f);
     const auto runs = runsOver(sprite, 40);
@@ -179,8 +182,7 @@ TEST_F(AnimationSpriteTest, LoopCyclesEveryInterval)
     }
 }
 
-TEST_F(AnimationSpriteTest, OnceShowsEachFrameAndCallsBackOneIntervalAfterTheLast)
-{
+TEST_F(AnimationSpriteTest, OnceShowsEachFrameAndCallsBackOneIntervalAfterTheLast) {
     KxAnimationSprite* sprite = runningSprite(3, 1);
     int calls = 0;
     int callStep = -1;
@@ -205,8 +207,7 @@ TEST_F(AnimationSpriteTest, OnceShowsEachFrameAndCallsBackOneIntervalAfterTheLas
     EXPECT_FALSE(sprite->isScheduled("animationUpdate"));
 }
 
-TEST_F(AnimationSpriteTest, OnceOnTheLastFrameStopsAtTheFirstTickWithoutChangingIt)
-{
+TEST_F(AnimationSpriteTest, OnceOnTheLastFrameStopsAtTheFirstTickWithoutChangingIt) {
     KxAnimationSprite* sprite = runningSprite(3, 1);
     sprite->setCurIndex(2);
     int calls = 0;
@@ -216,8 +217,7 @@ TEST_F(AnimationSpriteTest, OnceOnTheLastFrameStopsAtTheFirstTickWithoutChanging
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(AnimationSpriteTest, CustomLoopWalksTheIndexListFromPositionOne)
-{
+TEST_F(AnimationSpriteTest, CustomLoopWalksTheIndexListFromPositionOne) {
     KxAnimationSprite* sprite = runningSprite(3, 1);
     const int indices[] = {1, 2};
     sprite->animationCustom(indices, 2, 0.1f);
@@ -225,8 +225,7 @@ TEST_F(AnimationSpriteTest, CustomLoopWalksTheIndexListFromPositionOne)
     EXPECT_EQ(framesOf(runsOver(sprite, 40)), (std::vector<int>{0, 2, 1, 2, 1, 2, 1}));
 }
 
-TEST_F(AnimationSpriteTest, CustomOnceCallbackMayDestroyTheSprite)
-{
+TEST_F(AnimationSpriteTest, CustomOnceCallbackMayDestroyTheSprite) {
     KxAnimationSprite* sprite = runningSprite(4, 1);
     const int indices[] = {3, 1, 2};
     int calls = 0;
@@ -247,8 +246,7 @@ TEST_F(AnimationSpriteTest, CustomOnceCallbackMayDestroyTheSprite)
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
-TEST_F(AnimationSpriteTest, SwitchingModesKeepsOneTimer)
-{
+TEST_F(AnimationSpriteTest, SwitchingModesKeepsOneTimer) {
     KxAnimationSprite* sprite = runningSprite(4, 1);
     sprite->animation(0.1f);
     sprite->animation(0.1f);
@@ -258,8 +256,7 @@ TEST_F(AnimationSpriteTest, SwitchingModesKeepsOneTimer)
     EXPECT_EQ(framesOf(runs), (std::vector<int>{0, 1, 2, 3, 0}));
 }
 
-TEST_F(AnimationSpriteTest, PauseThenSetCurIndexHoldsTheFrame)
-{
+TEST_F(AnimationSpriteTest, PauseThenSetCurIndexHoldsTheFrame) {
     KxAnimationSprite* sprite = runningSprite(3, 1);
     sprite->animation(0.1f);
     harness.step(8);
@@ -269,8 +266,7 @@ TEST_F(AnimationSpriteTest, PauseThenSetCurIndexHoldsTheFrame)
     EXPECT_EQ(sprite->getCurIndex(), 0);
 }
 
-TEST_F(AnimationSpriteTest, ReinitialisingALiveSpriteKeepsPlaceIndexAndTimer)
-{
+TEST_F(AnimationSpriteTest, ReinitialisingALiveSpriteKeepsPlaceIndexAndTimer) {
     testframes::addFrame("anim_test_first.png", 30, 10, 10);
     testframes::addFrame("anim_test_second.png", 60, 20, 90);
     engine::Node* parent = engine::Node::create();
@@ -290,8 +286,7 @@ TEST_F(AnimationSpriteTest, ReinitialisingALiveSpriteKeepsPlaceIndexAndTimer)
     EXPECT_EQ(framesOf(runsOver(sprite, 10)), (std::vector<int>{1, 2}));
 }
 
-TEST_F(AnimationSpriteTest, ReinitialisingWithFewerFramesThanTheIndexShowsTheFirst)
-{
+TEST_F(AnimationSpriteTest, ReinitialisingWithFewerFramesThanTheIndexShowsTheFirst) {
     KxAnimationSprite* sprite = runningSprite(4, 1);
     sprite->setCurIndex(3);
     ASSERT_TRUE(sprite->initAnimationSprite(testframes::makeTexture(10, 10), 1, 1));
@@ -300,8 +295,7 @@ TEST_F(AnimationSpriteTest, ReinitialisingWithFewerFramesThanTheIndexShowsTheFir
     EXPECT_EQ(framesOf(runsOver(sprite, 20)), (std::vector<int>{0}));
 }
 
-TEST_F(AnimationSpriteTest, BezierMoveArcsLeftAndTurnsOnceAnticlockwise)
-{
+TEST_F(AnimationSpriteTest, BezierMoveArcsLeftAndTurnsOnceAnticlockwise) {
     engine::Node* coin = engine::Node::create();
     scene->addChild(coin);
     const engine::Vec2 from{100, 100};

@@ -25,8 +25,7 @@ protected:
     static constexpr Vec2 kOnButton{200, 300};
     static constexpr Vec2 kOffButton{400, 700};
 
-    void SetUp() override
-    {
+    void SetUp() override {
         testframes::addFrame("btn_test_normal.png", 100, 50, 200);
         testframes::addFrame("btn_test_pressed.png", 100, 50, 100);
         scene = engine::Scene::create();
@@ -44,13 +43,11 @@ protected:
         harness.step();
     }
 
-    static engine::EventDispatcher* dispatcher()
-    {
+    static engine::EventDispatcher* dispatcher() {
         return engine::Director::getInstance()->getEventDispatcher();
     }
 
-    KxButton* addButton(KxButton* button, engine::Node* parent = nullptr)
-    {
+    KxButton* addButton(KxButton* button, engine::Node* parent = nullptr) {
         button->setPosition(kOnButton);
         button->_callback = [this](KxButton*) { ++clicks; };
         (parent != nullptr ? parent : scene)->addChild(button);
@@ -58,8 +55,7 @@ protected:
         return button;
     }
 
-    void press(Vec2 down, Vec2 up)
-    {
+    void press(Vec2 down, Vec2 up) {
         harness.touchDown(down);
         harness.touchUp(up);
     }
@@ -72,8 +68,7 @@ protected:
     int clicks = 0;
 };
 
-TEST_F(ButtonTest, ATouchThatBeginsOnTheButtonNeverReachesTheListenerBelow)
-{
+TEST_F(ButtonTest, ATouchThatBeginsOnTheButtonNeverReachesTheListenerBelow) {
     addButton(KxButton::createKxButton("btn_test_normal.png"));
     press(kOnButton, kOffButton);
     EXPECT_EQ(belowBegan, 0);
@@ -86,8 +81,7 @@ TEST_F(ButtonTest, ATouchThatBeginsOnTheButtonNeverReachesTheListenerBelow)
     EXPECT_EQ(clicks, 0);
 }
 
-TEST_F(ButtonTest, SlidingOffCancelsTheClickAndSlidingBackCompletesIt)
-{
+TEST_F(ButtonTest, SlidingOffCancelsTheClickAndSlidingBackCompletesIt) {
     KxButton* button = addButton(KxButton::createKxButton("btn_test_normal.png"));
     harness.touchDown(kOnButton);
     EXPECT_EQ(button->getColor(), engine::Color3B::GRAY);
@@ -105,8 +99,7 @@ TEST_F(ButtonTest, SlidingOffCancelsTheClickAndSlidingBackCompletesIt)
     EXPECT_EQ(belowBegan, 0);
 }
 
-TEST_F(ButtonTest, TheHitTestCoversExactlyTheContentRectangle)
-{
+TEST_F(ButtonTest, TheHitTestCoversExactlyTheContentRectangle) {
     addButton(KxButton::createKxButton("btn_test_normal.png"));
     const struct {
         Vec2 point;
@@ -119,8 +112,7 @@ TEST_F(ButtonTest, TheHitTestCoversExactlyTheContentRectangle)
     }
 }
 
-TEST_F(ButtonTest, AHiddenButtonNeverClaimsATouchButOneInAHiddenParentDoes)
-{
+TEST_F(ButtonTest, AHiddenButtonNeverClaimsATouchButOneInAHiddenParentDoes) {
     KxButton* button = addButton(KxButton::createKxButton("btn_test_normal.png"));
     button->setVisible(false);
     press(kOnButton, kOnButton);
@@ -144,8 +136,7 @@ TEST_F(ButtonTest, AHiddenButtonNeverClaimsATouchButOneInAHiddenParentDoes)
     EXPECT_EQ(belowBegan, 1);
 }
 
-TEST_F(ButtonTest, ResumingTwiceLeavesOneListenerAndRemovalSilencesTheButton)
-{
+TEST_F(ButtonTest, ResumingTwiceLeavesOneListenerAndRemovalSilencesTheButton) {
     const size_t before = dispatcher()->getListenerCount();
     KxButton* button = addButton(KxButton::createKxButton("btn_test_normal.png"));
     EXPECT_EQ(dispatcher()->getListenerCount(), before + 1);
@@ -165,8 +156,7 @@ TEST_F(ButtonTest, ResumingTwiceLeavesOneListenerAndRemovalSilencesTheButton)
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(ButtonTest, LeavingTheSceneDropsTheListenerAndEnteringAgainRestoresIt)
-{
+TEST_F(ButtonTest, LeavingTheSceneDropsTheListenerAndEnteringAgainRestoresIt) {
     const size_t before = dispatcher()->getListenerCount();
     KxButton* button = addButton(KxButton::createKxButton("btn_test_normal.png"));
     button->retain();
@@ -179,8 +169,7 @@ TEST_F(ButtonTest, LeavingTheSceneDropsTheListenerAndEnteringAgainRestoresIt)
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(ButtonTest, AButtonWithoutCallbackOnlyShowsItsPressedLook)
-{
+TEST_F(ButtonTest, AButtonWithoutCallbackOnlyShowsItsPressedLook) {
     KxButton* button = addButton(KxButton::createKxButton("btn_test_normal.png"));
     button->_callback = nullptr;
     harness.touchDown(kOnButton);
@@ -190,8 +179,7 @@ TEST_F(ButtonTest, AButtonWithoutCallbackOnlyShowsItsPressedLook)
     EXPECT_EQ(belowBegan, 0);
 }
 
-TEST_F(ButtonTest, PressedLooksOfTheTextureAndFrameKinds)
-{
+TEST_F(ButtonTest, PressedLooksOfTheTextureAndFrameKinds) {
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::instance();
     engine::SpriteFrame* normal = frames.getSpriteFrameByName("btn_test_normal.png");
     engine::SpriteFrame* pressed = frames.getSpriteFrameByName("btn_test_pressed.png");
@@ -219,8 +207,7 @@ TEST_F(ButtonTest, PressedLooksOfTheTextureAndFrameKinds)
     EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(ButtonTest, AClickMayRemoveTheButton)
-{
+TEST_F(ButtonTest, AClickMayRemoveTheButton) {
     KxButton* button = addButton(KxButton::createKxButton("btn_test_normal.png"));
     button->_callback = [this](KxButton* clicked) {
         ++clicks;
@@ -233,19 +220,18 @@ TEST_F(ButtonTest, AClickMayRemoveTheButton)
     EXPECT_EQ(belowBegan, 1);
 }
 
-TEST_F(ButtonTest, UnknownFrameNamesGiveNoButton)
-{
+TEST_F(ButtonTest, UnknownFrameNamesGiveNoButton) {
     EXPECT_EQ(KxButton::createKxButton("btn_test_missing.png"), nullptr);
     EXPECT_EQ(KxButton::createKxButton("btn_test_normal.png", "btn_test_missing.png"), nullptr);
     EXPECT_EQ(KxChangeableButton::createKxChangableButton("btn_test_normal.png", "btn_test_normal.png",
-                                                          "btn_test_missing.png", "btn_test_pressed.png", false),
+                                                          "btn_test_missing.png", "btn_test_pressed.png",
+                                                          false),
               nullptr);
 }
 
 class SwitchTest : public ButtonTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ButtonTest::SetUp();
         first = testframes::addFrame("switch_test_first.png", 100, 50, 10);
         firstPressed = testframes::addFrame("switch_test_first_pressed.png", 100, 50, 20);
@@ -253,8 +239,7 @@ protected:
         secondPressed = testframes::addFrame("switch_test_second_pressed.png", 100, 50, 40);
     }
 
-    KxChangeableButton* addSwitch(bool state)
-    {
+    KxChangeableButton* addSwitch(bool state) {
         KxChangeableButton* button = KxChangeableButton::createKxChangableButton(
             "switch_test_first.png", "switch_test_first_pressed.png", "switch_test_second.png",
             "switch_test_second_pressed.png", state);
@@ -271,8 +256,7 @@ protected:
     engine::SpriteFrame* secondPressed = nullptr;
 };
 
-TEST_F(SwitchTest, ACompletedPressFlipsStateAndPictureAndCallsBackOnce)
-{
+TEST_F(SwitchTest, ACompletedPressFlipsStateAndPictureAndCallsBackOnce) {
     KxChangeableButton* button = addSwitch(true);
     EXPECT_TRUE(button->isFrameDisplayed(second));
     harness.touchDown(kOnButton);
@@ -284,8 +268,7 @@ TEST_F(SwitchTest, ACompletedPressFlipsStateAndPictureAndCallsBackOnce)
     EXPECT_EQ(belowBegan, 0);
 }
 
-TEST_F(SwitchTest, APressEndingOffTheSwitchChangesNothing)
-{
+TEST_F(SwitchTest, APressEndingOffTheSwitchChangesNothing) {
     KxChangeableButton* button = addSwitch(false);
     harness.touchDown(kOnButton);
     EXPECT_TRUE(button->isFrameDisplayed(firstPressed));
@@ -296,8 +279,7 @@ TEST_F(SwitchTest, APressEndingOffTheSwitchChangesNothing)
     EXPECT_EQ(belowEnded, 0);
 }
 
-TEST_F(SwitchTest, TheTwoTextureSwitchTintsRedWhilePressed)
-{
+TEST_F(SwitchTest, TheTwoTextureSwitchTintsRedWhilePressed) {
     KxChangeableButton* button =
         KxChangeableButton::createKxChangableButton(first->getTexture(), second->getTexture(), false);
     button->setPosition(kOnButton);
@@ -312,8 +294,7 @@ TEST_F(SwitchTest, TheTwoTextureSwitchTintsRedWhilePressed)
     EXPECT_TRUE(button->getState());
 }
 
-TEST_F(SwitchTest, AHiddenSwitchDoesNotFlip)
-{
+TEST_F(SwitchTest, AHiddenSwitchDoesNotFlip) {
     KxChangeableButton* button = addSwitch(false);
     button->setVisible(false);
     harness.tap(kOnButton);
@@ -321,21 +302,20 @@ TEST_F(SwitchTest, AHiddenSwitchDoesNotFlip)
     EXPECT_EQ(belowBegan, 1);
 }
 
-TEST(PointInQuadTest, TheClosedRectangleInBothDirections)
-{
+TEST(PointInQuadTest, TheClosedRectangleInBothDirections) {
     const Vec2 a{0, 0}, b{10, 0}, c{10, 5}, d{0, 5};
     const struct {
         Vec2 p;
         bool inside;
-    } cases[] = {{{5, 2}, true}, {{10, 5}, true}, {{0, 0}, true}, {{11, 2}, false}, {{5, -1}, false}, {{-0.1f, 2}, false}};
+    } cases[] = {{{5, 2}, true},   {{10, 5}, true},  {{0, 0}, true},
+                 {{11, 2}, false}, {{5, -1}, false}, {{-0.1f, 2}, false}};
     for (const auto& k : cases) {
         EXPECT_EQ(PointInQuad(k.p, a, b, c, d), k.inside) << k.p.x << "," << k.p.y;
         EXPECT_EQ(PointInQuad(k.p, a, d, c, b), k.inside) << "reversed " << k.p.x << "," << k.p.y;
     }
 }
 
-TEST(GetTexture2DTest, ReturnsTheCachedTextureAndNullForAMissingFile)
-{
+TEST(GetTexture2DTest, ReturnsTheCachedTextureAndNullForAMissingFile) {
     engine::testing::HeadlessHarness harness;
     engine::Texture* texture = testframes::makeTexture(4, 4);
     engine::TextureCache::instance().addTexture(texture, "gettexture_test.png");

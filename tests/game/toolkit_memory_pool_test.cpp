@@ -16,8 +16,7 @@ struct Counted {
     double payload[4] = {};
 };
 
-TEST(KxMemoryPoolTest, StartsWithOneBlockMoreThanAskedAndHandsOutDistinctBlocks)
-{
+TEST(KxMemoryPoolTest, StartsWithOneBlockMoreThanAskedAndHandsOutDistinctBlocks) {
     KxMemoryPool<Counted> pool(32);
     EXPECT_EQ(pool.getBlockCount(), 33u);
     std::set<void*> blocks;
@@ -32,8 +31,7 @@ TEST(KxMemoryPoolTest, StartsWithOneBlockMoreThanAskedAndHandsOutDistinctBlocks)
     EXPECT_FALSE(pool.isEmpty());
 }
 
-TEST(KxMemoryPoolTest, BlocksSmallerThanAPointerStillLink)
-{
+TEST(KxMemoryPoolTest, BlocksSmallerThanAPointerStillLink) {
     KxMemoryPool<char> pool(3);
     void* first = pool.takeBlock();
     void* second = pool.takeBlock();
@@ -44,8 +42,7 @@ TEST(KxMemoryPoolTest, BlocksSmallerThanAPointerStillLink)
     pool.giveBack(first);
 }
 
-TEST(KxFactoryTest, FortyFreedAndFortyCreatedAllocateNoNewBlock)
-{
+TEST(KxFactoryTest, FortyFreedAndFortyCreatedAllocateNoNewBlock) {
     KxFactory<Counted> factory;
     EXPECT_EQ(factory.getPool().getBlockCount(), 33u);
 
@@ -74,8 +71,7 @@ TEST(KxFactoryTest, FortyFreedAndFortyCreatedAllocateNoNewBlock)
     }
 }
 
-TEST(KxFactoryTest, TheLastFreedBlockIsReusedFirst)
-{
+TEST(KxFactoryTest, TheLastFreedBlockIsReusedFirst) {
     KxFactory<Counted> factory;
     Counted* a = factory.newObject();
     Counted* b = factory.newObject();

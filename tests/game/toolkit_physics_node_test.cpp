@@ -15,8 +15,7 @@ constexpr float kDt = 1.0f / 60.0f;
 
 class PhysicsNodeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         scene = engine::Scene::create();
         target = engine::Node::create();
         target->setPosition(100, 500);
@@ -30,8 +29,7 @@ protected:
     engine::Node* target = nullptr;
 };
 
-TEST_F(PhysicsNodeTest, CreationAttachesToTheTargetWithoutMoving)
-{
+TEST_F(PhysicsNodeTest, CreationAttachesToTheTargetWithoutMoving) {
     KxPhysicsNode* physics = KxPhysicsNode::createKxPhysicsNode(target);
     ASSERT_NE(physics, nullptr);
     EXPECT_EQ(physics->getParent(), target);
@@ -40,8 +38,7 @@ TEST_F(PhysicsNodeTest, CreationAttachesToTheTargetWithoutMoving)
     EXPECT_EQ(target->getPosition(), (engine::Vec2{100, 500}));
 }
 
-TEST_F(PhysicsNodeTest, AccelerationAloneMovesTheTargetInTheFirstFrame)
-{
+TEST_F(PhysicsNodeTest, AccelerationAloneMovesTheTargetInTheFirstFrame) {
     KxPhysicsNode* physics = KxPhysicsNode::createKxPhysicsNode(target);
     physics->setAcceleY(-800);
     physics->setAcceleX(60);
@@ -58,8 +55,7 @@ TEST_F(PhysicsNodeTest, AccelerationAloneMovesTheTargetInTheFirstFrame)
     EXPECT_NEAR(target->getPositionY(), 500.0f + 300.0f * kDt - 800.0f * kDt * kDt, 1e-3f);
 }
 
-TEST_F(PhysicsNodeTest, StillNodeKeepsCallingBackEveryFrame)
-{
+TEST_F(PhysicsNodeTest, StillNodeKeepsCallingBackEveryFrame) {
     KxPhysicsNode* physics = KxPhysicsNode::createKxPhysicsNode(target);
     int calls = 0;
     physics->registUpdate([&](KxPhysicsNode* node) {
@@ -71,8 +67,7 @@ TEST_F(PhysicsNodeTest, StillNodeKeepsCallingBackEveryFrame)
     EXPECT_EQ(target->getPosition(), (engine::Vec2{100, 500}));
 }
 
-TEST_F(PhysicsNodeTest, AHiddenTargetFreezesAndResumesWhereItWas)
-{
+TEST_F(PhysicsNodeTest, AHiddenTargetFreezesAndResumesWhereItWas) {
     KxPhysicsNode* physics = KxPhysicsNode::createKxPhysicsNode(target);
     physics->setVelocityX(60);
     physics->setAcceleY(-600);
@@ -93,8 +88,7 @@ TEST_F(PhysicsNodeTest, AHiddenTargetFreezesAndResumesWhereItWas)
     EXPECT_EQ(calls, 4);
 }
 
-TEST_F(PhysicsNodeTest, RegisteringTwiceKeepsOneUpdateAndTheSecondCallback)
-{
+TEST_F(PhysicsNodeTest, RegisteringTwiceKeepsOneUpdateAndTheSecondCallback) {
     KxPhysicsNode* physics = KxPhysicsNode::createKxPhysicsNode(target);
     physics->setVelocityX(60);
     int first = 0;
@@ -114,8 +108,7 @@ TEST_F(PhysicsNodeTest, RegisteringTwiceKeepsOneUpdateAndTheSecondCallback)
 }
 
 // The falling-bubble rule: fade below _fadeY over 150 points, remove below _floorY.
-void fallingBubbleStep(KxPhysicsNode* physics)
-{
+void fallingBubbleStep(KxPhysicsNode* physics) {
     engine::Node* bubble = physics->getParent();
     const float y = bubble->getPositionY();
     if (y < physics->_fadeY) {
@@ -127,8 +120,7 @@ void fallingBubbleStep(KxPhysicsNode* physics)
     }
 }
 
-TEST_F(PhysicsNodeTest, FallingBubbleFadesToHalfAt425AndIsGoneBelow350)
-{
+TEST_F(PhysicsNodeTest, FallingBubbleFadesToHalfAt425AndIsGoneBelow350) {
     engine::Sprite* bubble = engine::Sprite::createWithTexture(testframes::makeTexture(8, 8));
     bubble->setPosition(300, 500);
     scene->addChild(bubble);

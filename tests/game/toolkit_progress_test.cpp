@@ -18,8 +18,7 @@ constexpr int kFramesPerSecond = 60;
 
 class ProgressTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         testframes::addFrame("bar_test.png", 20, 10);
         scene = engine::Scene::create();
         harness.run(scene);
@@ -30,8 +29,7 @@ protected:
     engine::Scene* scene = nullptr;
 };
 
-TEST_F(ProgressTest, DecreasingBarEmptiesOverItsDurationAndFinishesOnce)
-{
+TEST_F(ProgressTest, DecreasingBarEmptiesOverItsDurationAndFinishesOnce) {
     KxProgBar* bar = KxProgBar::createKxProgBar("bar_test.png", 5.0f, KxProgBar::DECREASE);
     ASSERT_NE(bar, nullptr);
     int calls = 0;
@@ -55,11 +53,10 @@ TEST_F(ProgressTest, DecreasingBarEmptiesOverItsDurationAndFinishesOnce)
     harness.step(kFramesPerSecond);
     EXPECT_EQ(calls, 1);
     EXPECT_FLOAT_EQ(bar->getElapsed(), elapsedAtFinish);
-    EXPECT_LE(bar->_timer->getPercentage(), 0.0f);
+    EXPECT_LT(bar->_timer->getPercentage(), 0.0f) << "the last frame is not clamped";
 }
 
-TEST_F(ProgressTest, IncreasingBarFinishesPastItsDuration)
-{
+TEST_F(ProgressTest, IncreasingBarFinishesPastItsDuration) {
     KxProgBar* bar = KxProgBar::createKxProgBar("bar_test.png", 1.0f, KxProgBar::INCREASE);
     int calls = 0;
     bar->_callback = [&](KxProgBar*) { ++calls; };
@@ -69,11 +66,10 @@ TEST_F(ProgressTest, IncreasingBarFinishesPastItsDuration)
     EXPECT_NEAR(bar->_timer->getPercentage(), 50.0f, 2.0f);
     harness.step(kFramesPerSecond / 2 + 2);
     EXPECT_EQ(calls, 1);
-    EXPECT_GE(bar->_timer->getPercentage(), 100.0f);
+    EXPECT_GT(bar->_timer->getPercentage(), 100.0f) << "the last frame is not clamped";
 }
 
-TEST_F(ProgressTest, APausedBarIsFrozenAndStartTimingResumesFromTheSameTime)
-{
+TEST_F(ProgressTest, APausedBarIsFrozenAndStartTimingResumesFromTheSameTime) {
     KxProgBar* bar = KxProgBar::createKxProgBar("bar_test.png", 5.0f, KxProgBar::DECREASE);
     scene->addChild(bar);
     harness.step(kFramesPerSecond);
@@ -90,8 +86,7 @@ TEST_F(ProgressTest, APausedBarIsFrozenAndStartTimingResumesFromTheSameTime)
     EXPECT_NEAR(bar->getElapsed(), elapsed + 1.0f, 0.02f);
 }
 
-TEST_F(ProgressTest, BarBackgroundLiesBehindTheFill)
-{
+TEST_F(ProgressTest, BarBackgroundLiesBehindTheFill) {
     KxProgBar* bar = KxProgBar::createKxProgBar("bar_test.png", 5.0f, KxProgBar::DECREASE);
     bar->setProgressBg("bar_test.png", {3, 4});
     ASSERT_EQ(bar->_timer->getChildrenCount(), 1u);
@@ -101,8 +96,7 @@ TEST_F(ProgressTest, BarBackgroundLiesBehindTheFill)
     EXPECT_EQ(background->getPosition(), (engine::Vec2{3, 4}));
 }
 
-TEST_F(ProgressTest, StretchedBarFollowsTheMinimumRatioRule)
-{
+TEST_F(ProgressTest, StretchedBarFollowsTheMinimumRatioRule) {
     // Picture 20 wide on a 200-point bar: minRatio 0.1.
     KxProgressBar* bar = KxProgressBar::createKxProgressBar("bar_test.png", {200, 10});
     ASSERT_NE(bar, nullptr);
@@ -113,7 +107,8 @@ TEST_F(ProgressTest, StretchedBarFollowsTheMinimumRatioRule)
         float fraction;
         bool visible;
         float width;
-    } cases[] = {{1.5f, true, 200}, {0.5f, true, 100}, {0.05f, true, 20}, {0.0f, false, 0}, {-0.2f, false, 0}};
+    } cases[] = {
+        {1.5f, true, 200}, {0.5f, true, 100}, {0.05f, true, 20}, {0.0f, false, 0}, {-0.2f, false, 0}};
     for (const auto& c : cases) {
         sprite->setVisible(true);
         bar->updateProgress(c.fraction);
@@ -125,9 +120,9 @@ TEST_F(ProgressTest, StretchedBarFollowsTheMinimumRatioRule)
     }
 }
 
-TEST_F(ProgressTest, InitProgressSetsWidthAndElapsedButNotVisibility)
-{
-    KxProgressBar* bar = KxProgressBar::createKxProgressBar("bar_test.png", {200, 10}, 10.0f, KxProgressBar::DECREASE);
+TEST_F(ProgressTest, InitProgressSetsWidthAndElapsedButNotVisibility) {
+    KxProgressBar* bar =
+        KxProgressBar::createKxProgressBar("bar_test.png", {200, 10}, 10.0f, KxProgressBar::DECREASE);
     engine::NineSliceSprite* sprite = bar->getBarSprite();
     bar->updateProgress(0.0f);
     bar->initProgress(0.3f);
@@ -138,9 +133,9 @@ TEST_F(ProgressTest, InitProgressSetsWidthAndElapsedButNotVisibility)
     EXPECT_FLOAT_EQ(sprite->getContentSize().width, 20.0f);
 }
 
-TEST_F(ProgressTest, StretchedBarCountsOnlyAfterStartTimingAndFinishesOnce)
-{
-    KxProgressBar* bar = KxProgressBar::createKxProgressBar("bar_test.png", {200, 10}, 1.0f, KxProgressBar::DECREASE);
+TEST_F(ProgressTest, StretchedBarCountsOnlyAfterStartTimingAndFinishesOnce) {
+    KxProgressBar* bar =
+        KxProgressBar::createKxProgressBar("bar_test.png", {200, 10}, 1.0f, KxProgressBar::DECREASE);
     int calls = 0;
     bar->_callback = [&](KxProgressBar*) { ++calls; };
     scene->addChild(bar);
@@ -161,14 +156,12 @@ TEST_F(ProgressTest, StretchedBarCountsOnlyAfterStartTimingAndFinishesOnce)
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(ProgressTest, MissingFrameGivesNoBar)
-{
+TEST_F(ProgressTest, MissingFrameGivesNoBar) {
     EXPECT_EQ(KxProgBar::createKxProgBar("bar_test_missing.png", 1.0f, KxProgBar::INCREASE), nullptr);
     EXPECT_EQ(KxProgressBar::createKxProgressBar("bar_test_missing.png", {100, 10}), nullptr);
 }
 
-TEST_F(ProgressTest, TimerTimesOutAtExactlyItsLimitAndAddTimeBringsItNearer)
-{
+TEST_F(ProgressTest, TimerTimesOutAtExactlyItsLimitAndAddTimeBringsItNearer) {
     KxTimer* timer = KxTimer::createKxTimer(1.0f);
     scene->addChild(timer);
     timer->pauseTimer();
@@ -191,8 +184,7 @@ TEST_F(ProgressTest, TimerTimesOutAtExactlyItsLimitAndAddTimeBringsItNearer)
     EXPECT_NEAR(frames, kFramesPerSecond / 2, 1);
 }
 
-TEST_F(ProgressTest, TimerNeverFiresByItselfAndExecuteRewindsWithoutStopping)
-{
+TEST_F(ProgressTest, TimerNeverFiresByItselfAndExecuteRewindsWithoutStopping) {
     KxTimer* timer = KxTimer::createKxTimer(0.5f);
     int calls = 0;
     timer->_callback = [&](KxTimer*) { ++calls; };

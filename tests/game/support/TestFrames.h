@@ -13,8 +13,7 @@
 namespace testframes {
 
 // An opaque texture of one colour; autoreleased like every engine texture.
-inline engine::Texture* makeTexture(int width, int height, uint8_t grey = 200)
-{
+inline engine::Texture* makeTexture(int width, int height, uint8_t grey = 200) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, grey);
     for (size_t i = 3; i < pixels.size(); i += 4) {
         pixels[i] = 255;
@@ -23,11 +22,10 @@ inline engine::Texture* makeTexture(int width, int height, uint8_t grey = 200)
 }
 
 // Registers a whole-texture frame under `name` and returns it.
-inline engine::SpriteFrame* addFrame(const std::string& name, int width, int height, uint8_t grey = 200)
-{
+inline engine::SpriteFrame* addFrame(const std::string& name, int width, int height, uint8_t grey = 200) {
     engine::Texture* texture = makeTexture(width, height, grey);
-    engine::SpriteFrame* frame = engine::SpriteFrame::create(texture, engine::Rect{0.0f, 0.0f, float(width),
-                                                                                   float(height)});
+    engine::SpriteFrame* frame =
+        engine::SpriteFrame::create(texture, engine::Rect{0.0f, 0.0f, float(width), float(height)});
     engine::SpriteFrameCache::instance().addSpriteFrame(frame, name);
     return frame;
 }
