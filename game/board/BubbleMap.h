@@ -25,6 +25,7 @@ class BubbleLayer;
 class BubbleManager;
 class CollisionManager;
 class DeadLine;
+class Combo;
 class KxAnimationSprite;
 class Route;
 struct LevelLayout;
@@ -35,6 +36,10 @@ inline const engine::Vec2 kLauncherPos{360.0f, 200.0f};
 inline const std::array<engine::Vec2, 4> kRocketQuad = {
     engine::Vec2{-75.0f, 0.0f}, engine::Vec2{75.0f, 0.0f}, engine::Vec2{75.0f, 1147.9111f},
     engine::Vec2{-75.0f, 1147.9111f}};
+// Touches aim only strictly between these heights.
+constexpr float kAimBandLow = 305.0f;
+constexpr float kAimBandHigh = 1054.0f;
+constexpr float kShotSpeed = 1500.0f;
 // World 2's opening scroll brings the lowest row's centre to this screen y.
 constexpr float kBoardStartLine = 755.0f;
 
@@ -73,6 +78,32 @@ public:
     void getAroundBubbles(Bubble** out, const Pos& pos) const { getAroundBubbles(out, pos.row, pos.col); }
     void computeMaxRowIndex();
     void computeMinRowIndex();
+
+    // Aiming.
+    void updateRoute(float dt);
+    // The cell for a point in bubble-layer coordinates.
+    Pos computeFitPos(float x, float y) const;
+    // The ceiling, or a neighbour of `cell` within contact distance of (x, y) in layer coordinates.
+    bool collisionWithAround(const Pos& cell, float x, float y) const;
+    // The aim-assist prop of the information bar.
+    void aimAtBtnClicked();
+    void playAimAtAnimation();
+    // Arrow mode: for five seconds every shot is an arrow.
+    void showArrowProgress();
+    bool isAiming() const { return mAiming; }
+    bool isAimAssistOn() const { return mAimAssistOn; }
+
+    // Turn cycle.
+    void shooting2ReadyShoot();
+    // Slides the board down one row.
+    void push();
+    // Nudges `bubble` by (dx, dy) and back.
+    void pushAnimation(Bubble* bubble, float dx, float dy, float duration);
+    void pushUpBtnClicked();
+    void exchangeBubble();
+    bool canExchange() const { return mCanExchange; }
+    int getMaxCombo() const;
+    Combo* getCombo() const { return mCombo; }
 
     // The index: a new entry comes first; removal keeps the order of the others.
     bool addBubbleToIndex(const Pos& pos, Bubble* bubble);
@@ -115,12 +146,25 @@ private:
     void scrollToStartLine();
     void startFirstTurn();
     void openTouchEvent();
+    bool onAimBegan(const engine::Vec2& location);
+    void onAimMoved(const engine::Vec2& location);
+    void onAimEnded(const engine::Vec2& location);
+    void stopAiming();
+    void traceRoute(engine::Vec2 step);
+    bool routeStopsAt(const engine::Vec2& point, const engine::Vec2& step, float layerY);
+    void fire();
     void returnToMainMenu();
     void freeLauncherBubbles();
     void freeIndexedBubbles();
+    void onArrowTimeOver();
+    void giveLauncherStrip(Bubble* bubble);
+    void refillColorSet();
+    void liftBoard(float distance);
+    void playPushUpSprites();
 
     BubbleLayer* mBubbleLayer = nullptr;
     BubbleManager* mBubbleManager = nullptr;
+    Combo* mCombo = nullptr;
     BoardState mState = Building;
     GameType mGameType;
     int mLevel;

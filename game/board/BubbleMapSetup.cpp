@@ -13,6 +13,7 @@
 #include "board/DeadLine.h"
 #include "board/LevelReader.h"
 #include "board/Route.h"
+#include "board/ShootManager.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/EaseElasticOut.h"
@@ -24,6 +25,7 @@
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
 #include "engine/scene/Sprite.h"
+#include "matching/Combo.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxAnimationSprite.h"
 
@@ -61,6 +63,7 @@ bool BubbleMap::init() {
         return false;
     }
     mBubbleManager = new BubbleManager();
+    mCombo = new Combo();
     mLauncherPosition = kBasePoint + kLauncherOffset;
     if (!loadLevel()) {
         // No board can be built from the level file: the scene goes back to the main menu as soon
@@ -72,6 +75,7 @@ bool BubbleMap::init() {
     initRoute();
     playStartAnimation();
     initNormalSprite();
+    ShootManager::shareShootManager()->reset();
     mInitialBubbleCount = static_cast<int>(mBubbles.size());
     return true;
 }
@@ -237,6 +241,8 @@ void BubbleMap::onExit() {
     mCollisionManager = nullptr;
     delete mBubbleManager;
     mBubbleManager = nullptr;
+    delete mCombo;
+    mCombo = nullptr;
 }
 
 void BubbleMap::freeLauncherBubbles() {
@@ -275,4 +281,5 @@ BubbleMap::~BubbleMap() {
     }
     delete mCollisionManager;
     delete mBubbleManager;
+    delete mCombo;
 }
