@@ -153,6 +153,9 @@ private:
     void traceRoute(engine::Vec2 step);
     bool routeStopsAt(const engine::Vec2& point, const engine::Vec2& step, float layerY);
     void fire();
+    Bubble* launchCopyOf(Bubble* current, const engine::Vec2& velocity);
+    void reloadLauncher();
+    void playLauncherRecoil();
     void returnToMainMenu();
     void freeLauncherBubbles();
     void freeIndexedBubbles();

@@ -5,10 +5,23 @@
 #include <cmath>
 
 #include "app/Constants.h"
+#include "app/Game.h"
 #include "board/BoardGeometry.h"
 #include "board/Bubble.h"
 #include "board/BubbleLayer.h"
+#include "board/BubbleManager.h"
 #include "board/Route.h"
+#include "board/ShootManager.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/Sequence.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "matching/ShadowSprite.h"
+#include "overlays/InfoLayer.h"
+#include "platform/CrossUtil.h"
+#include "storage/KxConfig.h"
+#include "toolkit/KxAnimationLib.h"
+#include "toolkit/KxProgBar.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
@@ -27,6 +40,14 @@ constexpr float kLeftWall = 13.5f;
 constexpr float kRightWall = 706.5f;
 constexpr float kLeftmostCentre = 45.0f;
 constexpr float kRightmostCentre = 675.0f;
+constexpr int kLauncherBubbleZ = 2;
+constexpr float kStripInterval = 0.1f;
+constexpr float kRecoilInterval = 0.04f;
+constexpr int kAimAssistCost = 50;
+constexpr float kArrowTime = 5.0f;
+const engine::Vec2 kAimPropPosition{207.0f, 41.0f};
+constexpr int kAimTrailZ = 6;
+const engine::Vec2 kArrowBarPosition{252.0f, 280.0f};
 
 bool insideAimBand(const engine::Vec2& location) {
     return location.y > kAimBandLow && location.y < kAimBandHigh;
@@ -170,4 +191,145 @@ bool BubbleMap::collisionWithAround(const Pos& cell, float x, float y) const {
         }
     }
     return false;
+}
+
+void BubbleMap::fire() {
+    auto* current = static_cast<Bubble*>(getChildByTag(kCurrentBubbleTag));
+    if (current == nullptr) {
+        stopAiming();
+        return;
+    }
+    mState = Flying;
+    const float theta = std::atan2(mAimPoint.y - mLauncherPosition.y, mAimPoint.x - mLauncherPosition.x);
+    const engine::Vec2 velocity{kShotSpeed * std::cos(theta), kShotSpeed * std::sin(theta)};
+    stopAiming();
+
+    Bubble* flying = launchCopyOf(current, velocity);
+    mBubbleManager->freeBubble(current);
+    reloadLauncher();
+    ShootManager::shareShootManager()->setCounting(true);
+    KxConfig::getConfig()->playSound(flying->getType() == Arrow ? kSoundArrow : kSoundShoot);
+    flying->scheduleUpdate();
+    playLauncherRecoil();
+}
+
+Bubble* BubbleMap::launchCopyOf(Bubble* current, const engine::Vec2& velocity) {
+    Bubble* flying = mBubbleManager->createBubble(current->getType());
+    flying->setTag(kFlyingBubbleTag);
+    flying->setPosition(current->getPositionX(), current->getPositionY() - mBubbleLayer->getPositionY());
+    flying->setVelocityX(velocity.x);
+    flying->setVelocityY(velocity.y);
+    if (flying->getType() == Arrow) {
+        flying->initAnimationSprite("arrow_appearance.png", 5, 1);
+        flying->animation(kStripInterval);
+        flying->setRotation(mBattery->getRotation());
+    }
+    mBubbleLayer->addChild(flying, 0, kFlyingBubbleTag);
+    return flying;
+}
+
+void BubbleMap::reloadLauncher() {
+    const float rotation = mBattery->getRotation();
+    if (mArrowTimerShown) {
+        Bubble* arrow = mBubbleManager->createBubble(Arrow);
+        arrow->setPosition(mLauncherPosition);
+        arrow->setVisible(false);
+        arrow->initAnimationSprite("arrow_appearance.png", 5, 1);
+        arrow->animation(kStripInterval);
+        arrow->setRotation(rotation);
+        addChild(arrow, kLauncherBubbleZ, kCurrentBubbleTag);
+        return;
+    }
+    if (auto* next = static_cast<Bubble*>(getChildByTag(kNextBubbleTag))) {
+        next->setTag(kCurrentBubbleTag);
+        next->setVisible(false);
+        next->setPosition(mLauncherPosition);
+        next->setRotation(rotation);
+        giveLauncherStrip(next);
+    }
+    Bubble* newNext = mBubbleManager->createBubble(false);
+    newNext->setPosition(kBasePoint);
+    addChild(newNext, kLauncherBubbleZ, kNextBubbleTag);
+}
+
+void BubbleMap::playLauncherRecoil() {
+    mBattery->setCurIndex(0);
+    mBattery->animationOnce(kRecoilInterval, [this](KxAnimationSprite* launcher) {
+        launcher->setCurIndex(0);
+        if (engine::Node* current = getChildByTag(kCurrentBubbleTag)) {
+            current->setVisible(true);
+        }
+    });
+}
+
+void BubbleMap::aimAtBtnClicked() {
+    if (mAimAssistOn) {
+        return;
+    }
+    KxConfig* config = KxConfig::getConfig();
+    if (config->getCoins() < kAimAssistCost) {
+        CrossUtil::showAndroidAppList();
+        return;
+    }
+    config->minusCoins(kAimAssistCost);
+    if (Game::_globalGame != nullptr && Game::_globalGame->getInfoLayer() != nullptr) {
+        Game::_globalGame->getInfoLayer()->updateCoinLabel();
+        Game::_globalGame->getInfoLayer()->disableAimatProp();
+    }
+    playAimAtAnimation();
+    mAimAssistOn = true;
+}
+
+void BubbleMap::playAimAtAnimation() {
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().getSpriteFrameByName("aim_at.png");
+    ShadowSprite* trail = frame != nullptr ? ShadowSprite::createShadowSprite(frame, 20, kAimPropPosition, 60) : nullptr;
+    if (trail == nullptr || Game::_globalGame == nullptr) {
+        return;
+    }
+    Game::_globalGame->addChild(trail, kAimTrailZ);
+    trail->getHead()->runAction(engine::Sequence::create(
+        KxAnimationLib::createBezierMove(kAimPropPosition, mLauncherPosition, 1.0f),
+        engine::CallFunc::create([trail]() {
+            trail->removeFromParent();
+            KxConfig::getConfig()->playSound(kSoundAimAt);
+        })));
+}
+
+void BubbleMap::showArrowProgress() {
+    if (auto* bar = static_cast<KxProgBar*>(getChildByTag(kArrowBarTag))) {
+        bar->initPercent(100.0f);
+        mArrowTimerShown = true;
+        return;
+    }
+    KxProgBar* bar = KxProgBar::createKxProgBar("prog_bar.png", kArrowTime, KxProgBar::DECREASE);
+    if (bar == nullptr) {
+        return;
+    }
+    bar->setProgressBg("progress_bg.png", engine::Vec2{0.0f, 0.0f});
+    bar->setScaleY(0.8f);
+    bar->_timer->setPosition(kArrowBarPosition);
+    bar->_timer->setAnchorPoint(engine::Vec2{0.0f, 0.5f});
+    bar->setTag(kArrowBarTag);
+    addChild(bar);
+    bar->_callback = [this](KxProgBar* finished) {
+        finished->endTiming();
+        onArrowTimeOver();
+        finished->removeFromParent();
+    };
+    bar->startTiming();
+    mArrowTimerShown = true;
+}
+
+void BubbleMap::onArrowTimeOver() {
+    mCanExchange = true;
+    mArrowTimerShown = false;
+    auto* current = static_cast<Bubble*>(getChildByTag(kCurrentBubbleTag));
+    if (current == nullptr || current->getType() != Arrow) {
+        return;
+    }
+    mBubbleManager->freeBubble(current);
+    Bubble* plain = mBubbleManager->createBubble(true);
+    plain->setPosition(mLauncherPosition);
+    plain->setRotation(mBattery->getRotation());
+    addChild(plain, 0, kCurrentBubbleTag);
 }
