@@ -39,6 +39,8 @@ public:
     // Failed queries deliver no rows and are not logged.
     static void getData(const std::string& sql, void* userData, RowCallback rowCallback);
 
+    // A statement text from one of the formats above and its integers.
+    static std::string formatSql(const char* format, ...) __attribute__((format(printf, 1, 2)));
     // A column text as a decimal integer; NULL reads as 0.
     static int columnInt(const char* text);
 
