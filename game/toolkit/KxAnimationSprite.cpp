@@ -231,7 +231,8 @@ void KxAnimationSprite::showFrame(int frameIndex) {
 }
 
 void KxAnimationSprite::scheduleTick(float interval) {
-    schedule([this](float dt) { animationUpdate(dt); }, interval, kTickKey);
+    // The first tick comes one interval after the call, like every later one.
+    schedule([this](float dt) { animationUpdate(dt); }, interval, engine::kRepeatForever, interval, kTickKey);
 }
 
 // The callback may destroy this sprite: nothing touches it afterwards.

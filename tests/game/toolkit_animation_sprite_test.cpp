@@ -252,7 +252,7 @@ TEST_F(AnimationSpriteTest, SwitchingModesKeepsOneTimer) {
     sprite->animation(0.1f);
     const int indices[] = {0, 1, 2, 3};
     sprite->animationCustom(indices, 4, 0.1f);
-    const auto runs = runsOver(sprite, 30);
+    const auto runs = runsOver(sprite, 28);
     EXPECT_EQ(framesOf(runs), (std::vector<int>{0, 1, 2, 3, 0}));
 }
 

@@ -6,8 +6,8 @@
 #include "engine/testing/HeadlessHarness.h"
 #include "engine/textures/TextureCache.h"
 #include "resources/Res.h"
-#include "shell_fixture.h"
-#include "support/TestFrames.h"
+#include "../shell_fixture.h"
+#include "TestFrames.h"
 
 #include <gtest/gtest.h>
 
