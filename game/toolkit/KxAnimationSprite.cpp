@@ -188,6 +188,9 @@ void KxAnimationSprite::animationUpdate(float /*elapsed*/) {
         showFrame(_curIndex);
         break;
     case AnimationMode::CustomLoop:
+        if (customTotal == 0) {
+            break; // an empty list has nothing to show
+        }
         _curIndex = _curIndex < customTotal - 1 ? _curIndex + 1 : 0;
         showFrame(_customIndices[_curIndex]);
         break;
