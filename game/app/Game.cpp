@@ -52,4 +52,6 @@ void Game::addBackground(const std::string& frameName, engine::Vec2 position, in
     }
 }
 
-void Game::addScore(int points) { mScore += points; }
+void Game::addScore(int points) {
+    mScore += points;
+}

@@ -24,7 +24,8 @@ protected:
     void TearDown() override { host.clear(); }
 
     void registerVoid(const char* classPath, const char* name) {
-        host.registerMethod(classPath, name, "()V", std::function<void()>([this, name] { calls.push_back(name); }));
+        host.registerMethod(classPath, name, "()V",
+                            std::function<void()>([this, name] { calls.push_back(name); }));
     }
 
     HostMethods& host = HostMethods::instance();
@@ -33,8 +34,8 @@ protected:
 
 TEST_F(BridgeTest, FacadeCallsTheHostMethodsByName) {
     const char* lib = AndroidBridge::kGameLibActivity;
-    for (const char* name : {"share", "showLeaderboard", "rate", "showApplist", "showChartBoost", "setAdBannerAtTop",
-                             "setAdBannerAtBottom", "setAdBannerHidden"}) {
+    for (const char* name : {"share", "showLeaderboard", "rate", "showApplist", "showChartBoost",
+                             "setAdBannerAtTop", "setAdBannerAtBottom", "setAdBannerHidden"}) {
         registerVoid(lib, name);
     }
     engine::LogCapture log;
@@ -48,8 +49,9 @@ TEST_F(BridgeTest, FacadeCallsTheHostMethodsByName) {
     CrossUtil::hideBanner();
     CrossUtil::alertRatingDialog();
     CrossUtil::trackAnalyticsView("world 1");
-    EXPECT_EQ(calls, (std::vector<std::string>{"share", "showLeaderboard", "rate", "showApplist", "showChartBoost",
-                                               "setAdBannerAtTop", "setAdBannerAtBottom", "setAdBannerHidden"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"share", "showLeaderboard", "rate", "showApplist", "showChartBoost",
+                                        "setAdBannerAtTop", "setAdBannerAtBottom", "setAdBannerHidden"}));
     EXPECT_TRUE(log.lines().empty());
 }
 

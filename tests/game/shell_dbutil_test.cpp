@@ -117,11 +117,14 @@ TEST_F(DBUtilTest, AchievementStatementsMarkAndListInDisplayOrder) {
 }
 
 TEST_F(DBUtilTest, StatementTextsAreTheGamesOwn) {
-    EXPECT_EQ(DBUtil::formatSql(DBUtil::kSelectWorldLevels, 2), "select *  from bubbles where gametype = 2 order by level;");
-    EXPECT_EQ(DBUtil::formatSql(DBUtil::kSelectLevel, 12, 1), "select * from bubbles where level = 12  and gametype = 1;");
+    EXPECT_EQ(DBUtil::formatSql(DBUtil::kSelectWorldLevels, 2),
+              "select *  from bubbles where gametype = 2 order by level;");
+    EXPECT_EQ(DBUtil::formatSql(DBUtil::kSelectLevel, 12, 1),
+              "select * from bubbles where level = 12  and gametype = 1;");
     EXPECT_EQ(DBUtil::formatSql(DBUtil::kUpdateBestScore, 10, 2, 5, 1),
               "update bubbles set bestscore = 10 , star = 2  where level = 5 and gametype = 1;");
-    EXPECT_EQ(DBUtil::formatSql(DBUtil::kInsertLevel, 6, 2), "insert into bubbles (level,bestscore,star,gametype) values (6,0,0,2)");
+    EXPECT_EQ(DBUtil::formatSql(DBUtil::kInsertLevel, 6, 2),
+              "insert into bubbles (level,bestscore,star,gametype) values (6,0,0,2)");
 }
 
 TEST_F(DBUtilTest, TableNameIsBoundNotSpliced) {
@@ -136,7 +139,7 @@ TEST_F(DBUtilTest, CreateAndDeleteTableRunOnlyWhenPresenceSaysSo) {
     DBUtil::openSqlite();
     engine::LogCapture log;
     DBUtil::createTable("create table bubbles (broken", "bubbles"); // present: not run, so no error
-    DBUtil::deleteTable("drop table nothing_here", "nothing_here");  // absent: not run
+    DBUtil::deleteTable("drop table nothing_here", "nothing_here"); // absent: not run
     EXPECT_TRUE(log.lines().empty());
     DBUtil::createTable("create table extra (a integer)", "extra");
     EXPECT_TRUE(DBUtil::tableIsExist("extra"));

@@ -53,7 +53,8 @@ void writePng(const fs::path& file, int width, int height) {
     fs::create_directories(file.parent_path());
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
-    if (!surface || SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 200, 120, 40, 255)) != 0 ||
+    if (!surface ||
+        SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 200, 120, 40, 255)) != 0 ||
         IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
         throw std::runtime_error("cannot write " + file.string());
     }
@@ -70,9 +71,11 @@ std::string plistText(const AtlasFrames& atlas) {
                   "<string>{8,8}</string></dict>";
         x += 8;
     }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" +
-           frames + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
-                    "<key>textureFileName</key><string>" +
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+           "version=\"1.0\"><dict><key>frames</key><dict>" +
+           frames +
+           "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+           "<key>textureFileName</key><string>" +
            fs::path(atlas.texture).filename().string() + "</string><key>size</key><string>{" +
            std::to_string(x) + ",8}</string></dict></dict></plist>\n";
 }
@@ -82,13 +85,19 @@ std::string plistText(const AtlasFrames& atlas) {
 const std::vector<AtlasFrames>& generatedAtlases() {
     static const std::vector<AtlasFrames> atlases = {
         {"images/public/public.plist", "images/public/public.pvr.ccz", {"coin.png", "ball_bomb.png"}},
-        {"images/out_games/out_games.plist", "images/out_games/out_games.pvr.ccz", {"main_bg.png", "world_1.png"}},
-        {"images/out_games/us/out_games_btn.plist", "images/out_games/us/out_games_btn.pvr.ccz",
+        {"images/out_games/out_games.plist",
+         "images/out_games/out_games.pvr.ccz",
+         {"main_bg.png", "world_1.png"}},
+        {"images/out_games/us/out_games_btn.plist",
+         "images/out_games/us/out_games_btn.pvr.ccz",
          {"btn_help.png", "setings.png"}},
-        {"images/in_games/in_games_single.plist", "images/in_games/in_games_single.pvr.ccz",
+        {"images/in_games/in_games_single.plist",
+         "images/in_games/in_games_single.pvr.ccz",
          {"worldbg1.png", "game_front_bg.png"}},
         {"images/in_games/in_games_tiled.plist", "images/in_games/in_games_tiled.pvr.ccz", {"ball_1.png"}},
-        {"images/in_games/us/us_ingames.plist", "images/in_games/us/us_ingames.pvr.ccz", {"ready.png", "go.png"}},
+        {"images/in_games/us/us_ingames.plist",
+         "images/in_games/us/us_ingames.pvr.ccz",
+         {"ready.png", "go.png"}},
         {"images/help/us/help.plist", "images/help/us/help.pvr.ccz", {"help_title.png"}},
     };
     return atlases;
@@ -112,10 +121,11 @@ void writeProgressDatabase(const fs::path& file) {
     sqlite3* raw = nullptr;
     int opened = sqlite3_open(file.string().c_str(), &raw);
     std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, sqlite3_close);
-    std::string sql = "create table bubbles (id integer primary key, level integer, bestscore integer, "
-                      "star integer, gametype integer);"
-                      "create table achieve (id integer, idx integer, state integer);"
-                      "insert into bubbles (level, bestscore, star, gametype) values (1, 0, 0, 1), (1, 0, 0, 2);";
+    std::string sql =
+        "create table bubbles (id integer primary key, level integer, bestscore integer, "
+        "star integer, gametype integer);"
+        "create table achieve (id integer, idx integer, state integer);"
+        "insert into bubbles (level, bestscore, star, gametype) values (1, 0, 0, 1), (1, 0, 0, 2);";
     // Display order differs from the achievement numbers, so "order by id" is visible.
     for (int idx = 0; idx < 15; ++idx) {
         sql += "insert into achieve (id, idx, state) values (" + std::to_string(15 - idx) + ", " +

@@ -88,7 +88,8 @@ TEST_F(GameLoadingTest, OtherLevelsReleaseTheMenuAtlasesAndOpenTheGame) {
     EXPECT_EQ(game->getScore(), 0);
     EXPECT_EQ(Game::_globalGame, game);
     EXPECT_FALSE(engine::SpriteFrameCache::instance().hasSpriteFrame(OUTGAMES.main_bg));
-    EXPECT_EQ(engine::TextureCache::instance().getTextureForKey("images/out_games/out_games.pvr.ccz"), nullptr);
+    EXPECT_EQ(engine::TextureCache::instance().getTextureForKey("images/out_games/out_games.pvr.ccz"),
+              nullptr);
     EXPECT_TRUE(inGameAtlasesLoaded());
 }
 

@@ -7,6 +7,7 @@
 #include "engine/platform/AudioService.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/HostMethods.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
@@ -17,7 +18,6 @@
 #include "shell_fixture.h"
 #include "storage/DBUtil.h"
 #include "storage/KxConfig.h"
-#include "engine/platform/Preferences.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ TEST_P(ResolutionPolicyTest, StartUpPicksThePolicyByAspectRatio) {
     EXPECT_EQ(view->getResolutionPolicy(), frame.expected);
     EXPECT_EQ(view->getDesignResolutionSize().width, 720.0f);
     EXPECT_EQ(view->getDesignResolutionSize().height, 1280.0f);
-    EXPECT_EQ(AppDelegate::policyForFrame(engine::Size{float(frame.width), float(frame.height)}), frame.expected);
+    EXPECT_EQ(AppDelegate::policyForFrame(engine::Size{float(frame.width), float(frame.height)}),
+              frame.expected);
 }
 
 // 680 / 1000 in single precision is 0.68000001, above the double 0.68.
@@ -132,7 +133,8 @@ TEST_F(StartUpTest, CatalogueIsFilledAndImagesResolveFromTheImagesFolder) {
     EXPECT_EQ(LBL.combo_text, "combo_text.png");
     engine::Files& files = engine::Files::instance();
     EXPECT_EQ(files.fullPath("number.png"), (resources.path() / "images/number.png").string());
-    EXPECT_EQ(files.fullPath("images/public/public.plist"), (resources.path() / "images/public/public.plist").string());
+    EXPECT_EQ(files.fullPath("images/public/public.plist"),
+              (resources.path() / "images/public/public.plist").string());
 }
 
 TEST_F(StartUpTest, BackgroundSavesTheSettingsAndStopsTheFrameLoop) {
