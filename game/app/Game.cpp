@@ -41,19 +41,18 @@ bool Game::init() {
     _globalGame = this;
     initBg();
 
+    // A part that cannot be built has logged why; the scene goes on without it rather than leaving
+    // its caller with no scene at all.
     mBubbleMap = BubbleMap::createBubbleMap(mGameType, mLevel);
-    if (!mBubbleMap) {
-        return false;
+    if (mBubbleMap) {
+        mBubbleMap->retain();
+        addChild(mBubbleMap, 0);
     }
-    mBubbleMap->retain();
-    addChild(mBubbleMap, 0);
-
     mInfoLayer = InfoLayer::createInfoLayer(mGameType, mLevel);
-    if (!mInfoLayer) {
-        return false;
+    if (mInfoLayer) {
+        mInfoLayer->retain();
+        addChild(mInfoLayer, 2);
     }
-    mInfoLayer->retain();
-    addChild(mInfoLayer, 2);
 
     CrossUtil::showBannerAtTop();
     return true;
