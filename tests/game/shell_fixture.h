@@ -1,4 +1,4 @@
-// Shared set-up of the shell tests: a fresh data root per test and small generated resources.
+// Shared set-up of the shell tests: fresh data roots, the packaged resources, waiting for loads.
 #pragma once
 
 #include <filesystem>
