@@ -66,6 +66,7 @@ protected:
         return frames;
     }
 
+    testframes::FrameCacheCleanup frameCleanup;
     engine::testing::HeadlessHarness harness;
     engine::Scene* scene = nullptr;
 };
@@ -223,6 +224,13 @@ TEST_F(AnimationSpriteTest, CustomLoopWalksTheIndexListFromPositionOne) {
     sprite->animationCustom(indices, 2, 0.1f);
     EXPECT_EQ(sprite->getMode(), AnimationMode::CustomLoop);
     EXPECT_EQ(framesOf(runsOver(sprite, 40)), (std::vector<int>{0, 2, 1, 2, 1, 2, 1}));
+}
+
+TEST_F(AnimationSpriteTest, AnEmptyCustomLoopKeepsTheFrameShown) {
+    KxAnimationSprite* sprite = runningSprite(3, 1);
+    sprite->setCurIndex(1);
+    sprite->animationCustom(nullptr, 0, 0.1f);
+    EXPECT_EQ(framesOf(runsOver(sprite, 20)), (std::vector<int>{1}));
 }
 
 TEST_F(AnimationSpriteTest, CustomOnceCallbackMayDestroyTheSprite) {
