@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
+#include "app/SceneFlow.h"
 #include "board/LevelReader.h"
 #include "engine/director/Director.h"
 #include "engine/platform/AudioService.h"
@@ -116,6 +117,25 @@ TEST_F(GameLoadingTest, ReplayPointsTheGlobalGameAtTheNewSceneAndLeavingClearsIt
     director->replaceScene(engine::Scene::create());
     harness.step(2);
     EXPECT_EQ(Game::_globalGame, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SceneFlowTest, StartLevelSkipsTheMenuThroughTheGameLoadingScreen) {
+    shelltest::TempDir data{"startlevel"};
+    shelltest::useFreshDataRoot(data);
+    engine::testing::HeadlessHarness harness;
+    SceneFlow::setStartLevel(World2, 3);
+    engine::Scene* scene = SceneFlow::createSceneAfterLoading();
+    SceneFlow::setStartLevel(World1, 0);
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    auto* loading = dynamic_cast<GameLoading*>(scene->getChildren().front());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getGameType(), World2);
+    EXPECT_EQ(loading->getLevel(), 3);
+    shelltest::finishTextureLoads(harness);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "engine/testing/HeadlessHarness.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
+#include "host/DesktopHost.h"
 #include "loading/Loading.h"
 #include "resources/Res.h"
 #include "shell_fixture.h"
@@ -64,6 +65,7 @@ protected:
         engine::HostMethods::instance().clear();
     }
     void TearDown() override {
+        engine::HostMethods::instance().clear();
         engine::SpriteFrameCache::instance().removeAllSpriteFrames();
         engine::TextureCache::instance().removeAllTextures();
     }
@@ -98,12 +100,14 @@ protected:
 
 TEST_F(StartUpTest, MenuFollowsOnlyAfterAllSixLoads) {
     shelltest::usePackagedResources();
+    host::DesktopHost::registerAll(engine::HostMethods::instance()); // as the program does
     engine::testing::HeadlessHarness harness;
     EXPECT_EQ(launchAndWaitForMenu(harness), Loading::kLoadCount);
 
     EXPECT_TRUE(harness.logContains("public load complete"));
     EXPECT_TRUE(harness.logContains("out_games load complete"));
     EXPECT_TRUE(harness.logContains("sqliteFullPath : " + DBUtil::getSqliteFullPath()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(data.path() / "databases" / "bub"));
     auto& textures = engine::TextureCache::instance();
     auto& frames = engine::SpriteFrameCache::instance();
     EXPECT_EQ(textures.getTextureForKey("loading.png"), nullptr);
