@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/director/Director.h"
 #include "engine/platform/AudioService.h"
 #include "engine/platform/Files.h"
@@ -13,6 +17,8 @@
 #include "engine/testing/HeadlessHarness.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
+#include "engine/textures/TextureContainer.h"
+#include "engine/textures/TextureKey.h"
 #include "host/DesktopHost.h"
 #include "loading/Loading.h"
 #include "resources/Res.h"
@@ -165,6 +171,62 @@ TEST_F(StartUpTest, BackgroundSavesTheSettingsAndStopsTheFrameLoop) {
     app.applicationWillEnterForeground();
     EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
     shelltest::finishTextureLoads(harness);
+}
+
+} // namespace
+
+namespace {
+
+const char* const kTestKeyHex = "00112233445566778899aabbccddeeff";
+
+void writeText(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// Gives the texture cache back the key the process started with (a plain build has none; the
+// cache then decodes plain textures under any key).
+void restoreStartKey() {
+    unsetenv(engine::TextureKey::kEnvironmentVariable);
+    if (const char* original = std::getenv("POPCOMB_TEST_ORIGINAL_TEXTURE_KEY")) {
+        setenv(engine::TextureKey::kEnvironmentVariable, original, 1);
+        if (auto key = engine::TextureKey::fromHex(original)) {
+            for (int part = 0; part < 4; ++part) {
+                engine::TextureCache::instance().setTextureKeyPart(part, key->parts[part]);
+            }
+        }
+    }
+}
+
+TEST_F(StartUpTest, EncipheredAtlasLoadsWithTheKeyFromTheSetting) {
+    engine::TextureCache::instance(); // created before the setting changes, as in a running game
+    if (const char* original = std::getenv(engine::TextureKey::kEnvironmentVariable)) {
+        setenv("POPCOMB_TEST_ORIGINAL_TEXTURE_KEY", original, 1);
+    }
+    setenv(engine::TextureKey::kEnvironmentVariable, kTestKeyHex, 1);
+    struct RestoreKey {
+        ~RestoreKey() { restoreStartKey(); }
+    } restoreKey;
+    const auto key = engine::TextureKey::fromHex(kTestKeyHex);
+    ASSERT_TRUE(key);
+    std::vector<uint8_t> pixels(8 * 8 * 4, 255);
+    std::vector<uint8_t> container = engine::TextureContainer::encode(pixels.data(), 8, 8, &*key);
+    std::filesystem::create_directories(resources.path() / "images/public");
+    std::ofstream(resources.path() / "images/public/public.pvr.ccz", std::ios::binary)
+        .write(reinterpret_cast<const char*>(container.data()), std::streamsize(container.size()));
+    writeText(
+        resources.path() / "images/public/public.plist",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
+        "<key>coin.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string><key>offset</key>"
+        "<string>{0,0}</string><key>rotated</key><false/><key>sourceColorRect</key>"
+        "<string>{{0,0},{8,8}}</string><key>sourceSize</key><string>{8,8}</string></dict></dict>"
+        "<key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
+        "<string>public.pvr.ccz</string><key>size</key><string>{8,8}</string></dict></dict></plist>\n");
+    engine::Files::instance().setResourceRoot(resources.str());
+
+    engine::testing::HeadlessHarness harness;
+    launchAndWaitForMenu(harness);
+    EXPECT_TRUE(engine::SpriteFrameCache::instance().hasSpriteFrame("coin.png"));
+    EXPECT_FALSE(harness.logContains("images/public/public.pvr.ccz could not be loaded"));
 }
 
 } // namespace
