@@ -66,7 +66,7 @@ protected:
         return frames;
     }
 
-    testframes::FrameCacheCleanup frameCleanup;
+    testframes::CacheCleanup cacheCleanup;
     engine::testing::HeadlessHarness harness;
     engine::Scene* scene = nullptr;
 };

@@ -71,7 +71,7 @@ protected:
         return scene;
     }
 
-    testframes::FrameCacheCleanup frameCleanup;
+    testframes::CacheCleanup cacheCleanup;
     engine::testing::HeadlessHarness harness;
     shelltest::TempDir dataRoot{"overlays"};
 };
