@@ -124,6 +124,9 @@ void TextureCache::processAsyncResults() {
         }
         if (request.callback) request.callback(texture);
     }
+    if (pendingAsyncCount() == 0) {
+        if (Scheduler* scheduler = Director::getInstance()->getScheduler()) scheduler->unschedule(kPumpKey, this);
+    }
 }
 
 size_t TextureCache::pendingAsyncCount() const {

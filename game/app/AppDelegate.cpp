@@ -13,7 +13,7 @@ engine::ResolutionPolicy AppDelegate::policyForFrame(engine::Size frameSize) {
     // Divided in single precision, then widened: 680 / 1000 lies just above 0.68 this way.
     float ratio = frameSize.width / frameSize.height;
     return static_cast<double>(ratio) > kShowAllAspectRatio ? engine::ResolutionPolicy::ShowAll
-                                                             : engine::ResolutionPolicy::ExactFit;
+                                                            : engine::ResolutionPolicy::ExactFit;
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -43,4 +43,6 @@ void AppDelegate::applicationDidEnterBackground() {
     KxConfig::getConfig()->save();
 }
 
-void AppDelegate::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+}

@@ -34,7 +34,9 @@ engine::Scene* SceneFlow::createGameLoadingScene(GameType type, int level) {
     return sceneHolding(GameLoading::createGameLoading(type, level));
 }
 
-engine::Scene* SceneFlow::createMenuScene() { return sceneHolding(createMenuLayer()); }
+engine::Scene* SceneFlow::createMenuScene() {
+    return sceneHolding(createMenuLayer());
+}
 
 engine::Scene* SceneFlow::createHelpScene(GameType type, int level) {
     return sceneHolding(createHelpLayer(type, level));

@@ -26,7 +26,9 @@ GameLoading* GameLoading::createGameLoading(GameType gameType, int level) {
 
 GameLoading::GameLoading() : count(0), level(0), gameType(World1), mAlive(std::make_shared<bool>(true)) {}
 
-GameLoading::~GameLoading() { *mAlive = false; }
+GameLoading::~GameLoading() {
+    *mAlive = false;
+}
 
 bool GameLoading::init() {
     if (!engine::Layer::init()) {
@@ -54,7 +56,8 @@ void GameLoading::check() {
     if (count < kLoadCount) {
         return;
     }
-    engine::Scene* next = level == 1 ? SceneFlow::createHelpScene(gameType, 1) : Game::createGame(gameType, level);
+    engine::Scene* next =
+        level == 1 ? SceneFlow::createHelpScene(gameType, 1) : Game::createGame(gameType, level);
     if (!next) {
         engine::log("level %d of world %d could not be built", level, static_cast<int>(gameType));
         next = SceneFlow::createMenuScene();

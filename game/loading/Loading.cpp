@@ -19,10 +19,10 @@ namespace {
 
 // The effects in preload order; the background music is preloaded on its own before them.
 const char* const kPreloadedEffects[] = {
-    kSoundAwardScore, kSoundBomb,     kSoundChangeBubble, kSoundClick,      kSoundGameFail,
-    kSoundInspire,    kSoundMagicDismiss, kSoundReadyGo,  kSoundRocket,     kSoundShoot,
-    kSoundStarLevelBomb, kSoundStick, kSoundWillDied,     kSoundDestroyBubble, kSoundArrow,
-    kSoundWin,        kSoundPushUp,   kSoundCoinAdd,      kSoundHitWall,    kSoundAimAt,
+    kSoundAwardScore,    kSoundBomb,         kSoundChangeBubble, kSoundClick,         kSoundGameFail,
+    kSoundInspire,       kSoundMagicDismiss, kSoundReadyGo,      kSoundRocket,        kSoundShoot,
+    kSoundStarLevelBomb, kSoundStick,        kSoundWillDied,     kSoundDestroyBubble, kSoundArrow,
+    kSoundWin,           kSoundPushUp,       kSoundCoinAdd,      kSoundHitWall,       kSoundAimAt,
 };
 
 } // namespace
@@ -39,7 +39,9 @@ Loading* Loading::create() {
 
 Loading::Loading() : count(0), mAlive(std::make_shared<bool>(true)) {}
 
-Loading::~Loading() { *mAlive = false; }
+Loading::~Loading() {
+    *mAlive = false;
+}
 
 void Loading::onExit() {
     engine::Layer::onExit();

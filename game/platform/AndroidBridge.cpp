@@ -17,21 +17,37 @@ void AndroidBridge::jniCommonVoidCall(const std::string& methodName, const std::
     }
 }
 
-void AndroidBridge::showLeardboard() { jniCommonVoidCall("showLeaderboard", kGameLibActivity); }
+void AndroidBridge::showLeardboard() {
+    jniCommonVoidCall("showLeaderboard", kGameLibActivity);
+}
 
-void AndroidBridge::showAdAtTop() { jniCommonVoidCall("setAdBannerAtTop", kGameLibActivity); }
+void AndroidBridge::showAdAtTop() {
+    jniCommonVoidCall("setAdBannerAtTop", kGameLibActivity);
+}
 
-void AndroidBridge::hideAdBanner() { jniCommonVoidCall("setAdBannerHidden", kGameLibActivity); }
+void AndroidBridge::hideAdBanner() {
+    jniCommonVoidCall("setAdBannerHidden", kGameLibActivity);
+}
 
-void AndroidBridge::showAdAtBottom() { jniCommonVoidCall("setAdBannerAtBottom", kGameLibActivity); }
+void AndroidBridge::showAdAtBottom() {
+    jniCommonVoidCall("setAdBannerAtBottom", kGameLibActivity);
+}
 
-void AndroidBridge::share() { jniCommonVoidCall("share", kGameLibActivity); }
+void AndroidBridge::share() {
+    jniCommonVoidCall("share", kGameLibActivity);
+}
 
-void AndroidBridge::rating() { jniCommonVoidCall("rate", kGameLibActivity); }
+void AndroidBridge::rating() {
+    jniCommonVoidCall("rate", kGameLibActivity);
+}
 
-void AndroidBridge::showChartBoost() { jniCommonVoidCall("showChartBoost", kGameLibActivity); }
+void AndroidBridge::showChartBoost() {
+    jniCommonVoidCall("showChartBoost", kGameLibActivity);
+}
 
-void AndroidBridge::showApplist() { jniCommonVoidCall("showApplist", kGameLibActivity); }
+void AndroidBridge::showApplist() {
+    jniCommonVoidCall("showApplist", kGameLibActivity);
+}
 
 int AndroidBridge::getAwardCoins() {
     return engine::HostMethods::instance().callInt(kGameLibActivity, "getAwardCoins").value_or(0);

@@ -17,25 +17,45 @@ void addAtlas(const char* textureFile, const char* plistFile) {
 
 } // namespace
 
-void CrossUtil::shareFacebook() { AndroidBridge::share(); }
+void CrossUtil::shareFacebook() {
+    AndroidBridge::share();
+}
 
-void CrossUtil::rank() { AndroidBridge::showLeardboard(); }
+void CrossUtil::rank() {
+    AndroidBridge::showLeardboard();
+}
 
-void CrossUtil::rating() { AndroidBridge::rating(); }
+void CrossUtil::rating() {
+    AndroidBridge::rating();
+}
 
-void CrossUtil::submitScore(int score, int board) { AndroidBridge::submitScore(score, board); }
+void CrossUtil::submitScore(int score, int board) {
+    AndroidBridge::submitScore(score, board);
+}
 
-void CrossUtil::showAndroidAppList() { AndroidBridge::showApplist(); }
+void CrossUtil::showAndroidAppList() {
+    AndroidBridge::showApplist();
+}
 
-int CrossUtil::getAndroidAwardCoins() { return AndroidBridge::getAwardCoins(); }
+int CrossUtil::getAndroidAwardCoins() {
+    return AndroidBridge::getAwardCoins();
+}
 
-void CrossUtil::showChartBoost() { AndroidBridge::showChartBoost(); }
+void CrossUtil::showChartBoost() {
+    AndroidBridge::showChartBoost();
+}
 
-void CrossUtil::showBannerAtTop() { AndroidBridge::showAdAtTop(); }
+void CrossUtil::showBannerAtTop() {
+    AndroidBridge::showAdAtTop();
+}
 
-void CrossUtil::showBannerAtBottom() { AndroidBridge::showAdAtBottom(); }
+void CrossUtil::showBannerAtBottom() {
+    AndroidBridge::showAdAtBottom();
+}
 
-void CrossUtil::hideBanner() { AndroidBridge::hideAdBanner(); }
+void CrossUtil::hideBanner() {
+    AndroidBridge::hideAdBanner();
+}
 
 void CrossUtil::alertRatingDialog() {}
 
@@ -64,7 +84,9 @@ void CrossUtil::releaseGameRes() {
     textures.removeTextureForKey(kInGamesTiledTexture);
 }
 
-void CrossUtil::loadHelpRes() { engine::SpriteFrameCache::instance().addSpriteFramesWithFile(kHelpPlist, kHelpTexture); }
+void CrossUtil::loadHelpRes() {
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile(kHelpPlist, kHelpTexture);
+}
 
 void CrossUtil::releaseHelpRes() {
     engine::SpriteFrameCache::instance().removeSpriteFramesFromFile(kHelpPlist);

@@ -34,9 +34,13 @@ int result = SQLITE_OK;
 
 const char* kTableCountSql = "select count(type) from sqlite_master where type='table' and name =?";
 
-const char* errorText() { return errMsg ? errMsg.get() : sqlite3_errstr(result); }
+const char* errorText() {
+    return errMsg ? errMsg.get() : sqlite3_errstr(result);
+}
 
-void keepError(const char* text) { errMsg.reset(text ? sqlite3_mprintf("%s", text) : nullptr); }
+void keepError(const char* text) {
+    errMsg.reset(text ? sqlite3_mprintf("%s", text) : nullptr);
+}
 
 int execute(const std::string& sql, DBUtil::RowCallback rowCallback, void* userData) {
     if (!pDB) {
@@ -96,7 +100,9 @@ void DBUtil::openSqlite() {
     connectionEverOpened = true;
 }
 
-void DBUtil::closeDB() { pDB.reset(); }
+void DBUtil::closeDB() {
+    pDB.reset();
+}
 
 bool DBUtil::tableIsExist(const std::string& name) {
     if (!connectionEverOpened || !pDB) {
@@ -133,11 +139,17 @@ void DBUtil::deleteTable(const std::string& sql, const std::string& name) {
     }
 }
 
-void DBUtil::insertData(const std::string& sql) { executeOrLog(sql, kRowFailure); }
+void DBUtil::insertData(const std::string& sql) {
+    executeOrLog(sql, kRowFailure);
+}
 
-void DBUtil::deleteData(const std::string& sql) { executeOrLog(sql, kRowFailure); }
+void DBUtil::deleteData(const std::string& sql) {
+    executeOrLog(sql, kRowFailure);
+}
 
-void DBUtil::updateData(const std::string& sql) { executeOrLog(sql, kRowFailure); }
+void DBUtil::updateData(const std::string& sql) {
+    executeOrLog(sql, kRowFailure);
+}
 
 void DBUtil::getData(const std::string& sql, void* userData, RowCallback rowCallback) {
     execute(sql, rowCallback, userData);
@@ -151,8 +163,14 @@ std::string DBUtil::formatSql(const char* format, ...) {
     return text ? std::string(text.get()) : std::string();
 }
 
-int DBUtil::columnInt(const char* text) { return text ? std::atoi(text) : 0; }
+int DBUtil::columnInt(const char* text) {
+    return text ? std::atoi(text) : 0;
+}
 
-const std::string& DBUtil::getSqliteFullPath() { return sqliteFullPath; }
+const std::string& DBUtil::getSqliteFullPath() {
+    return sqliteFullPath;
+}
 
-int DBUtil::getResult() { return result; }
+int DBUtil::getResult() {
+    return result;
+}

@@ -5,7 +5,9 @@
 #include "engine/platform/AudioService.h"
 #include "engine/platform/Preferences.h"
 
-KxConfig::KxConfig() { reload(); }
+KxConfig::KxConfig() {
+    reload();
+}
 
 KxConfig* KxConfig::getConfig() {
     static KxConfig* config = new KxConfig();
@@ -37,15 +39,25 @@ void KxConfig::save() {
     store.flush();
 }
 
-void KxConfig::addCoins(int n) { _coins += n; }
+void KxConfig::addCoins(int n) {
+    _coins += n;
+}
 
-void KxConfig::minusCoins(int n) { _coins = _coins < n ? 0 : _coins - n; }
+void KxConfig::minusCoins(int n) {
+    _coins = _coins < n ? 0 : _coins - n;
+}
 
-void KxConfig::increaseDestoryedBubble(int n) { _destoryedBubbleCount += n; }
+void KxConfig::increaseDestoryedBubble(int n) {
+    _destoryedBubbleCount += n;
+}
 
-void KxConfig::preLoadSounds(const std::string& name) { engine::AudioService::instance().preloadEffect(name); }
+void KxConfig::preLoadSounds(const std::string& name) {
+    engine::AudioService::instance().preloadEffect(name);
+}
 
-void KxConfig::preLoadMusic(const std::string& name) { engine::AudioService::instance().preloadMusic(name); }
+void KxConfig::preLoadMusic(const std::string& name) {
+    engine::AudioService::instance().preloadMusic(name);
+}
 
 unsigned KxConfig::playSound(const std::string& name, bool loop) {
     if (!_sound) {
@@ -66,7 +78,9 @@ void KxConfig::playMusic(const std::string& name) {
     }
 }
 
-bool KxConfig::isMusicPlaying() const { return engine::AudioService::instance().isMusicPlaying(); }
+bool KxConfig::isMusicPlaying() const {
+    return engine::AudioService::instance().isMusicPlaying();
+}
 
 void KxConfig::switchMusic() {
     _music = !_music;

@@ -3,4 +3,6 @@
 
 #include "engine/base/Log.h"
 
-KxException::KxException(const char* message) { engine::log("[KxException] : %s", message); }
+KxException::KxException(const char* message) {
+    engine::log("[KxException] : %s", message);
+}

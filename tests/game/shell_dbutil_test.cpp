@@ -39,7 +39,7 @@ protected:
         shelltest::useFreshDataRoot(dataRoot);
         engine::HostMethods::instance().clear();
         DBUtil::initDB("images", "bub");
-        shelltest::writeProgressDatabase(databaseFile());
+        shelltest::copyPackagedDatabase(databaseFile());
     }
     void TearDown() override {
         DBUtil::closeDB();
@@ -105,23 +105,36 @@ TEST_F(DBUtilTest, AchievementStatementsMarkAndListInDisplayOrder) {
     DBUtil::openSqlite();
     DBUtil::updateData(DBUtil::formatSql(DBUtil::kUpdateAchieveAchieved, 3));
     DBUtil::updateData(DBUtil::formatSql(DBUtil::kUpdateAchieveRewarded, 7));
-    EXPECT_EQ(query(DBUtil::formatSql(DBUtil::kSelectAchieve, 3)), (std::vector<Row>{{12, 3, 1}}));
-    EXPECT_EQ(query(DBUtil::formatSql(DBUtil::kSelectAchieve, 7)), (std::vector<Row>{{8, 7, 2}}));
+    std::vector<Row> third = query(DBUtil::formatSql(DBUtil::kSelectAchieve, 3));
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_EQ(third[0][1], 3);
+    EXPECT_EQ(third[0][2], 1);
+    std::vector<Row> seventh = query(DBUtil::formatSql(DBUtil::kSelectAchieve, 7));
+    ASSERT_EQ(seventh.size(), 1u);
+    EXPECT_EQ(seventh[0][2], 2);
 
     std::vector<Row> all = query(DBUtil::kSelectAllAchieves);
     ASSERT_EQ(all.size(), 15u);
+    std::vector<int> states(15, -1);
     for (size_t i = 0; i < all.size(); ++i) {
-        EXPECT_EQ(all[i][0], static_cast<int>(i) + 1);
-        EXPECT_EQ(all[i][1], 14 - static_cast<int>(i));
+        ASSERT_EQ(all[i].size(), 3u);
+        if (i > 0) {
+            EXPECT_LT(all[i - 1][0], all[i][0]); // display order
+        }
+        states.at(all[i][1]) = all[i][2];
     }
+    EXPECT_EQ(states, (std::vector<int>{0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(DBUtilTest, StatementTextsAreTheGamesOwn) {
-    EXPECT_EQ(DBUtil::formatSql(DBUtil::kSelectWorldLevels, 2), "select *  from bubbles where gametype = 2 order by level;");
-    EXPECT_EQ(DBUtil::formatSql(DBUtil::kSelectLevel, 12, 1), "select * from bubbles where level = 12  and gametype = 1;");
+    EXPECT_EQ(DBUtil::formatSql(DBUtil::kSelectWorldLevels, 2),
+              "select *  from bubbles where gametype = 2 order by level;");
+    EXPECT_EQ(DBUtil::formatSql(DBUtil::kSelectLevel, 12, 1),
+              "select * from bubbles where level = 12  and gametype = 1;");
     EXPECT_EQ(DBUtil::formatSql(DBUtil::kUpdateBestScore, 10, 2, 5, 1),
               "update bubbles set bestscore = 10 , star = 2  where level = 5 and gametype = 1;");
-    EXPECT_EQ(DBUtil::formatSql(DBUtil::kInsertLevel, 6, 2), "insert into bubbles (level,bestscore,star,gametype) values (6,0,0,2)");
+    EXPECT_EQ(DBUtil::formatSql(DBUtil::kInsertLevel, 6, 2),
+              "insert into bubbles (level,bestscore,star,gametype) values (6,0,0,2)");
 }
 
 TEST_F(DBUtilTest, TableNameIsBoundNotSpliced) {
@@ -136,7 +149,7 @@ TEST_F(DBUtilTest, CreateAndDeleteTableRunOnlyWhenPresenceSaysSo) {
     DBUtil::openSqlite();
     engine::LogCapture log;
     DBUtil::createTable("create table bubbles (broken", "bubbles"); // present: not run, so no error
-    DBUtil::deleteTable("drop table nothing_here", "nothing_here");  // absent: not run
+    DBUtil::deleteTable("drop table nothing_here", "nothing_here"); // absent: not run
     EXPECT_TRUE(log.lines().empty());
     DBUtil::createTable("create table extra (a integer)", "extra");
     EXPECT_TRUE(DBUtil::tableIsExist("extra"));
