@@ -14,48 +14,70 @@ constexpr double kScreenHeight = 1280;
 constexpr double kRowPitch = 54.559605;
 
 std::string frameForCell(char c) {
-    if (c >= '1' && c <= '7') return std::string("ball_") + c + ".png";
-    if (c == '8') return "ball_stone.png";
-    if (c == '9') return "ball_fill_1.png";
-    if (c >= 'a' && c <= 'f') return "ball_fill_" + std::to_string(c - 'a' + 2) + ".png";
-    if (c == 'g') return "ball_air.png";
-    if (c >= 'h' && c <= 'n') return "ball_liquid_" + std::to_string(c - 'h' + 1) + ".png";
-    if (c == 'o') return "ball_coin.png";
-    if (c == 'p') return "ball_key.png";
-    if (c == 'q') return "ball_trap.png";
-    if (c == 's') return "ball_colorful.png";
-    if (c == 'w') return "ball_magic.png";
+    if (c >= '1' && c <= '7')
+        return std::string("ball_") + c + ".png";
+    if (c == '8')
+        return "ball_stone.png";
+    if (c == '9')
+        return "ball_fill_1.png";
+    if (c >= 'a' && c <= 'f')
+        return "ball_fill_" + std::to_string(c - 'a' + 2) + ".png";
+    if (c == 'g')
+        return "ball_air.png";
+    if (c >= 'h' && c <= 'n')
+        return "ball_liquid_" + std::to_string(c - 'h' + 1) + ".png";
+    if (c == 'o')
+        return "ball_coin.png";
+    if (c == 'p')
+        return "ball_key.png";
+    if (c == 'q')
+        return "ball_trap.png";
+    if (c == 's')
+        return "ball_colorful.png";
+    if (c == 'w')
+        return "ball_magic.png";
     return "";
 }
 
 int stripColumns(const std::string& name) {
-    if (name == "ball_key.png" || name == "ball_trap.png") return 4;
+    if (name == "ball_key.png" || name == "ball_trap.png")
+        return 4;
     return 1;
 }
 
 int stripRows(const std::string& name) {
-    if (name == "ball_key.png") return 3;
-    if (name == "ball_trap.png") return 2;
+    if (name == "ball_key.png")
+        return 3;
+    if (name == "ball_trap.png")
+        return 2;
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 Mockups::Mockups(const std::vector<AtlasSpec>& atlases, const std::vector<FrameSpec>& plain) {
     for (const auto& a : atlases) {
-        for (const auto& f : a.frames) mFrames[f.name] = &f;
+        for (const auto& f : a.frames)
+            mFrames[f.name] = &f;
     }
-    for (const auto& f : plain) mFrames[f.name] = &f;
+    for (const auto& f : plain)
+        mFrames[f.name] = &f;
 }
 
-double Mockups::frameWidth(const std::string& name) const { return mFrames.at(name)->width(); }
-double Mockups::frameHeight(const std::string& name) const { return mFrames.at(name)->height(); }
+double Mockups::frameWidth(const std::string& name) const {
+    return mFrames.at(name)->width();
+}
+double Mockups::frameHeight(const std::string& name) const {
+    return mFrames.at(name)->height();
+}
 
 void Mockups::place(Painter& p, const std::string& name, double x, double y, Placed how) {
     auto found = mFrames.find(name);
-    if (found == mFrames.end()) return;
+    if (found == mFrames.end())
+        return;
     auto rendered = mRendered.find(name);
-    if (rendered == mRendered.end()) rendered = mRendered.emplace(name, found->second->render()).first;
+    if (rendered == mRendered.end())
+        rendered = mRendered.emplace(name, found->second->render()).first;
     const Surface& s = rendered->second;
     double cw = double(s.width()) / how.columns, ch = double(s.height()) / how.rows;
     int col = how.cell % how.columns, row = how.cell / how.columns;
@@ -72,7 +94,8 @@ void Mockups::place(Painter& p, const std::string& name, double x, double y, Pla
     cairo_restore(cr);
 }
 
-void Mockups::place(Painter& p, const std::string& name, double x, double y, double anchorX, double anchorY, double scale) {
+void Mockups::place(Painter& p, const std::string& name, double x, double y, double anchorX, double anchorY,
+                    double scale) {
     Placed how;
     how.anchorX = anchorX;
     how.anchorY = anchorY;
@@ -80,10 +103,11 @@ void Mockups::place(Painter& p, const std::string& name, double x, double y, dou
     place(p, name, x, y, how);
 }
 
-void Mockups::label(Painter& p, const std::string& map, const std::string& text, double x, double y, double anchorX,
-                    double scale) {
+void Mockups::label(Painter& p, const std::string& map, const std::string& text, double x, double y,
+                    double anchorX, double scale) {
     for (const auto& spec : PlainImages::charMaps()) {
-        if (spec.file != map) continue;
+        if (spec.file != map)
+            continue;
         double width = spec.cellWidth * text.size() * scale;
         double left = x - anchorX * width;
         for (size_t i = 0; i < text.size(); ++i) {
@@ -111,7 +135,8 @@ void Mockups::game(Painter& p, int world) {
     for (size_t r = 0; r < rows.size(); ++r) {
         for (size_t c = 0; c < rows[r].size(); ++c) {
             std::string name = frameForCell(rows[r][c]);
-            if (name.empty()) continue;
+            if (name.empty())
+                continue;
             Placed how;
             how.columns = stripColumns(name);
             how.rows = stripRows(name);
@@ -120,7 +145,9 @@ void Mockups::game(Painter& p, int world) {
     }
     place(p, "push_down.png", 360, top, 0.5, 0.3211);
     // Aiming dots.
-    for (int i = 1; i <= 8; ++i) place(p, "circle.png", 360 + i * 60 * std::cos(1.2), 200 + i * 60 * std::sin(1.2), 0.5, 0.5, 1 - i * 0.07);
+    for (int i = 1; i <= 8; ++i)
+        place(p, "circle.png", 360 + i * 60 * std::cos(1.2), 200 + i * 60 * std::sin(1.2), 0.5, 0.5,
+              1 - i * 0.07);
     place(p, "game_cap.png", 0, 0, 0, 0);
     Placed line;
     line.rows = 3;
@@ -140,7 +167,8 @@ void Mockups::game(Painter& p, int world) {
     label(p, "number.png", world == 1 ? "1" : "61", 148, 1059, 0.5, 0.6);
     label(p, "number.png", "12340", 360, 1086, 0.5, 0.6);
     place(p, "btn_pause.png", 660, 1125, 0.5, 0.5, 1.4);
-    for (double y : {70.0, 140.0, 210.0}) place(p, "btn_exchange.png", 360, y);
+    for (double y : {70.0, 140.0, 210.0})
+        place(p, "btn_exchange.png", 360, y);
     place(p, "push_up.png", 62, 38);
     label(p, "number.png", "30", 62, 19, 0.5, 0.6);
     place(p, "aim_at.png", 207, 41);
@@ -169,8 +197,10 @@ void Mockups::winDialog(Painter& p) {
     label(p, "number.png", "12340", ox + 248, oy + 409, 0, 0.8);
     label(p, "number.png", "+80", ox + 248 + 5 * 32, oy + 409, 0, 0.8);
     label(p, "number.png", "15200", ox + 248, oy + 359, 0, 0.8);
-    for (int i = 0; i < 3; ++i) place(p, "win_star_bg.png", 210 + 150 * i, 660);
-    for (int i = 0; i < 2; ++i) place(p, "win_star.png", 210 + 150 * i, 660);
+    for (int i = 0; i < 3; ++i)
+        place(p, "win_star_bg.png", 210 + 150 * i, 660);
+    for (int i = 0; i < 2; ++i)
+        place(p, "win_star.png", 210 + 150 * i, 660);
     place(p, "btn_home.png", ox + 114, oy + 133);
     place(p, "btn_replay.png", ox + 280, oy + 133);
     place(p, "btn_next.png", ox + 447, oy + 133);
@@ -217,8 +247,10 @@ void Mockups::reviveOffer(Painter& p) {
 
 void Mockups::mainMenu(Painter& p) {
     place(p, "loading.png", 0, 0, 0, 0);
-    const double bubbles[][3] = {{103, 180, 0.5}, {289, 420, 0.7}, {562, 330, 0.6}, {43, 700, 0.9}, {650, 900, 1.0}};
-    for (const auto& b : bubbles) place(p, "pp.png", b[0], b[1], 0.5, 0.5, b[2]);
+    const double bubbles[][3] = {
+        {103, 180, 0.5}, {289, 420, 0.7}, {562, 330, 0.6}, {43, 700, 0.9}, {650, 900, 1.0}};
+    for (const auto& b : bubbles)
+        place(p, "pp.png", b[0], b[1], 0.5, 0.5, b[2]);
     place(p, "bubble_title.png", 360, 1100);
     place(p, "world_1.png", 387, 760);
     place(p, "world_2.png", 612, 535);
@@ -231,15 +263,19 @@ void Mockups::mainMenu(Painter& p) {
 
 void Mockups::levelList(Painter& p) {
     place(p, "loading.png", 0, 0, 0, 0);
-    const char* stars[] = {"level_progress_star_3.png", "level_progress_star_2.png", "level_progress_star_1.png"};
+    const char* stars[] = {"level_progress_star_3.png", "level_progress_star_2.png",
+                           "level_progress_star_1.png"};
     for (int i = 0; i < 9; ++i) {
         double cellY = 100 + 1050 - 117 * (i + 1);
         double px = 20 + 339, py = cellY + 58;
         bool unlocked = i < 4;
         place(p, unlocked ? "level_item_enable_bg.png" : "level_item_disable_bg.png", px, py);
-        double ox = px - frameWidth("level_item_enable_bg.png") / 2, oy = py - frameHeight("level_item_enable_bg.png") / 2;
-        if (unlocked) label(p, "number.png", std::to_string(i + 1), ox + 66, oy + 61, 0.5, 0.7);
-        label(p, "number.png", unlocked ? std::to_string(15200 - i * 1300) : "0", ox + 290, oy + 45, 0.5, 0.8);
+        double ox = px - frameWidth("level_item_enable_bg.png") / 2,
+               oy = py - frameHeight("level_item_enable_bg.png") / 2;
+        if (unlocked)
+            label(p, "number.png", std::to_string(i + 1), ox + 66, oy + 61, 0.5, 0.7);
+        label(p, "number.png", unlocked ? std::to_string(15200 - i * 1300) : "0", ox + 290, oy + 45, 0.5,
+              0.8);
         place(p, unlocked && i < 3 ? stars[i] : "level_progress_star_0.png", ox + 510, oy + 58, 0, 0.5);
     }
     place(p, "level_title.png", 360, 1265, 0.5, 1);
@@ -302,4 +338,4 @@ std::vector<std::pair<std::string, Surface>> Mockups::screens() {
     return out;
 }
 
-}  // namespace assets
+} // namespace assets

@@ -15,7 +15,7 @@ struct Placed {
     double anchorX = 0.5, anchorY = 0.5, scaleX = 1, scaleY = 1;
     int cell = 0;
     int columns = 1, rows = 1;
-    double rotation = 0;  // degrees clockwise
+    double rotation = 0; // degrees clockwise
     double opacity = 1;
 };
 
@@ -29,10 +29,11 @@ public:
 private:
     // Draws a frame at a design point (origin bottom left).
     void place(Painter& p, const std::string& name, double x, double y, Placed how);
-    void place(Painter& p, const std::string& name, double x, double y, double anchorX = 0.5, double anchorY = 0.5,
-               double scale = 1);
+    void place(Painter& p, const std::string& name, double x, double y, double anchorX = 0.5,
+               double anchorY = 0.5, double scale = 1);
     // A character-map label.
-    void label(Painter& p, const std::string& map, const std::string& text, double x, double y, double anchorX, double scale);
+    void label(Painter& p, const std::string& map, const std::string& text, double x, double y,
+               double anchorX, double scale);
     double frameWidth(const std::string& name) const;
     double frameHeight(const std::string& name) const;
 
@@ -50,4 +51,4 @@ private:
     std::map<std::string, Surface> mRendered;
 };
 
-}  // namespace assets
+} // namespace assets
