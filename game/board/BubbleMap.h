@@ -6,10 +6,12 @@
 #include <array>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/GameType.h"
 #include "board/BoardState.h"
+#include "board/EProcessType.h"
 #include "board/BubbleIndex.h"
 #include "board/BubbleType.h"
 #include "board/Pos.h"
@@ -105,9 +107,36 @@ public:
     int getMaxCombo() const;
     Combo* getCombo() const { return mCombo; }
 
+    // Matching.
+    void getSamePos(std::vector<Pos>& list, int row, int col);
+    void getSameAndColorfulPos(std::vector<Pos>& list, const Pos& pos);
+    // Collects into `hang` what no longer hangs from the top once `burst` is gone; frees both in the grid.
+    void getHangPos(std::vector<Pos>& hang, std::vector<Pos>& burst);
+    // Bursts `burst` one bubble after another (all together `atOnce`) and drops `hang`.
+    void eliminatSameAndHangBubbles(const std::vector<Pos>& burst, const std::vector<Pos>& hang, bool atOnce);
+    void processNormal(Bubble* landed, Bubble** around, EProcessType* type);
+    // Appends the active bubbles, other than `source`, that match it by the linked-same rule.
+    void collectVisibleBubblesByType(std::vector<Pos>& list, Bubble* source);
+    // Repaints the neighbours of a fill bubble in its colour and fills its empty neighbour cells.
+    void fillBubbles(Bubble* fill);
+    engine::SpriteFrame* getAnimationFrame(BubbleType type) const;
+    void playNormalBubbleExplodAnimation(Bubble* bubble);
+    void playArrowBubbleExplodAnimation(Bubble* bubble);
+    void playAirBubbleExplodeAnimation(Bubble* bubble);
+    void playCoinBubbleExplodeAnimation(Bubble* bubble);
+    void playLiquidBubbleExplodAnimation(Bubble* bubble);
+    // A coin flies to the coin counter and pays one coin on arrival.
+    void playCoinMoveAnimation(Bubble* bubble);
+    void setTouchedBubble(Bubble* bubble) { mTouchedBubble = bubble; }
+    Bubble* getTouchedBubble() const { return mTouchedBubble; }
+    std::vector<Bubble*>& getMovingBubbles() { return mMovingBubbles; }
+    // Bubbles off the index that the board still shows: delayed bursts and falling bubbles.
+    size_t getDetachedBubbleCount() const { return mDetachedBubbles.size(); }
+
     // The index: a new entry comes first; removal keeps the order of the others.
     bool addBubbleToIndex(const Pos& pos, Bubble* bubble);
-    bool removeBubbleFromIndex(Bubble* bubble);
+    // Erases the entry of the bubble's cell; the grid is not touched.
+    bool removeFromBubbles(Bubble* bubble);
 
     virtual int getMinRowIndex() const { return mMinRowIndex; }
     virtual void setMinRowIndex(int index) { mMinRowIndex = index; }
@@ -159,11 +188,28 @@ private:
     void returnToMainMenu();
     void freeLauncherBubbles();
     void freeIndexedBubbles();
+    void freeDetachedBubbles();
     void onArrowTimeOver();
     void giveLauncherStrip(Bubble* bubble);
     void refillColorSet();
     void liftBoard(float distance);
     void playPushUpSprites();
+    bool isActive(const Pos& pos) const;
+    bool isOccupied(const Pos& pos) const;
+    void freeCells(const std::vector<Pos>& cells);
+    void occupyCells(const std::vector<Pos>& cells);
+    void walkColorful(Bubble* landed, Bubble** around, std::vector<Bubble*>& colorful, Bubble* magic, Bubble* fill,
+                      EProcessType* type);
+    void strikeFromMagic(Bubble* magic, Bubble* source, bool atOnce);
+    bool takeMovingPartners(const std::vector<Pos>& component, std::vector<Pos>& burst);
+    void showPoints(const Bubble* bubble, int order, int burstOrder, float layerY);
+    void burstBubble(Bubble* bubble, int burstOrder, bool atOnce, float layerY);
+    void dropBubble(Bubble* bubble, float layerY);
+    void freeDetachedBubble(Bubble* bubble);
+    void playExplosion(Bubble* bubble, const std::string& frameName);
+    void repaintForFill(Bubble* bubble, int color);
+    void onFillGrown(Pos fillCell);
+    void lookUpBurstFrames();
 
     BubbleLayer* mBubbleLayer = nullptr;
     BubbleManager* mBubbleManager = nullptr;
@@ -194,6 +240,9 @@ private:
     std::set<int> mColorSet;
     DeadLine* mDeadLine = nullptr;
     bool mPlayable = false;
+    std::array<engine::SpriteFrame*, kBubbleTypeCount> mBurstFrames{};
+    std::unordered_set<Bubble*> mDetachedBubbles;
+    int _fillPending = 0;
     // A world-2 opening scroll is running; its end, not the captions, starts the first turn.
     bool mOpeningScroll = false;
 };

@@ -88,6 +88,6 @@ bool BubbleMap::addBubbleToIndex(const Pos& pos, Bubble* bubble) {
     return mBubbles.add(pos, bubble);
 }
 
-bool BubbleMap::removeBubbleFromIndex(Bubble* bubble) {
+bool BubbleMap::removeFromBubbles(Bubble* bubble) {
     return mBubbles.remove(bubble->getPos());
 }

@@ -25,6 +25,7 @@
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
 #include "engine/scene/Sprite.h"
+#include "engine/textures/SpriteFrame.h"
 #include "matching/Combo.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxAnimationSprite.h"
@@ -46,7 +47,9 @@ constexpr float kOpeningScrollSpeed = 500.0f;
 
 }  // namespace
 
-BubbleMap::BubbleMap(GameType type, int level) : mGameType(type), mLevel(level) {}
+BubbleMap::BubbleMap(GameType type, int level) : mGameType(type), mLevel(level) {
+    lookUpBurstFrames();
+}
 
 BubbleMap* BubbleMap::createBubbleMap(GameType type, int level) {
     auto* board = new BubbleMap(type, level);
@@ -231,6 +234,7 @@ void BubbleMap::onExit() {
     if (mBubbleManager != nullptr) {
         freeLauncherBubbles();
         freeIndexedBubbles();
+        freeDetachedBubbles();
     }
     if (mBubbleLayer != nullptr) {
         mBubbleLayer->removeFromParent();
@@ -264,6 +268,13 @@ void BubbleMap::freeIndexedBubbles() {
     mBubbles.clear();
 }
 
+void BubbleMap::freeDetachedBubbles() {
+    for (Bubble* bubble : mDetachedBubbles) {
+        mBubbleManager->freeBubble(bubble);
+    }
+    mDetachedBubbles.clear();
+}
+
 BubbleMap::~BubbleMap() {
     for (engine::Node* node : {static_cast<engine::Node*>(mRoute), static_cast<engine::Node*>(mBattery),
                                static_cast<engine::Node*>(mDeadLine)}) {
@@ -271,10 +282,16 @@ BubbleMap::~BubbleMap() {
             node->release();
         }
     }
+    for (engine::SpriteFrame* frame : mBurstFrames) {
+        if (frame != nullptr) {
+            frame->release();
+        }
+    }
     // A board that never entered a scene still holds what init() built.
     if (mBubbleManager != nullptr) {
         freeLauncherBubbles();
         freeIndexedBubbles();
+        freeDetachedBubbles();
     }
     if (mBubbleLayer != nullptr) {
         mBubbleLayer->release();

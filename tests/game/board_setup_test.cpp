@@ -133,7 +133,7 @@ TEST_F(BoardSetupTest, RowIndexesFollowTheOccupiedRowsAndAreZeroOnAnEmptyBoard) 
     }
     for (Bubble* bubble : bubbles) {
         board->getCollisionManager()->remove(bubble->getPos());
-        board->removeBubbleFromIndex(bubble);
+        board->removeFromBubbles(bubble);
         board->getBubbleManager()->freeBubble(bubble);
     }
     board->setMaxRowIndex(7);

@@ -22,6 +22,10 @@ void addBoardFrames() {
     testframes::addFrame("battery.png", 160, 320);
     testframes::addFrame("deadline.png", 720, 30);
     testframes::addFrame("arrow_appearance.png", 5 * 63, 63);
+    for (const char* burst : {"ball_1_dismiss.png", "ball_2_dismiss.png", "ball_3_dismiss.png", "ball_4_dismiss.png",
+                              "ball_5_dismiss.png", "ball_6_dismiss.png", "ball_7_dismiss.png", "ball_air_dismiss.png"}) {
+        testframes::addFrame(burst, 4 * 63, 2 * 63);
+    }
     testframes::addFrame("rocket_appearance.png", 3 * 63, 2 * 63);
 }
 

@@ -2,6 +2,8 @@
 // poll and the pause dialog opened by the pause button or a key release.
 #include "overlays/InfoLayer.h"
 
+#include "app/Game.h"
+#include "board/BubbleMap.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
@@ -27,6 +29,7 @@ using engine::Vec2;
 
 constexpr Vec2 kPauseButton{660, 1125};
 constexpr Vec2 kAimButton{207, 41};
+constexpr Vec2 kPushUpButton{62, 38};
 
 engine::CharMapLabel* labelAt(engine::Node* layer, Vec2 position) {
     for (engine::Node* child : layer->getChildren()) {
@@ -85,6 +88,19 @@ TEST_F(InfoLayerTest, LabelsShowLevelScoreAndCoins) {
     EXPECT_EQ(labelAt(layer, {62, 19})->getString(), "30");
     EXPECT_EQ(labelAt(layer, {207, 19})->getString(), "50");
     EXPECT_FLOAT_EQ(labelAt(layer, {575, 1059})->getScale(), 0.6f);
+}
+
+TEST_F(InfoLayerTest, TheScoreLabelShowsZeroUntilPointsAreAdded) {
+    Game* game = Game::createGame(World1, 2);
+    ASSERT_NE(game, nullptr);
+    harness.run(game);
+    harness.step();
+    game->setScore(700);
+    InfoLayer* layer = InfoLayer::createInfoLayer(World1, 2);
+    EXPECT_EQ(labelAt(layer, {360, 1086})->getString(), "0");
+    game->addScore(55);
+    layer->updateScoreLabel();
+    EXPECT_EQ(labelAt(layer, {360, 1086})->getString(), "755");
 }
 
 TEST_F(InfoLayerTest, CoinTextCapsAt99999WithAPlusSign) {
@@ -208,6 +224,63 @@ TEST_F(InfoLayerTest, PausingStopsTheAwardPoll) {
     harness.key(engine::KeyCode::Back);
     harness.step(180);
     EXPECT_EQ(asked, 0u);
+}
+
+// A real game scene of world 1, level 2, stepped until its board takes shots.
+class InfoLayerInGameTest : public InfoLayerTest {
+protected:
+    void SetUp() override {
+        InfoLayerTest::SetUp();
+        KxConfig::getConfig()->setCoins(200);
+        game = Game::createGame(World1, 2);
+        ASSERT_NE(game, nullptr);
+        ASSERT_NE(game->getBubbleMap(), nullptr);
+        ASSERT_NE(game->getInfoLayer(), nullptr);
+        harness.run(game);
+        for (int frame = 0; frame < 900 && game->getBubbleMap()->getState() != Ready; ++frame) {
+            harness.step();
+        }
+        ASSERT_EQ(game->getBubbleMap()->getState(), Ready);
+        scene = game;
+    }
+
+    std::string coinText() { return labelAt(game->getInfoLayer(), {575, 1059})->getString(); }
+
+    Game* game = nullptr;
+};
+
+TEST_F(InfoLayerInGameTest, TheBoughtAimPropIgnoresTouchesWhilePushUpKeepsWorking) {
+    harness.tap(kAimButton);
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 150);
+    EXPECT_EQ(coinText(), "150");
+    auto* aim = dynamic_cast<KxButton*>(game->getInfoLayer()->getChildByTag(InfoLayer::kAimButtonTag));
+    ASSERT_NE(aim, nullptr);
+    EXPECT_TRUE(aim->isFrameDisplayed(
+        engine::SpriteFrameCache::instance().getSpriteFrameByName(INGAMES.aim_at_unable)));
+
+    harness.step(120);
+    harness.tap(kAimButton);
+    harness.step(120);
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 150);
+
+    for (int frame = 0; frame < 600 && game->getBubbleMap()->getState() != Ready; ++frame) {
+        harness.step();
+    }
+    harness.tap(kPushUpButton);
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 120);
+    EXPECT_EQ(coinText(), "120");
+}
+
+TEST_F(InfoLayerInGameTest, UnderThePauseDialogThePropsAndThePauseButtonAreDead) {
+    harness.key(engine::KeyCode::Back);
+    ASSERT_EQ(pauseDialogs(game).size(), 1u);
+    for (Vec2 point : {kPushUpButton, kAimButton, kPauseButton, Vec2{360, 700}}) {
+        harness.tap(point);
+    }
+    harness.step();
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 200);
+    EXPECT_EQ(pauseDialogs(game).size(), 1u);
+    EXPECT_EQ(game->getBubbleMap()->getState(), Ready);
 }
 
 } // namespace
