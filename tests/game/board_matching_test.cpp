@@ -1,0 +1,131 @@
+// Groups, bursts and falls after a landing, on small boards.
+#include <gtest/gtest.h>
+
+#include "app/Game.h"
+#include "board/Bubble.h"
+#include "board/BubbleLayer.h"
+#include "board/BubbleManager.h"
+#include "board/BubbleMap.h"
+#include "board/CollisionManager.h"
+#include "engine/base/RefCounted.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/HeadlessHarness.h"
+#include "game/board_support.h"
+#include "matching/Combo.h"
+#include "storage/KxConfig.h"
+
+namespace {
+
+class MatchingTest : public ::testing::Test {
+protected:
+    void SetUp() override { boardtest::useFixtureResources(); }
+
+    BubbleMap* startReady(int level) {
+        game = boardtest::createGameWithBoard(World1, level);
+        harness.run(game);
+        harness.step(boardtest::kFramesUntilFirstTurn);
+        return game->getBubbleMap();
+    }
+
+    // Snaps a bubble into its cell as a landing does, then resolves it.
+    EProcessType land(BubbleMap* board, const Pos& cell, BubbleType type) {
+        Bubble* bubble = board->getBubbleManager()->createBubble(type);
+        bubble->setPos(cell);
+        bubble->setPosition(board->getBubbleLayer()->getRowColumnPosition(cell.row, cell.col));
+        board->getBubbleLayer()->addChild(bubble);
+        board->addBubbleToIndex(cell, bubble);
+        board->getCollisionManager()->add(cell);
+        Bubble* around[6];
+        board->getAroundBubbles(around, cell);
+        EProcessType result = ProcessLand;
+        board->setTouchedBubble(nullptr);
+        board->processNormal(bubble, around, &result);
+        return result;
+    }
+
+    engine::testing::HeadlessHarness harness;
+    Game* game = nullptr;
+};
+
+TEST_F(MatchingTest, AGroupOfThreeBurstsOneAfterAnotherForAHundredEach) {
+    BubbleMap* board = startReady(4);
+    const int destroyed = KxConfig::getConfig()->getDestoryedBubbleCount();
+    land(board, Pos(1, 3), Normal2);
+    EXPECT_EQ(board->getBubbleIndex().size(), 5u) << "a bubble of another colour only sticks";
+    EXPECT_EQ(game->getScore(), 0);
+
+    land(board, Pos(1, 0), Normal1);
+    EXPECT_EQ(game->getScore(), 800) << "100, 100, 100, 200, 300";
+    EXPECT_TRUE(board->getCombo()->_burstThisShot);
+    EXPECT_EQ(KxConfig::getConfig()->getDestoryedBubbleCount() - destroyed, 5);
+    EXPECT_EQ(board->getBubbleIndex().size(), 0u) << "the group leaves the index at once";
+    EXPECT_EQ(board->getDetachedBubbleCount(), 6u) << "five bursts wait their turn, the 2 falls";
+    harness.step(2);
+    EXPECT_EQ(board->getDetachedBubbleCount(), 5u) << "the first bursts at once";
+    harness.step(90);
+    EXPECT_EQ(board->getDetachedBubbleCount(), 0u);
+    for (const Pos& cell : {Pos(0, 0), Pos(0, 3), Pos(1, 0), Pos(1, 3)}) {
+        EXPECT_NE(board->getCollisionManager()->get(cell), CollisionManager::kOccupied);
+    }
+}
+
+TEST_F(MatchingTest, APairBurstsNothingAndBreaksTheChain) {
+    BubbleMap* board = startReady(3);
+    board->getCombo()->_armed = true;
+    EXPECT_EQ(land(board, Pos(1, 2), Normal2), ProcessLand);
+    EXPECT_EQ(board->getBubbleIndex().size(), 4u);
+    EXPECT_FALSE(board->getCombo()->_armed);
+    EXPECT_EQ(game->getScore(), 0);
+}
+
+TEST_F(MatchingTest, AChainRunsThroughAFillOfItsColour) {
+    BubbleMap* board = startReady(5);
+    land(board, Pos(1, 0), Normal1);
+    EXPECT_EQ(board->getBubbleIndex().size(), 0u) << "1, fill 1 and 1 burst with the landed 1";
+}
+
+TEST_F(MatchingTest, AFillOfAnotherColourStopsTheChain) {
+    BubbleMap* board = startReady(6);
+    land(board, Pos(1, 0), Normal1);
+    EXPECT_EQ(board->getBubbleIndex().size(), 3u);
+    EXPECT_NE(board->findBubble(0, 2), nullptr);
+    EXPECT_NE(board->findBubble(0, 3), nullptr);
+    EXPECT_EQ(board->findBubble(0, 0), nullptr);
+}
+
+TEST_F(MatchingTest, ABubbleHangingOnlyFromTheGroupFallsWithoutPoints) {
+    BubbleMap* board = startReady(3);
+    land(board, Pos(1, 0), Normal1);
+    EXPECT_EQ(game->getScore(), 300);
+    EXPECT_EQ(board->findBubble(1, 1), nullptr) << "the 2 hung only from the group";
+    EXPECT_EQ(board->getCollisionManager()->get(1, 1), CollisionManager::kRemoved);
+    harness.step(120);
+    EXPECT_EQ(board->getDetachedBubbleCount(), 0u) << "the falling bubble left below its fade line";
+    EXPECT_EQ(game->getScore(), 300);
+}
+
+TEST_F(MatchingTest, ANearbyFillRepaintsWhenNothingBursts) {
+    BubbleMap* board = startReady(6);
+    // (1, 2) touches 1 at (0, 2)? no: upper neighbours of odd (1, 2) are (0, 2) = fill 2 and (0, 3) = 1.
+    const EProcessType result = land(board, Pos(1, 2), Normal3);
+    EXPECT_EQ(result, ProcessHandled);
+    harness.step(20);
+    EXPECT_EQ(board->findBubble(0, 2)->getType(), Normal2);
+    EXPECT_EQ(board->findBubble(0, 3)->getType(), Normal2);
+    EXPECT_EQ(board->findBubble(1, 2)->getType(), Normal2);
+    EXPECT_EQ(board->getState(), Ready);
+}
+
+TEST_F(MatchingTest, LeavingDuringTheBurstsGivesEveryBubbleBack) {
+    harness.step();
+    const int before = engine::RefCounted::liveObjectCount();
+    BubbleMap* board = startReady(3);
+    land(board, Pos(1, 0), Normal1);
+    harness.step(3);
+    ASSERT_GT(board->getDetachedBubbleCount(), 0u);
+    harness.run(engine::Scene::create());
+    harness.step(3);
+    EXPECT_EQ(engine::RefCounted::liveObjectCount(), before + 1);
+}
+
+}  // namespace
