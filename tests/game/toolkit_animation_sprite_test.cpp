@@ -5,6 +5,7 @@
 
 #include "engine/actions/FiniteTimeAction.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "support/TestFrames.h"
 
@@ -192,10 +193,16 @@ TEST_F(AnimationSpriteTest, RotatedCellsShowTheirOwnPartOfThePicture) {
         cell->setPosition(100.0f + 100.0f * i, 300.0f);
         scene->addChild(cell);
     }
+    // The whole frame, 40 x 60 centred at (360, 800), for comparison: cell (r, c) is centred at
+    // (350 + 20c, 815 - 30r).
+    engine::Sprite* whole = engine::Sprite::createWithSpriteFrame(source);
+    whole->setPosition(360, 800);
+    scene->addChild(whole);
     harness.step();
     harness.render();
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(harness.pixelAt(100 + 100 * i, 300), colours[i]) << "cell " << i;
+        EXPECT_EQ(harness.pixelAt(350 + 20 * (i % 2), 815 - 30 * (i / 2)), colours[i]) << "whole frame " << i;
     }
 }
 
