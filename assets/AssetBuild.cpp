@@ -19,33 +19,41 @@
 
 namespace assets {
 
-AssetBuild::AssetBuild(std::filesystem::path out, std::filesystem::path source, std::optional<engine::TextureKey> key)
+AssetBuild::AssetBuild(std::filesystem::path out, std::filesystem::path source,
+                       std::optional<engine::TextureKey> key)
     : mTree(std::move(out)), mSource(std::move(source)), mKey(key) {}
 
 std::vector<AssetBuild::Group> AssetBuild::groups() {
     std::vector<Group> list;
     for (auto& atlas : Atlases::all()) {
-        list.push_back({atlas.path, [this, atlas]() { AtlasWriter::write(atlas, mTree, mKey ? &*mKey : nullptr); }});
+        list.push_back(
+            {atlas.path, [this, atlas]() { AtlasWriter::write(atlas, mTree, mKey ? &*mKey : nullptr); }});
     }
     list.push_back({"plain images", [this]() {
-                        for (const auto& f : PlainImages::all()) mTree.write("images/" + f.name, f.render().toPng());
+                        for (const auto& f : PlainImages::all())
+                            mTree.write("images/" + f.name, f.render().toPng());
                     }});
     for (const auto& recipe : SoundBank::recipes()) {
         list.push_back({recipe.file, [this, &recipe]() {
                             Synth synth = recipe.make();
                             synth.normalise(SoundBank::kPeakDb);
-                            mTree.write("sounds/" + recipe.file, Mp3Encoder::encode(synth.samples(), Synth::kRate, 128));
+                            mTree.write("sounds/" + recipe.file,
+                                        Mp3Encoder::encode(synth.samples(), Synth::kRate, 128));
                         }});
     }
     for (int world : {1, 2}) {
         list.push_back({"levels of world " + std::to_string(world), [this, world]() {
                             for (int level = 1; level <= LevelCurve::kLevels; ++level) {
-                                std::string path = "levels/world" + std::to_string(world) + "/level_" + std::to_string(level) + ".xml";
-                                mTree.write(path, LevelGenerator::toXml(world, level, LevelGenerator::generate(world, level)));
+                                std::string path = "levels/world" + std::to_string(world) + "/level_" +
+                                                   std::to_string(level) + ".xml";
+                                mTree.write(path, LevelGenerator::toXml(
+                                                      world, level, LevelGenerator::generate(world, level)));
                             }
                         }});
     }
-    list.push_back({"database", [this]() { DatabaseBuilder::build(mSource / "db" / "schema.sql", mTree.pathOf("bub")); }});
+    list.push_back({"database", [this]() {
+                        DatabaseBuilder::build(mSource / "db" / "schema.sql", mTree.pathOf("bub"));
+                    }});
     // The longest groups first, so the threads finish together.
     std::stable_sort(list.begin(), list.end(), [](const Group& a, const Group& b) {
         return (a.name == "mainbgmusic.mp3") > (b.name == "mainbgmusic.mp3");
@@ -70,8 +78,10 @@ bool AssetBuild::run(int threads) {
         }
     };
     std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
-    for (auto& t : pool) t.join();
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back(worker);
+    for (auto& t : pool)
+        t.join();
     return ok;
 }
 
@@ -82,7 +92,8 @@ bool AssetBuild::writeKeyStamp(const std::filesystem::path& file) {
         // FNV-1a over the key parts, then mixed: enough to notice a change, useless to recover it.
         uint64_t h = 0xcbf29ce484222325ull;
         for (uint32_t part : key->parts) {
-            for (int i = 0; i < 4; ++i) h = (h ^ ((part >> (8 * i)) & 0xff)) * 0x100000001b3ull;
+            for (int i = 0; i < 4; ++i)
+                h = (h ^ ((part >> (8 * i)) & 0xff)) * 0x100000001b3ull;
         }
         h ^= h >> 29;
         char hex[17];
@@ -104,4 +115,4 @@ bool AssetBuild::writeContactSheet(const std::filesystem::path& file) {
     return cairo_surface_write_to_png(sheet.get(), file.string().c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-}  // namespace assets
+} // namespace assets

@@ -14,7 +14,8 @@ namespace assets {
 
 class AssetBuild {
 public:
-    AssetBuild(std::filesystem::path out, std::filesystem::path source, std::optional<engine::TextureKey> key);
+    AssetBuild(std::filesystem::path out, std::filesystem::path source,
+               std::optional<engine::TextureKey> key);
 
     // Builds every group; returns false (after logging why) if any failed.
     bool run(int threads);
@@ -37,4 +38,4 @@ private:
     std::optional<engine::TextureKey> mKey;
 };
 
-}  // namespace assets
+} // namespace assets

@@ -1,4 +1,7 @@
 // popcomb-assets: writes the game's resource tree, or a contact sheet of every picture.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -17,19 +20,34 @@ void usage() {
                  "With POPCOMB_TEXTURE_KEY set (32 hex digits) the .pvr.ccz textures are enciphered.\n");
 }
 
-}  // namespace
+// Cairo and fontconfig keep font caches for the life of the process; release them at exit so
+// leak checkers see a clean run.
+struct FontCaches {
+    ~FontCaches() {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
+    FontCaches caches;
     std::string out, source, sheet;
     int threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
-        if (arg == "--out" && hasValue) out = argv[++i];
-        else if (arg == "--source" && hasValue) source = argv[++i];
-        else if (arg == "--contact-sheet" && hasValue) sheet = argv[++i];
-        else if (arg == "--key-stamp" && hasValue) return assets::AssetBuild::writeKeyStamp(argv[++i]) ? 0 : 1;
-        else if (arg == "--threads" && hasValue) threads = std::max(1, std::atoi(argv[++i]));
+        if (arg == "--out" && hasValue)
+            out = argv[++i];
+        else if (arg == "--source" && hasValue)
+            source = argv[++i];
+        else if (arg == "--contact-sheet" && hasValue)
+            sheet = argv[++i];
+        else if (arg == "--key-stamp" && hasValue)
+            return assets::AssetBuild::writeKeyStamp(argv[++i]) ? 0 : 1;
+        else if (arg == "--threads" && hasValue)
+            threads = std::max(1, std::atoi(argv[++i]));
         else {
             usage();
             return arg == "--help" ? 0 : 2;

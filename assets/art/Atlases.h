@@ -21,4 +21,4 @@ private:
     static AtlasSpec help();
 };
 
-}  // namespace assets
+} // namespace assets

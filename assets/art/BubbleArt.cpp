@@ -10,13 +10,17 @@ namespace assets {
 
 namespace {
 
-constexpr double C = BubbleArt::kRadius;  // centre of a 63 cell
+constexpr double C = BubbleArt::kRadius; // centre of a 63 cell
 constexpr double R = BubbleArt::kRadius - 0.5;
 
 void arrowShape(Painter& p, double cx, double cy, double len, double width, Color fill, Color edge) {
     double hw = width / 2;
-    p.polygon({{cx, cy - len / 2}, {cx + hw * 1.6, cy - len / 2 + hw * 1.9}, {cx + hw * 0.55, cy - len / 2 + hw * 1.9},
-               {cx + hw * 0.55, cy + len / 2}, {cx - hw * 0.55, cy + len / 2}, {cx - hw * 0.55, cy - len / 2 + hw * 1.9},
+    p.polygon({{cx, cy - len / 2},
+               {cx + hw * 1.6, cy - len / 2 + hw * 1.9},
+               {cx + hw * 0.55, cy - len / 2 + hw * 1.9},
+               {cx + hw * 0.55, cy + len / 2},
+               {cx - hw * 0.55, cy + len / 2},
+               {cx - hw * 0.55, cy - len / 2 + hw * 1.9},
                {cx - hw * 1.6, cy - len / 2 + hw * 1.9}});
     p.fillKeep(fill);
     p.stroke(edge, 1.5);
@@ -31,7 +35,8 @@ void rocketBody(Painter& p, double cx, double cy, double s) {
     // Body
     cairo_new_path(p.cr());
     cairo_move_to(p.cr(), cx, cy - s * 0.55);
-    cairo_curve_to(p.cr(), cx + s * 0.3, cy - s * 0.3, cx + s * 0.24, cy + s * 0.2, cx + s * 0.18, cy + s * 0.36);
+    cairo_curve_to(p.cr(), cx + s * 0.3, cy - s * 0.3, cx + s * 0.24, cy + s * 0.2, cx + s * 0.18,
+                   cy + s * 0.36);
     cairo_line_to(p.cr(), cx - s * 0.18, cy + s * 0.36);
     cairo_curve_to(p.cr(), cx - s * 0.24, cy + s * 0.2, cx - s * 0.3, cy - s * 0.3, cx, cy - s * 0.55);
     cairo_close_path(p.cr());
@@ -40,7 +45,8 @@ void rocketBody(Painter& p, double cx, double cy, double s) {
     // Nose
     cairo_new_path(p.cr());
     cairo_move_to(p.cr(), cx, cy - s * 0.55);
-    cairo_curve_to(p.cr(), cx + s * 0.16, cy - s * 0.42, cx + s * 0.2, cy - s * 0.32, cx + s * 0.21, cy - s * 0.28);
+    cairo_curve_to(p.cr(), cx + s * 0.16, cy - s * 0.42, cx + s * 0.2, cy - s * 0.32, cx + s * 0.21,
+                   cy - s * 0.28);
     cairo_line_to(p.cr(), cx - s * 0.21, cy - s * 0.28);
     cairo_curve_to(p.cr(), cx - s * 0.2, cy - s * 0.32, cx - s * 0.16, cy - s * 0.42, cx, cy - s * 0.55);
     p.fill(Color::hex(0xE53935));
@@ -54,12 +60,14 @@ void flame(Painter& p, double cx, double top, double length, double width, doubl
     cairo_new_path(p.cr());
     cairo_move_to(p.cr(), cx - width / 2, top);
     cairo_curve_to(p.cr(), cx - width * 0.6, top + l * 0.5, cx - width * 0.1, top + l * 0.8, cx, top + l);
-    cairo_curve_to(p.cr(), cx + width * 0.1, top + l * 0.8, cx + width * 0.6, top + l * 0.5, cx + width / 2, top);
+    cairo_curve_to(p.cr(), cx + width * 0.1, top + l * 0.8, cx + width * 0.6, top + l * 0.5, cx + width / 2,
+                   top);
     cairo_close_path(p.cr());
-    p.fillVertical(top, top + l, {{0, Color::hex(0xFFF59D)}, {0.45, Color::hex(0xFFA726)}, {1, Color::hex(0xE53935, 0)}});
+    p.fillVertical(top, top + l,
+                   {{0, Color::hex(0xFFF59D)}, {0.45, Color::hex(0xFFA726)}, {1, Color::hex(0xE53935, 0)}});
 }
 
-}  // namespace
+} // namespace
 
 void BubbleArt::plain(Painter& p, int colour) {
     Looks::bubble(p, C, C, R, palette::kBubble[colour]);
@@ -80,7 +88,13 @@ void BubbleArt::fill(Painter& p, int colour) {
 void BubbleArt::fillHat(Painter& p) {
     // A small crown sitting above the bubble's centre, in a 63 x 63 frame centred on the bubble.
     double baseY = 20, topY = 6;
-    p.polygon({{18, baseY}, {17, topY + 4}, {24, topY + 9}, {31.5, topY}, {39, topY + 9}, {46, topY + 4}, {45, baseY}});
+    p.polygon({{18, baseY},
+               {17, topY + 4},
+               {24, topY + 9},
+               {31.5, topY},
+               {39, topY + 9},
+               {46, topY + 4},
+               {45, baseY}});
     p.fillVertical(topY, baseY, {{0, Color::hex(0xFFF3A0)}, {1, Color::hex(0xF4A300)}}, true);
     p.stroke(Color::hex(0x8A5200), 1.5);
     p.roundRect(17, baseY - 1, 29, 5, 2);
@@ -95,22 +109,26 @@ void BubbleArt::fillHat(Painter& p) {
 void BubbleArt::liquid(Painter& p, int colour) {
     Color base = palette::kBubble[colour];
     p.circle(C, C, R - 1);
-    p.fillRadial(C - 8, C - 10, 2, C, C, R, {{0, base.lighter(0.6).withAlpha(0.55)}, {1, base.withAlpha(0.7)}});
+    p.fillRadial(C - 8, C - 10, 2, C, C, R,
+                 {{0, base.lighter(0.6).withAlpha(0.55)}, {1, base.withAlpha(0.7)}});
     // The liquid: a wavy surface across the middle, darker below.
     p.save();
     p.circle(C, C, R - 2);
     cairo_clip(p.cr());
     cairo_new_path(p.cr());
     cairo_move_to(p.cr(), 0, C);
-    for (double x = 0; x <= 63; x += 1) cairo_line_to(p.cr(), x, C + 2 + 3.5 * std::sin(x / 63 * 4 * M_PI));
+    for (double x = 0; x <= 63; x += 1)
+        cairo_line_to(p.cr(), x, C + 2 + 3.5 * std::sin(x / 63 * 4 * M_PI));
     cairo_line_to(p.cr(), 63, 63);
     cairo_line_to(p.cr(), 0, 63);
     cairo_close_path(p.cr());
     p.fillVertical(C, 63, {{0, base.lighter(0.1).withAlpha(0.9)}, {1, base.darker(0.35).withAlpha(0.95)}});
     cairo_new_path(p.cr());
-    for (double x = 0; x <= 63; x += 1) cairo_line_to(p.cr(), x, C + 2 + 3.5 * std::sin(x / 63 * 4 * M_PI));
+    for (double x = 0; x <= 63; x += 1)
+        cairo_line_to(p.cr(), x, C + 2 + 3.5 * std::sin(x / 63 * 4 * M_PI));
     p.stroke(base.lighter(0.7).withAlpha(0.9), 1.6);
-    for (auto [x, y, r] : {std::tuple{22.0, 45.0, 3.0}, {37.0, 52.0, 2.2}, {42.0, 41.0, 1.7}, {28.0, 53.0, 1.4}}) {
+    for (auto [x, y, r] :
+         {std::tuple{22.0, 45.0, 3.0}, {37.0, 52.0, 2.2}, {42.0, 41.0, 1.7}, {28.0, 53.0, 1.4}}) {
         p.circle(x, y, r);
         p.stroke(palette::kWhite.withAlpha(0.7), 1);
     }
@@ -150,7 +168,10 @@ void BubbleArt::stone(Painter& p) {
 
 void BubbleArt::air(Painter& p) {
     p.circle(C, C, R - 1.5);
-    p.fillRadial(C, C, 10, C, C, R, {{0, Color::hex(0xE3F6FF, 0.05)}, {0.8, Color::hex(0xBFE9FF, 0.22)}, {1, Color::hex(0xFFFFFF, 0.55)}}, true);
+    p.fillRadial(
+        C, C, 10, C, C, R,
+        {{0, Color::hex(0xE3F6FF, 0.05)}, {0.8, Color::hex(0xBFE9FF, 0.22)}, {1, Color::hex(0xFFFFFF, 0.55)}},
+        true);
     p.stroke(Color::hex(0xE8F8FF, 0.85), 1.5);
     Looks::highlight(p, C, C, R, 1.0);
     p.circle(C + 9, C + 11, 4);
@@ -180,7 +201,16 @@ void BubbleArt::keyAlone(Painter& p, double s) {
     cairo_set_operator(p.cr(), CAIRO_OPERATOR_OVER);
     p.circle(-13, 0, 4);
     p.stroke(edge, 1.5);
-    p.polygon({{-4, -3.5}, {22, -3.5}, {22, 10}, {17, 10}, {17, 3.5}, {12, 3.5}, {12, 8}, {7, 8}, {7, 3.5}, {-4, 3.5}});
+    p.polygon({{-4, -3.5},
+               {22, -3.5},
+               {22, 10},
+               {17, 10},
+               {17, 3.5},
+               {12, 3.5},
+               {12, 8},
+               {7, 8},
+               {7, 3.5},
+               {-4, 3.5}});
     p.fillKeep(gold);
     p.stroke(edge, 1.8);
     p.restore();
@@ -206,7 +236,8 @@ void BubbleArt::key(Painter& p, int frame, int count) {
     cairo_fill(p.cr());
     cairo_pattern_destroy(g);
     p.restore();
-    if (frame == count / 2) Looks::sparkle(p, 46, 16, 7, palette::kWhite);
+    if (frame == count / 2)
+        Looks::sparkle(p, 46, 16, 7, palette::kWhite);
 }
 
 void BubbleArt::trap(Painter& p, int frame, int count) {
@@ -279,7 +310,11 @@ void BubbleArt::colourful(Painter& p) {
     }
     p.restore();
     p.circle(C, C, R - 1);
-    p.fillRadial(C - 8, C - 10, 2, C, C, R, {{0, palette::kWhite.withAlpha(0.35)}, {0.6, palette::kWhite.withAlpha(0.0)}, {1, Color::hex(0x000000, 0.35)}}, true);
+    p.fillRadial(C - 8, C - 10, 2, C, C, R,
+                 {{0, palette::kWhite.withAlpha(0.35)},
+                  {0.6, palette::kWhite.withAlpha(0.0)},
+                  {1, Color::hex(0x000000, 0.35)}},
+                 true);
     p.stroke(Color::hex(0x2A1E4A, 0.8), 2);
     p.circle(C, C, 6);
     p.fill(palette::kWhite.withAlpha(0.85));
@@ -300,7 +335,8 @@ void BubbleArt::bomb(Painter& p, int frame, int count) {
     double t = double(frame) / count;
     double s = 5 + 3 * std::sin(t * 2 * M_PI * 3) + (frame % 2) * 1.5;
     p.circle(C + 24, 6, s + 3);
-    p.fillRadial(C + 24, 6, 0, C + 24, 6, s + 3, {{0, Color::hex(0xFFFDE7)}, {0.4, Color::hex(0xFFD54F, 0.9)}, {1, Color::hex(0xFF6F00, 0)}});
+    p.fillRadial(C + 24, 6, 0, C + 24, 6, s + 3,
+                 {{0, Color::hex(0xFFFDE7)}, {0.4, Color::hex(0xFFD54F, 0.9)}, {1, Color::hex(0xFF6F00, 0)}});
     p.star(C + 24, 6, s + 2, 1.5, 4, t * M_PI);
     p.fill(Color::hex(0xFFFFFF, 0.9));
 }
@@ -343,7 +379,8 @@ void BubbleArt::magic(Painter& p) {
 void BubbleArt::arrowAppearance(Painter& p, int frame, int count) {
     double glow = 0.5 + 0.5 * std::sin(double(frame) / count * 2 * M_PI);
     p.circle(C, C, R);
-    p.fillRadial(C, C, 20, C, C, R, {{0, Color::hex(0xB2FF59, 0.0)}, {1, Color::hex(0xB2FF59, 0.35 + 0.45 * glow)}});
+    p.fillRadial(C, C, 20, C, C, R,
+                 {{0, Color::hex(0xB2FF59, 0.0)}, {1, Color::hex(0xB2FF59, 0.35 + 0.45 * glow)}});
     Looks::bubble(p, C, C, R - 3, Color::hex(0x2E7D32));
     arrowShape(p, C, C - 2 * glow, 36, 11, Color::hex(0xC8FF8A).lighter(0.4 * glow), Color::hex(0x1B5E20));
 }
@@ -351,7 +388,8 @@ void BubbleArt::arrowAppearance(Painter& p, int frame, int count) {
 void BubbleArt::rocketAppearance(Painter& p, int frame, int count) {
     double glow = 0.5 + 0.5 * std::sin(double(frame) / count * 2 * M_PI);
     p.circle(C, C, R);
-    p.fillRadial(C, C, 20, C, C, R, {{0, Color::hex(0xFFAB40, 0.0)}, {1, Color::hex(0xFFAB40, 0.35 + 0.5 * glow)}});
+    p.fillRadial(C, C, 20, C, C, R,
+                 {{0, Color::hex(0xFFAB40, 0.0)}, {1, Color::hex(0xFFAB40, 0.35 + 0.5 * glow)}});
     Looks::bubble(p, C, C, R - 3, Color::hex(0xD32F2F));
     p.save();
     p.circle(C, C, R - 5);
@@ -364,36 +402,44 @@ void BubbleArt::rocketAppearance(Painter& p, int frame, int count) {
 void BubbleArt::burst(Painter& p, int colour, double cell, int frame, int count) {
     Color base = palette::kBubble[colour];
     double c = cell / 2;
-    double t = (frame + 0.5) / count;
-    double fade = 1 - t * t;
-    // Frame 0 is still mostly the bubble cracking; then shards fly out and fade.
+    double t = double(frame) / (count - 1);
+    double fade = 1 - t * t * 0.75;
+    // Frame 0 is the bubble swelling with a flash; then shards fly out, spin and fade.
     if (frame == 0) {
-        Looks::bubble(p, c, c, R * 1.05, base);
-        p.circle(c, c, R);
-        p.fill(palette::kWhite.withAlpha(0.35));
+        Looks::bubble(p, c, c, R * 1.08, base);
+        p.circle(c, c, R * 1.08);
+        p.fillRadial(c, c, 0, c, c, R * 1.08,
+                     {{0, palette::kWhite.withAlpha(0.7)}, {1, palette::kWhite.withAlpha(0.1)}});
         return;
     }
     Rng rng(100 + colour);
-    p.circle(c, c, R * (0.6 + t * 0.9));
-    p.stroke(base.lighter(0.6).withAlpha(0.6 * fade), 3 * fade + 0.5);
-    for (int i = 0; i < 10; ++i) {
-        double a = i * 2 * M_PI / 10 + rng.range(-0.25, 0.25);
-        double speed = rng.range(0.75, 1.0);
-        double d = (10 + (c - 10) * t) * speed;
-        double x = c + d * std::cos(a), y = c + d * std::sin(a);
-        double s = rng.range(6, 10) * (1 - t * 0.6);
+    if (frame <= 2) {
+        p.circle(c, c, R * (0.9 - frame * 0.25));
+        p.fillRadial(c, c, 0, c, c, R,
+                     {{0, palette::kWhite.withAlpha(0.8)}, {1, base.lighter(0.5).withAlpha(0)}});
+    }
+    p.circle(c, c, R * (0.7 + t * 0.75));
+    p.stroke(base.lighter(0.5).withAlpha(0.7 * (1 - t)), 4 * (1 - t) + 0.5);
+    for (int i = 0; i < 12; ++i) {
+        double a = i * 2 * M_PI / 12 + rng.range(-0.2, 0.2);
+        double reach = rng.range(0.7, 1.0);
+        double d = (R * 0.5 + (c - R * 0.5 - 8) * std::sqrt(t)) * reach;
+        double x = c + d * std::cos(a), y = c + d * std::sin(a) + 10 * t * t;
+        double s = rng.range(7, 11) * (1 - t * 0.5);
         p.save();
         p.translate(x, y);
-        p.rotate(a + t * 3);
-        p.polygon({{-s, -s * 0.5}, {s, -s * 0.2}, {0, s * 0.8}});
-        p.fillKeep(base.lighter(0.25).withAlpha(fade));
-        p.stroke(base.darker(0.4).withAlpha(fade), 1);
+        p.rotate(a + t * 4 * (i % 2 ? 1 : -1));
+        p.polygon({{-s, -s * 0.55}, {s * 0.9, -s * 0.25}, {s * 0.1, s * 0.85}});
+        p.fillVertical(
+            -s, s, {{0, base.lighter(0.45).withAlpha(fade)}, {1, base.darker(0.15).withAlpha(fade)}}, true);
+        p.stroke(base.darker(0.45).withAlpha(fade), 1.2);
         p.restore();
     }
     for (int i = 0; i < 6; ++i) {
         double a = i * 2 * M_PI / 6 + 0.5;
-        double d = 8 + (c - 14) * t * 0.8;
-        Looks::sparkle(p, c + d * std::cos(a), c + d * std::sin(a), 5 * fade + 1, palette::kWhite.withAlpha(fade));
+        double d = 10 + (c - 12) * t * 0.75;
+        Looks::sparkle(p, c + d * std::cos(a), c + d * std::sin(a), 6 * (1 - t) + 1.5,
+                       palette::kWhite.withAlpha(fade));
     }
 }
 
@@ -408,7 +454,8 @@ void BubbleArt::airBurst(Painter& p, double cell, int frame, int count) {
         double r = (8 + 8 * t) * rng.range(0.7, 1.1);
         double x = c + d * std::cos(a), y = c + d * std::sin(a);
         p.circle(x, y, r);
-        p.fillRadial(x, y, 0, x, y, r, {{0, palette::kWhite.withAlpha(0.55 * fade)}, {1, Color::hex(0xBFE9FF, 0)}});
+        p.fillRadial(x, y, 0, x, y, r,
+                     {{0, palette::kWhite.withAlpha(0.55 * fade)}, {1, Color::hex(0xBFE9FF, 0)}});
     }
     p.circle(c, c, R * (0.5 + t));
     p.stroke(palette::kWhite.withAlpha(0.7 * fade), 2);
@@ -417,9 +464,12 @@ void BubbleArt::airBurst(Painter& p, double cell, int frame, int count) {
 void BubbleArt::floating(Painter& p, double size) {
     double c = size / 2, r = size / 2 - 1;
     p.circle(c, c, r);
-    p.fillRadial(c, c, r * 0.3, c, c, r, {{0, Color::hex(0xD0F0FF, 0.05)}, {0.85, Color::hex(0xBFE9FF, 0.3)}, {1, Color::hex(0xFFFFFF, 0.7)}}, true);
+    p.fillRadial(
+        c, c, r * 0.3, c, c, r,
+        {{0, Color::hex(0xD0F0FF, 0.05)}, {0.85, Color::hex(0xBFE9FF, 0.3)}, {1, Color::hex(0xFFFFFF, 0.7)}},
+        true);
     p.stroke(palette::kWhite.withAlpha(0.8), 1.5);
     Looks::highlight(p, c, c, r, 1.0);
 }
 
-}  // namespace assets
+} // namespace assets

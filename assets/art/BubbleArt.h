@@ -35,4 +35,4 @@ public:
     static void floating(Painter& p, double size);
 };
 
-}  // namespace assets
+} // namespace assets

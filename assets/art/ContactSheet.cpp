@@ -1,7 +1,10 @@
 // Contact sheet layout: tiles in rows, a heading per atlas, large pictures scaled down.
 #include "art/ContactSheet.h"
 
+#include "art/Mockups.h"
+
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace assets {
@@ -64,7 +67,8 @@ void drawTile(Painter& p, const Tile& t, double x, double y) {
         cairo_restore(cr);
     }
     std::string name = f.name + "  " + std::to_string(f.width()) + "x" + std::to_string(f.height());
-    if (f.cellCount() > 1) name += "  (" + std::to_string(f.columns) + "x" + std::to_string(f.rows) + ")";
+    if (f.cellCount() > 1)
+        name += "  (" + std::to_string(f.columns) + "x" + std::to_string(f.rows) + ")";
     p.textLeft(name, x, y + t.height - kLabel / 2 + 2, 13, Color::hex(0xFFFFFF), Color::hex(0x000000), 0);
 }
 
@@ -77,7 +81,8 @@ struct Section {
 double layout(const std::vector<Section>& sections, Painter* p) {
     double y = kMargin;
     for (const auto& s : sections) {
-        if (p) p->textLeft(s.title, kMargin, y + 14, 24, Color::hex(0xFFD54A), Color::hex(0x000000), 0);
+        if (p)
+            p->textLeft(s.title, kMargin, y + 14, 24, Color::hex(0xFFD54A), Color::hex(0x000000), 0);
         y += 40;
         double x = kMargin, rowHeight = 0;
         for (const auto& t : s.tiles) {
@@ -86,7 +91,8 @@ double layout(const std::vector<Section>& sections, Painter* p) {
                 y += rowHeight + 16;
                 rowHeight = 0;
             }
-            if (p) drawTile(*p, t, x, y);
+            if (p)
+                drawTile(*p, t, x, y);
             x += t.width + 18;
             rowHeight = std::max(rowHeight, t.height);
         }
@@ -95,18 +101,39 @@ double layout(const std::vector<Section>& sections, Painter* p) {
     return y;
 }
 
-}  // namespace
+} // namespace
 
 Surface ContactSheet::draw(const std::vector<AtlasSpec>& atlases, const std::vector<FrameSpec>& plain) {
     std::vector<Section> sections;
     for (const auto& a : atlases) {
         Section s{a.path, {}};
-        for (const auto& f : a.frames) s.tiles.push_back(measure(f));
+        for (const auto& f : a.frames)
+            s.tiles.push_back(measure(f));
         sections.push_back(std::move(s));
     }
     Section images{"images/ (plain images)", {}};
-    for (const auto& f : plain) images.tiles.push_back(measure(f));
+    for (const auto& f : plain)
+        images.tiles.push_back(measure(f));
     sections.push_back(std::move(images));
+
+    // Mock-ups of the screens, each frame placed where the game puts it.
+    std::vector<FrameSpec> screens;
+    for (auto& [name, surface] : Mockups(atlases, plain).screens()) {
+        auto shared = std::make_shared<Surface>(std::move(surface));
+        screens.push_back(still(name, 720, 1280, [shared](Painter& p) {
+            cairo_set_source_surface(p.cr(), shared->get(), 0, 0);
+            cairo_paint(p.cr());
+        }));
+    }
+    Section mockups{"screens (mock-ups)", {}};
+    for (const auto& f : screens) {
+        Tile t = measure(f);
+        t.scale = 0.5;
+        t.width = 360;
+        t.height = 640 + kLabel;
+        mockups.tiles.push_back(t);
+    }
+    sections.push_back(std::move(mockups));
 
     double height = layout(sections, nullptr);
     Surface sheet(static_cast<int>(kSheetWidth), static_cast<int>(height));
@@ -117,4 +144,4 @@ Surface ContactSheet::draw(const std::vector<AtlasSpec>& atlases, const std::vec
     return sheet;
 }
 
-}  // namespace assets
+} // namespace assets

@@ -13,4 +13,4 @@ public:
     static Surface draw(const std::vector<AtlasSpec>& atlases, const std::vector<FrameSpec>& plain);
 };
 
-}  // namespace assets
+} // namespace assets

@@ -25,4 +25,4 @@ public:
     static void keyGlow(Painter& p, double size);
 };
 
-}  // namespace assets
+} // namespace assets

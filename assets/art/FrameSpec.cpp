@@ -21,11 +21,13 @@ Surface FrameSpec::render() const {
 }
 
 FrameSpec still(std::string name, int width, int height, std::function<void(Painter&)> draw) {
-    return {std::move(name), width, height, 1, 1, [draw = std::move(draw)](Painter& p, int, int) { draw(p); }};
+    return {
+        std::move(name), width, height, 1, 1, [draw = std::move(draw)](Painter& p, int, int) { draw(p); }};
 }
 
-FrameSpec strip(std::string name, int cellWidth, int cellHeight, int columns, int rows, FrameSpec::Draw draw) {
+FrameSpec strip(std::string name, int cellWidth, int cellHeight, int columns, int rows,
+                FrameSpec::Draw draw) {
     return {std::move(name), cellWidth, cellHeight, columns, rows, std::move(draw)};
 }
 
-}  // namespace assets
+} // namespace assets

@@ -41,4 +41,4 @@ struct AtlasSpec {
     std::vector<FrameSpec> frames;
 };
 
-}  // namespace assets
+} // namespace assets

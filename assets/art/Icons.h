@@ -6,8 +6,27 @@
 namespace assets {
 
 enum class Icon {
-    Home, Replay, Next, Resume, Pause, Swap, Note, Speaker, Gear, Trophy, Share, Star,
-    Question, Back, Leaderboard, Cart, Lock, Check, Aim, PushUp, Close
+    Home,
+    Replay,
+    Next,
+    Resume,
+    Pause,
+    Swap,
+    Note,
+    Speaker,
+    Gear,
+    Trophy,
+    Share,
+    Star,
+    Question,
+    Back,
+    Leaderboard,
+    Cart,
+    Lock,
+    Check,
+    Aim,
+    PushUp,
+    Close
 };
 
 class Icons {
@@ -20,4 +39,4 @@ private:
     static void shape(Painter& p, Icon icon, double s, Color c);
 };
 
-}  // namespace assets
+} // namespace assets

@@ -11,7 +11,8 @@ void Looks::highlight(Painter& p, double cx, double cy, double r, double alpha) 
     p.rotate(-0.5);
     p.ellipse(0, 0, r * 0.38, r * 0.22);
     p.fillRadial(0, -r * 0.05, 0, 0, 0, r * 0.38,
-                 {{0, palette::kWhite.withAlpha(0.95 * alpha)}, {0.6, palette::kWhite.withAlpha(0.55 * alpha)},
+                 {{0, palette::kWhite.withAlpha(0.95 * alpha)},
+                  {0.6, palette::kWhite.withAlpha(0.55 * alpha)},
                   {1, palette::kWhite.withAlpha(0)}});
     p.restore();
     p.circle(cx + r * 0.45, cy + r * 0.42, r * 0.09);
@@ -21,8 +22,10 @@ void Looks::highlight(Painter& p, double cx, double cy, double r, double alpha) 
 void Looks::bubble(Painter& p, double cx, double cy, double r, Color base, double alpha) {
     p.circle(cx, cy, r - 1);
     p.fillRadial(cx - r * 0.3, cy - r * 0.35, r * 0.05, cx, cy, r,
-                 {{0, base.lighter(0.55).withAlpha(alpha)}, {0.45, base.withAlpha(alpha)},
-                  {0.88, base.darker(0.28).withAlpha(alpha)}, {1, base.darker(0.45).withAlpha(alpha)}},
+                 {{0, base.lighter(0.55).withAlpha(alpha)},
+                  {0.45, base.withAlpha(alpha)},
+                  {0.88, base.darker(0.28).withAlpha(alpha)},
+                  {1, base.darker(0.45).withAlpha(alpha)}},
                  true);
     p.stroke(base.darker(0.5).withAlpha(0.9 * alpha), 2);
     // A soft bounce light along the lower rim.
@@ -39,20 +42,38 @@ void Looks::glyph(Painter& p, int colour, double cx, double cy, double size, dou
     const Color white = palette::kWhite.withAlpha(alpha);
     double h = size / 2;
     switch (colour) {
-        case 1: p.circle(cx, cy, h * 0.62); p.fill(white); break;
-        case 2: p.star(cx, cy, h, h * 0.45, 5); p.fill(white); break;
-        case 3: p.roundRect(cx - h * 0.75, cy - h * 0.75, h * 1.5, h * 1.5, 2); p.fill(white); break;
-        case 4: p.polygon({{cx, cy - h}, {cx + h * 0.95, cy + h * 0.7}, {cx - h * 0.95, cy + h * 0.7}}); p.fill(white); break;
-        case 5: p.polygon({{cx, cy - h}, {cx + h * 0.72, cy}, {cx, cy + h}, {cx - h * 0.72, cy}}); p.fill(white); break;
-        case 6:
-            p.roundRect(cx - h, cy - h * 0.3, 2 * h, h * 0.6, 1.5); p.fill(white);
-            p.roundRect(cx - h * 0.3, cy - h, h * 0.6, 2 * h, 1.5); p.fill(white);
-            break;
-        case 7:
-            p.circle(cx, cy, h * 0.8);
-            p.stroke(white, h * 0.36);
-            break;
-        default: break;
+    case 1:
+        p.circle(cx, cy, h * 0.62);
+        p.fill(white);
+        break;
+    case 2:
+        p.star(cx, cy, h, h * 0.45, 5);
+        p.fill(white);
+        break;
+    case 3:
+        p.roundRect(cx - h * 0.75, cy - h * 0.75, h * 1.5, h * 1.5, 2);
+        p.fill(white);
+        break;
+    case 4:
+        p.polygon({{cx, cy - h}, {cx + h * 0.95, cy + h * 0.7}, {cx - h * 0.95, cy + h * 0.7}});
+        p.fill(white);
+        break;
+    case 5:
+        p.polygon({{cx, cy - h}, {cx + h * 0.72, cy}, {cx, cy + h}, {cx - h * 0.72, cy}});
+        p.fill(white);
+        break;
+    case 6:
+        p.roundRect(cx - h, cy - h * 0.3, 2 * h, h * 0.6, 1.5);
+        p.fill(white);
+        p.roundRect(cx - h * 0.3, cy - h, h * 0.6, 2 * h, 1.5);
+        p.fill(white);
+        break;
+    case 7:
+        p.circle(cx, cy, h * 0.8);
+        p.stroke(white, h * 0.36);
+        break;
+    default:
+        break;
     }
 }
 
@@ -68,7 +89,8 @@ void Looks::panel(Painter& p, double x, double y, double w, double h, double rad
 
 void Looks::panelTitle(Painter& p, const std::string& title, double cx, double cy, double w, double h) {
     p.roundRect(cx - w / 2, cy - h / 2, w, h, h / 2);
-    p.fillVertical(cy - h / 2, cy + h / 2, {{0, palette::kSecondaryTop}, {1, palette::kSecondaryBottom}}, true);
+    p.fillVertical(cy - h / 2, cy + h / 2, {{0, palette::kSecondaryTop}, {1, palette::kSecondaryBottom}},
+                   true);
     p.stroke(Color::hex(0xBFE8FF), 3);
     p.roundRect(cx - w / 2 + 8, cy - h / 2 + 4, w - 16, h * 0.4, h * 0.2);
     p.fill(palette::kWhite.withAlpha(0.22));
@@ -157,8 +179,10 @@ void Looks::honeycomb(Painter& p, double w, double h, double cell, Color line) {
             for (int k = 0; k <= 6; ++k) {
                 double a = M_PI / 6 + k * M_PI / 3;
                 double px = x + cell * std::cos(a), py = y + cell * std::sin(a);
-                if (k == 0) cairo_move_to(p.cr(), px, py);
-                else cairo_line_to(p.cr(), px, py);
+                if (k == 0)
+                    cairo_move_to(p.cr(), px, py);
+                else
+                    cairo_line_to(p.cr(), px, py);
             }
         }
     }
@@ -172,9 +196,12 @@ void Looks::sky(Painter& p, double w, double h, uint64_t seed) {
     Rng rng(seed);
     for (int i = 0; i < 22; ++i) {
         double x = rng.range(0, w), y = rng.range(0, h), r = rng.range(18, 70);
-        Color c = (i % 3 == 0) ? Color::hex(0xFFB0E0) : (i % 3 == 1) ? Color::hex(0x9FC4FF) : Color::hex(0xFFE3A0);
+        Color c = (i % 3 == 0)   ? Color::hex(0xFFB0E0)
+                  : (i % 3 == 1) ? Color::hex(0x9FC4FF)
+                                 : Color::hex(0xFFE3A0);
         p.circle(x, y, r);
-        p.fillRadial(x, y, 0, x, y, r, {{0, c.withAlpha(0.12)}, {0.7, c.withAlpha(0.06)}, {1, c.withAlpha(0)}});
+        p.fillRadial(x, y, 0, x, y, r,
+                     {{0, c.withAlpha(0.12)}, {0.7, c.withAlpha(0.06)}, {1, c.withAlpha(0)}});
     }
     for (int i = 0; i < 60; ++i) {
         double x = rng.range(0, w), y = rng.range(0, h * 0.7);
@@ -194,4 +221,4 @@ void Looks::sparkle(Painter& p, double cx, double cy, double r, Color c) {
     p.fillRadial(cx, cy, 0, cx, cy, r * 0.5, {{0, c.withAlpha(0.6)}, {1, c.withAlpha(0)}});
 }
 
-}  // namespace assets
+} // namespace assets

@@ -35,4 +35,4 @@ public:
     static void sparkle(Painter& p, double cx, double cy, double r, Color c);
 };
 
-}  // namespace assets
+} // namespace assets

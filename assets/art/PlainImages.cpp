@@ -40,7 +40,7 @@ void glyph(Painter& p, char c, const CharMapSpec& spec, Color fill) {
     p.restore();
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<CharMapSpec>& PlainImages::charMaps() {
     static const std::vector<CharMapSpec> maps = {
@@ -52,8 +52,9 @@ const std::vector<CharMapSpec>& PlainImages::charMaps() {
 }
 
 FrameSpec PlainImages::charMap(const CharMapSpec& spec, Color fill) {
-    return strip(spec.file, spec.cellWidth, spec.cellHeight, spec.count, 1,
-                 [spec, fill](Painter& p, int i, int) { glyph(p, static_cast<char>(spec.first + i), spec, fill); });
+    return strip(
+        spec.file, spec.cellWidth, spec.cellHeight, spec.count, 1,
+        [spec, fill](Painter& p, int i, int) { glyph(p, static_cast<char>(spec.first + i), spec, fill); });
 }
 
 std::vector<FrameSpec> PlainImages::all() {
@@ -63,8 +64,9 @@ std::vector<FrameSpec> PlainImages::all() {
         charMap(maps[1], Color::hex(0xFFE066)),
         charMap(maps[2], Color::hex(0xFFB23E)),
         still("loading.png", 720, 1280, [](Painter& p) { ScreenArt::loading(p); }),
-        still("play.png", 220, 96, [](Painter& p) { UiArt::textButton(p, 220, 96, "PLAY", ButtonStyle::Primary); }),
+        still("play.png", 220, 96,
+              [](Painter& p) { UiArt::textButton(p, 220, 96, "PLAY", ButtonStyle::Primary); }),
     };
 }
 
-}  // namespace assets
+} // namespace assets

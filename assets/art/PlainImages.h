@@ -9,7 +9,7 @@
 namespace assets {
 
 struct CharMapSpec {
-    std::string file;  // under images/
+    std::string file; // under images/
     int cellWidth;
     int cellHeight;
     char first;
@@ -26,4 +26,4 @@ private:
     static FrameSpec charMap(const CharMapSpec& spec, Color fill);
 };
 
-}  // namespace assets
+} // namespace assets

@@ -11,7 +11,9 @@ namespace assets {
 
 namespace {
 
-double down(double screenY) { return ScreenArt::kHeight - screenY; }
+double down(double screenY) {
+    return ScreenArt::kHeight - screenY;
+}
 
 void slot(Painter& p, double cx, double cy, double w, double h) {
     p.roundRect(cx - w / 2, cy - h / 2, w, h, h / 2);
@@ -23,13 +25,14 @@ void smallCaption(Painter& p, const std::string& s, double cx, double cy) {
     p.text(s, cx, cy, 15, Color::hex(0xC9D2FF), palette::kTextOutline, 1.5);
 }
 
-}  // namespace
+} // namespace
 
 void ScreenArt::playfieldSky(Painter& p) {
     Looks::sky(p, kWidth, kHeight, 55);
     // A soft glow behind the launcher.
     p.circle(360, down(150), 260);
-    p.fillRadial(360, down(150), 0, 360, down(150), 260, {{0, Color::hex(0xFFB0E0, 0.18)}, {1, Color::hex(0xFFB0E0, 0)}});
+    p.fillRadial(360, down(150), 0, 360, down(150), 260,
+                 {{0, Color::hex(0xFFB0E0, 0.18)}, {1, Color::hex(0xFFB0E0, 0)}});
 }
 
 void ScreenArt::walls(Painter& p, double w, double h) {
@@ -78,11 +81,14 @@ void ScreenArt::cap(Painter& p) {
     cairo_line_to(p.cr(), kWidth, kHeight);
     cairo_line_to(p.cr(), 0, kHeight);
     cairo_close_path(p.cr());
-    p.fillVertical(deck - 20, kHeight, {{0, Color::hex(0x2A2F6A)}, {0.25, Color::hex(0x1B1F4B)}, {1, Color::hex(0x0F1234)}}, true);
+    p.fillVertical(deck - 20, kHeight,
+                   {{0, Color::hex(0x2A2F6A)}, {0.25, Color::hex(0x1B1F4B)}, {1, Color::hex(0x0F1234)}},
+                   true);
     p.stroke(palette::kPanelBorder, 3);
     // The launcher pad and the swap marks beside it.
     p.circle(360, down(70), 60);
-    p.fillRadial(360, down(70), 30, 360, down(70), 60, {{0, Color::hex(0x0B0D26)}, {1, Color::hex(0x2A2F6A)}}, true);
+    p.fillRadial(360, down(70), 30, 360, down(70), 60, {{0, Color::hex(0x0B0D26)}, {1, Color::hex(0x2A2F6A)}},
+                 true);
     p.stroke(palette::kPanelBorder.withAlpha(0.6), 2);
     Icons::draw(p, Icon::Swap, 360 + 92, down(78), 34, palette::kWhite.withAlpha(0.55));
     Icons::draw(p, Icon::Swap, 360 - 92, down(78), 34, palette::kWhite.withAlpha(0.55));
@@ -92,7 +98,8 @@ void ScreenArt::ceilingBar(Painter& p, double w, double h) {
     // The line where the board hangs lies 0.3211 of the height above the bottom.
     double line = h * (1 - 0.3211);
     p.roundRect(-10, line - 30, w + 20, 40, 10);
-    p.fillVertical(line - 30, line + 10, {{0, Color::hex(0xFFE08A)}, {0.5, Color::hex(0xF4A300)}, {1, Color::hex(0x9A5B00)}}, true);
+    p.fillVertical(line - 30, line + 10,
+                   {{0, Color::hex(0xFFE08A)}, {0.5, Color::hex(0xF4A300)}, {1, Color::hex(0x9A5B00)}}, true);
     p.stroke(Color::hex(0x5A3400), 2);
     for (double x = 30; x < w; x += 63) {
         p.polygon({{x - 12, line - 2}, {x, line + 16}, {x + 12, line - 2}});
@@ -145,7 +152,8 @@ void ScreenArt::title(Painter& p, double w, double h) {
             widths[i] = bubble ? size * 0.82 : p.textWidth(std::string(1, letters[i]), size) * 0.96;
             total += widths[i];
         }
-        if (total <= w * 0.92) break;
+        if (total <= w * 0.92)
+            break;
         size *= w * 0.92 / total;
     }
     double x = (w - total) / 2;
@@ -163,7 +171,8 @@ void ScreenArt::title(Painter& p, double w, double h) {
             ++colour;
         } else {
             std::string s(1, letters[i]);
-            p.text(s, cx, baseline + wobble + 4, size, Color::hex(0x2A1E4A), Color::hex(0x2A1E4A), size * 0.1);
+            p.text(s, cx, baseline + wobble + 4, size, Color::hex(0x2A1E4A), Color::hex(0x2A1E4A),
+                   size * 0.1);
             p.text(s, cx, baseline + wobble, size, palette::kWhite, Color::hex(0x2A1E4A), size * 0.09);
             // Candy shading on the lower half of each letter.
             p.save();
@@ -177,4 +186,4 @@ void ScreenArt::title(Painter& p, double w, double h) {
     p.text("BUBBLE SHOOTER", w / 2, h * 0.9, h * 0.13, Color::hex(0xFFE2A8), palette::kTextOutline, 2.5);
 }
 
-}  // namespace assets
+} // namespace assets

@@ -11,8 +11,8 @@ public:
     static constexpr double kWidth = 720;
     static constexpr double kHeight = 1280;
     static constexpr double kCeiling = 1047;    // screen y of the board's top edge
-    static constexpr double kFrontBottom = 239;  // screen y where the walls picture starts
-    static constexpr double kDeckTop = 262;      // screen y of the bottom deck's edge
+    static constexpr double kFrontBottom = 239; // screen y where the walls picture starts
+    static constexpr double kDeckTop = 262;     // screen y of the bottom deck's edge
 
     static void playfieldSky(Painter& p);
     static void walls(Painter& p, double w, double h);
@@ -23,4 +23,4 @@ public:
     static void title(Painter& p, double w, double h);
 };
 
-}  // namespace assets
+} // namespace assets

@@ -10,27 +10,33 @@ namespace assets {
 namespace {
 
 // Panel coordinates (origin bottom left) to cairo's.
-double up(double h, double y) { return h - y; }
+double up(double h, double y) {
+    return h - y;
+}
 
 void switchCaption(Painter& p, Icon icon, const std::string& text, double cx, double cy) {
     Icons::draw(p, icon, cx - p.textWidth(text, 24) / 2 - 20, cy, 28);
     p.text(text, cx + 16, cy, 24, Color::hex(0xC9D2FF), palette::kTextOutline, 2);
 }
 
-}  // namespace
+} // namespace
 
 void UiArt::iconButton(Painter& p, double w, double h, Icon icon, ButtonStyle style) {
     Looks::button(p, 2, 2, w - 4, h - 4, std::min(w, h) * 0.3, style);
     Icons::draw(p, icon, w / 2, (h - 6) / 2 + 1, std::min(w, h) * 0.5);
 }
 
-void UiArt::roundIconButton(Painter& p, double size, Icon icon, ButtonStyle style, const std::string& caption, bool struck) {
+void UiArt::roundIconButton(Painter& p, double size, Icon icon, ButtonStyle style, const std::string& caption,
+                            bool struck) {
     double r = size / 2 - 3;
     Looks::roundButton(p, size / 2, size / 2 - 2, r, style);
     double iconY = caption.empty() ? size / 2 - 2 : size * 0.42;
-    if (struck) Icons::drawStruck(p, icon, size / 2, iconY, size * 0.42);
-    else Icons::draw(p, icon, size / 2, iconY, size * 0.42);
-    if (!caption.empty()) p.text(caption, size / 2, size * 0.74, size * 0.13, palette::kWhite, palette::kTextOutline, 2);
+    if (struck)
+        Icons::drawStruck(p, icon, size / 2, iconY, size * 0.42);
+    else
+        Icons::draw(p, icon, size / 2, iconY, size * 0.42);
+    if (!caption.empty())
+        p.text(caption, size / 2, size * 0.74, size * 0.13, palette::kWhite, palette::kTextOutline, 2);
 }
 
 void UiArt::propButton(Painter& p, double w, double h, Icon icon, bool enabled) {
@@ -48,12 +54,15 @@ void UiArt::propButton(Painter& p, double w, double h, Icon icon, bool enabled) 
 void UiArt::toggle(Painter& p, double w, double h, bool on) {
     double r = h / 2 - 3;
     p.roundRect(3, 3, w - 6, h - 6, r);
-    if (on) p.fillVertical(3, h - 3, {{0, Color::hex(0x69F0AE)}, {1, Color::hex(0x00A86B)}}, true);
-    else p.fillVertical(3, h - 3, {{0, Color::hex(0x6E7090)}, {1, Color::hex(0x45475F)}}, true);
+    if (on)
+        p.fillVertical(3, h - 3, {{0, Color::hex(0x69F0AE)}, {1, Color::hex(0x00A86B)}}, true);
+    else
+        p.fillVertical(3, h - 3, {{0, Color::hex(0x6E7090)}, {1, Color::hex(0x45475F)}}, true);
     p.stroke(on ? Color::hex(0xCCFFE6) : Color::hex(0xB0B2C6), 3);
     double knob = on ? w - 3 - r : 3 + r;
     p.circle(knob, h / 2, r - 4);
-    p.fillRadial(knob - 5, h / 2 - 6, 1, knob, h / 2, r - 4, {{0, palette::kWhite}, {1, Color::hex(0xD6D8E8)}}, true);
+    p.fillRadial(knob - 5, h / 2 - 6, 1, knob, h / 2, r - 4,
+                 {{0, palette::kWhite}, {1, Color::hex(0xD6D8E8)}}, true);
     p.stroke(Color::hex(0x2A1E4A, 0.5), 1.5);
     Looks::label(p, on ? "ON" : "OFF", on ? (w - 2 * r) / 2 + 3 : w - (w - 2 * r) / 2 - 3, h / 2, h * 0.36);
 }
@@ -61,7 +70,8 @@ void UiArt::toggle(Painter& p, double w, double h, bool on) {
 void UiArt::winPanel(Painter& p, double w, double h) {
     Looks::panel(p, 0, 0, w, h, 34);
     Looks::panelTitle(p, "LEVEL CLEAR", w / 2, 52, w * 0.78, 70);
-    for (int i = 0; i < 3; ++i) Looks::sparkle(p, 60 + i * 220, 40 + (i % 2) * 25, 9, palette::kGold);
+    for (int i = 0; i < 3; ++i)
+        Looks::sparkle(p, 60 + i * 220, 40 + (i % 2) * 25, 9, palette::kGold);
     // Score and best rows: the labels start at x 248 on these lines.
     p.textLeft("SCORE", 70, up(h, 409), 30, Color::hex(0xC9D2FF), palette::kTextOutline, 2);
     p.textLeft("BEST", 70, up(h, 359), 30, Color::hex(0xC9D2FF), palette::kTextOutline, 2);
@@ -146,7 +156,11 @@ void UiArt::banner(Painter& p, double w, double h, const std::string& text) {
     double y = 6, bh = h - 12;
     p.polygon({{0, y + bh * 0.25}, {30, y + bh * 0.25}, {30, y + bh}, {0, y + bh}, {14, y + bh * 0.62}});
     p.fill(palette::kSecondaryBottom.darker(0.3));
-    p.polygon({{w, y + bh * 0.25}, {w - 30, y + bh * 0.25}, {w - 30, y + bh}, {w, y + bh}, {w - 14, y + bh * 0.62}});
+    p.polygon({{w, y + bh * 0.25},
+               {w - 30, y + bh * 0.25},
+               {w - 30, y + bh},
+               {w, y + bh},
+               {w - 14, y + bh * 0.62}});
     p.fill(palette::kSecondaryBottom.darker(0.3));
     p.roundRect(18, y, w - 36, bh * 0.86, bh * 0.25);
     p.fillVertical(y, y + bh, {{0, palette::kSecondaryTop}, {1, palette::kSecondaryBottom}}, true);
@@ -156,17 +170,21 @@ void UiArt::banner(Painter& p, double w, double h, const std::string& text) {
     Looks::label(p, text, w / 2, y + bh * 0.43, bh * 0.5);
 }
 
-void UiArt::starSlot(Painter& p, double size) { Looks::goldStar(p, size / 2, size / 2, size * 0.46, false); }
+void UiArt::starSlot(Painter& p, double size) {
+    Looks::goldStar(p, size / 2, size / 2, size * 0.46, false);
+}
 
 void UiArt::starBig(Painter& p, double size) {
     p.circle(size / 2, size / 2, size / 2);
-    p.fillRadial(size / 2, size / 2, 0, size / 2, size / 2, size / 2, {{0, Color::hex(0xFFF59D, 0.5)}, {1, Color::hex(0xFFD54A, 0)}});
+    p.fillRadial(size / 2, size / 2, 0, size / 2, size / 2, size / 2,
+                 {{0, Color::hex(0xFFF59D, 0.5)}, {1, Color::hex(0xFFD54A, 0)}});
     Looks::goldStar(p, size / 2, size / 2, size * 0.44, true);
 }
 
 void UiArt::starRow(Painter& p, double w, double h, int filled) {
     double r = h * 0.45;
-    for (int i = 0; i < 3; ++i) Looks::goldStar(p, r + 2 + i * (w - 2 * r - 4) / 2, h / 2, r, i < filled);
+    for (int i = 0; i < 3; ++i)
+        Looks::goldStar(p, r + 2 + i * (w - 2 * r - 4) / 2, h / 2, r, i < filled);
 }
 
 void UiArt::levelPlate(Painter& p, double w, double h, bool enabled) {
@@ -174,10 +192,15 @@ void UiArt::levelPlate(Painter& p, double w, double h, bool enabled) {
     // Number badge at (66, 61), score slot at (290, 45), star slot from x 510.
     double by = up(h, 61) - 2;
     p.circle(66, by, 40);
-    if (enabled) p.fillRadial(56, by - 12, 2, 66, by, 40, {{0, Color::hex(0xFFD180)}, {1, palette::kButtonBottom}}, true);
-    else p.fillRadial(56, by - 12, 2, 66, by, 40, {{0, Color::hex(0x6E7090)}, {1, Color::hex(0x3A3C55)}}, true);
+    if (enabled)
+        p.fillRadial(56, by - 12, 2, 66, by, 40, {{0, Color::hex(0xFFD180)}, {1, palette::kButtonBottom}},
+                     true);
+    else
+        p.fillRadial(56, by - 12, 2, 66, by, 40, {{0, Color::hex(0x6E7090)}, {1, Color::hex(0x3A3C55)}},
+                     true);
     p.stroke(enabled ? palette::kButtonRim : Color::hex(0x8C8EA3), 3);
-    if (!enabled) Icons::draw(p, Icon::Lock, 66, by, 40, palette::kWhite.withAlpha(0.8));
+    if (!enabled)
+        Icons::draw(p, Icon::Lock, 66, by, 40, palette::kWhite.withAlpha(0.8));
     double sy = up(h, 45);
     p.text("BEST", 290, sy - 34, 15, Color::hex(0xC9D2FF), palette::kTextOutline, 1.5);
     p.roundRect(175, sy - 20, 230, 40, 20);
@@ -190,8 +213,12 @@ void UiArt::achievePlate(Painter& p, double w, double h, bool unlocked) {
     Looks::plate(p, 0, 0, w, h, unlocked);
     double cy = up(h, 55);
     p.circle(58, cy, 38);
-    if (unlocked) p.fillRadial(48, cy - 12, 2, 58, cy, 38, {{0, Color::hex(0xFFF3A0)}, {1, Color::hex(0xF0A000)}}, true);
-    else p.fillRadial(48, cy - 12, 2, 58, cy, 38, {{0, Color::hex(0x6E7090)}, {1, Color::hex(0x3A3C55)}}, true);
+    if (unlocked)
+        p.fillRadial(48, cy - 12, 2, 58, cy, 38, {{0, Color::hex(0xFFF3A0)}, {1, Color::hex(0xF0A000)}},
+                     true);
+    else
+        p.fillRadial(48, cy - 12, 2, 58, cy, 38, {{0, Color::hex(0x6E7090)}, {1, Color::hex(0x3A3C55)}},
+                     true);
     p.stroke(unlocked ? Color::hex(0xFFF3C0) : Color::hex(0x8C8EA3), 3);
     Icons::draw(p, Icon::Trophy, 58, cy, 44, palette::kWhite.withAlpha(unlocked ? 1 : 0.6));
 }
@@ -203,7 +230,8 @@ void UiArt::rewardButton(Painter& p, double w, double h, int state) {
         Looks::label(p, "DONE", w / 2 + 16, (h - 6) / 2, h * 0.4);
         return;
     }
-    Looks::button(p, 2, 2, w - 4, h - 4, (h - 4) / 2, state == 1 ? ButtonStyle::Primary : ButtonStyle::Disabled);
+    Looks::button(p, 2, 2, w - 4, h - 4, (h - 4) / 2,
+                  state == 1 ? ButtonStyle::Primary : ButtonStyle::Disabled);
 }
 
 void UiArt::worldCard(Painter& p, double w, double h, const std::string& mode, const std::string& line1,
@@ -233,8 +261,10 @@ void UiArt::worldCard(Painter& p, double w, double h, const std::string& mode, c
     p.save();
     p.translate(ex - er, ey - er);
     p.scale(er / 31.5, er / 31.5);
-    if (keyMode) BubbleArt::key(p, 5, 12);
-    else BubbleArt::plain(p, 1);
+    if (keyMode)
+        BubbleArt::key(p, 5, 12);
+    else
+        BubbleArt::plain(p, 1);
     p.restore();
     if (!keyMode) {
         for (int i = 0; i < 2; ++i) {
@@ -247,8 +277,11 @@ void UiArt::worldCard(Painter& p, double w, double h, const std::string& mode, c
     }
     double size = std::min(h * 0.16, w * 0.13);
     Looks::label(p, mode, w / 2, h * 0.66 + lift, size);
-    p.text(line1, w / 2, h * 0.66 + size * 0.95 + lift, size * 0.5, palette::kWhite, palette::kTextOutline, 2);
-    if (!line2.empty()) p.text(line2, w / 2, h * 0.66 + size * 1.5 + lift, size * 0.5, palette::kWhite, palette::kTextOutline, 2);
+    p.text(line1, w / 2, h * 0.66 + size * 0.95 + lift, size * 0.5, palette::kWhite, palette::kTextOutline,
+           2);
+    if (!line2.empty())
+        p.text(line2, w / 2, h * 0.66 + size * 1.5 + lift, size * 0.5, palette::kWhite, palette::kTextOutline,
+               2);
 }
 
 void UiArt::textButton(Painter& p, double w, double h, const std::string& text, ButtonStyle style) {
@@ -307,4 +340,4 @@ void UiArt::scrollThumb(Painter& p, double w, double h) {
     p.stroke(Color::hex(0xBFE8FF), 1);
 }
 
-}  // namespace assets
+} // namespace assets

@@ -40,4 +40,4 @@ public:
     static void scrollThumb(Painter& p, double w, double h);
 };
 
-}  // namespace assets
+} // namespace assets

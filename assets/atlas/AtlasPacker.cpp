@@ -9,9 +9,11 @@ namespace assets {
 
 namespace {
 
-bool turns(const std::pair<int, int>& size) { return size.second > size.first * 3 / 2 && size.second <= AtlasPacker::kMaxSide; }
+bool turns(const std::pair<int, int>& size) {
+    return size.second > size.first * 3 / 2 && size.second <= AtlasPacker::kMaxSide;
+}
 
-}  // namespace
+} // namespace
 
 bool AtlasPacker::tryWidth(const std::vector<std::pair<int, int>>& sizes, int width, PackResult& out) {
     std::vector<size_t> order(sizes.size());
@@ -21,7 +23,8 @@ bool AtlasPacker::tryWidth(const std::vector<std::pair<int, int>>& sizes, int wi
         return turns(sizes[i]) ? std::pair{h, w} : std::pair{w, h};
     };
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        if (placed(a).second != placed(b).second) return placed(a).second > placed(b).second;
+        if (placed(a).second != placed(b).second)
+            return placed(a).second > placed(b).second;
         return placed(a).first > placed(b).first;
     });
     out.rects.assign(sizes.size(), {});
@@ -29,7 +32,8 @@ bool AtlasPacker::tryWidth(const std::vector<std::pair<int, int>>& sizes, int wi
     for (size_t i : order) {
         auto [w, h] = placed(i);
         int slotW = w + 2 * kPadding, slotH = h + 2 * kPadding;
-        if (slotW > width) return false;
+        if (slotW > width)
+            return false;
         if (x + slotW > width) {
             shelfY += shelfHeight;
             x = 0;
@@ -50,15 +54,17 @@ PackResult AtlasPacker::pack(const std::vector<std::pair<int, int>>& sizes) {
     long bestArea = -1;
     for (int width : {256, 512, 1024, 1536, 2048}) {
         PackResult attempt;
-        if (!tryWidth(sizes, width, attempt)) continue;
+        if (!tryWidth(sizes, width, attempt))
+            continue;
         long area = long(attempt.width) * attempt.height;
         if (bestArea < 0 || area < bestArea) {
             best = attempt;
             bestArea = area;
         }
     }
-    if (bestArea < 0) throw std::runtime_error("frames do not fit into one 2048 x 2048 atlas");
+    if (bestArea < 0)
+        throw std::runtime_error("frames do not fit into one 2048 x 2048 atlas");
     return best;
 }
 
-}  // namespace assets
+} // namespace assets

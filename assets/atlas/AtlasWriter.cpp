@@ -59,28 +59,34 @@ std::string rect(int x, int y, int w, int h) {
     return s.str();
 }
 
-}  // namespace
+} // namespace
 
-std::string AtlasWriter::plist(const AtlasSpec& atlas, const PackResult& packing, const std::string& textureFileName) {
+std::string AtlasWriter::plist(const AtlasSpec& atlas, const PackResult& packing,
+                               const std::string& textureFileName) {
     std::ostringstream s;
     s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
          "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
     for (size_t i = 0; i < atlas.frames.size(); ++i) {
         const FrameSpec& f = atlas.frames[i];
         const PackedRect& r = packing.rects[i];
         s << "        <key>" << f.name << "</key>\n        <dict>\n"
-          << "            <key>frame</key>\n            <string>" << rect(r.x, r.y, f.width(), f.height()) << "</string>\n"
+          << "            <key>frame</key>\n            <string>" << rect(r.x, r.y, f.width(), f.height())
+          << "</string>\n"
           << "            <key>offset</key>\n            <string>{0,0}</string>\n"
           << "            <key>rotated</key>\n            " << (r.rotated ? "<true/>" : "<false/>") << "\n"
-          << "            <key>sourceColorRect</key>\n            <string>" << rect(0, 0, f.width(), f.height()) << "</string>\n"
-          << "            <key>sourceSize</key>\n            <string>{" << f.width() << ',' << f.height() << "}</string>\n"
+          << "            <key>sourceColorRect</key>\n            <string>"
+          << rect(0, 0, f.width(), f.height()) << "</string>\n"
+          << "            <key>sourceSize</key>\n            <string>{" << f.width() << ',' << f.height()
+          << "}</string>\n"
           << "        </dict>\n";
     }
     s << "    </dict>\n    <key>metadata</key>\n    <dict>\n"
       << "        <key>format</key>\n        <integer>2</integer>\n"
       << "        <key>realTextureFileName</key>\n        <string>" << textureFileName << "</string>\n"
-      << "        <key>size</key>\n        <string>{" << packing.width << ',' << packing.height << "}</string>\n"
+      << "        <key>size</key>\n        <string>{" << packing.width << ',' << packing.height
+      << "}</string>\n"
       << "        <key>textureFileName</key>\n        <string>" << textureFileName << "</string>\n"
       << "    </dict>\n</dict>\n</plist>\n";
     return s.str();
@@ -88,7 +94,8 @@ std::string AtlasWriter::plist(const AtlasSpec& atlas, const PackResult& packing
 
 void AtlasWriter::write(const AtlasSpec& atlas, OutputTree& out, const engine::TextureKey* key) {
     std::vector<std::pair<int, int>> sizes;
-    for (const auto& f : atlas.frames) sizes.emplace_back(f.width(), f.height());
+    for (const auto& f : atlas.frames)
+        sizes.emplace_back(f.width(), f.height());
     PackResult packing = AtlasPacker::pack(sizes);
     Canvas canvas(packing.width, packing.height);
     for (size_t i = 0; i < atlas.frames.size(); ++i) {
@@ -101,4 +108,4 @@ void AtlasWriter::write(const AtlasSpec& atlas, OutputTree& out, const engine::T
               engine::TextureContainer::encode(canvas.pixels().data(), canvas.width(), canvas.height(), key));
 }
 
-}  // namespace assets
+} // namespace assets

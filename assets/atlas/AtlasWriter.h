@@ -17,4 +17,4 @@ public:
                              const std::string& textureFileName);
 };
 
-}  // namespace assets
+} // namespace assets

@@ -37,9 +37,9 @@ inline constexpr Color kWhite = Color::hex(0xFFFFFF);
 inline constexpr Color kStoneGrey = Color::hex(0x8D8F99);
 
 // Bubble colours of kinds 1 to 7, index 0 unused.
-inline constexpr Color kBubble[8] = {Color::hex(0x000000),  Color::hex(0xE53935), Color::hex(0xFDD835),
-                                     Color::hex(0x1E88E5),  Color::hex(0x43A047), Color::hex(0x8E24AA),
-                                     Color::hex(0xFB8C00),  Color::hex(0x00ACC1)};
-}  // namespace palette
+inline constexpr Color kBubble[8] = {Color::hex(0x000000), Color::hex(0xE53935), Color::hex(0xFDD835),
+                                     Color::hex(0x1E88E5), Color::hex(0x43A047), Color::hex(0x8E24AA),
+                                     Color::hex(0xFB8C00), Color::hex(0x00ACC1)};
+} // namespace palette
 
-}  // namespace assets
+} // namespace assets

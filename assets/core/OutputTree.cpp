@@ -16,12 +16,14 @@ std::vector<uint8_t> readAll(const std::filesystem::path& path) {
 
 bool holds(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    if (std::filesystem::file_size(path, ec) != bytes.size()) return false;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
+    if (std::filesystem::file_size(path, ec) != bytes.size())
+        return false;
     return readAll(path) == bytes;
 }
 
-}  // namespace
+} // namespace
 
 void OutputTree::write(const std::string& relative, const std::vector<uint8_t>& bytes) {
     std::filesystem::path target = pathOf(relative);
@@ -35,7 +37,8 @@ void OutputTree::write(const std::string& relative, const std::vector<uint8_t>& 
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) throw std::runtime_error("cannot write " + temporary.string());
+        if (!out)
+            throw std::runtime_error("cannot write " + temporary.string());
     }
     std::filesystem::rename(temporary, target);
     ++mWritten;
@@ -54,4 +57,4 @@ bool replaceIfDifferent(const std::filesystem::path& temporary, const std::files
     return true;
 }
 
-}  // namespace assets
+} // namespace assets

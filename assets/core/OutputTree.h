@@ -35,4 +35,4 @@ private:
 // temporary is removed either way. Returns true when target was replaced.
 bool replaceIfDifferent(const std::filesystem::path& temporary, const std::filesystem::path& target);
 
-}  // namespace assets
+} // namespace assets

@@ -9,20 +9,25 @@ namespace {
 
 constexpr const char* kFontFace = "Liberation Sans";
 
-void setSource(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setSource(cairo_t* cr, Color c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void addStops(cairo_pattern_t* pattern, std::initializer_list<std::pair<double, Color>> stops) {
-    for (const auto& [offset, c] : stops) cairo_pattern_add_color_stop_rgba(pattern, offset, c.r, c.g, c.b, c.a);
+    for (const auto& [offset, c] : stops)
+        cairo_pattern_add_color_stop_rgba(pattern, offset, c.r, c.g, c.b, c.a);
 }
 
 void paintPattern(cairo_t* cr, cairo_pattern_t* pattern, bool keep) {
     cairo_set_source(cr, pattern);
-    if (keep) cairo_fill_preserve(cr);
-    else cairo_fill(cr);
+    if (keep)
+        cairo_fill_preserve(cr);
+    else
+        cairo_fill(cr);
     cairo_pattern_destroy(pattern);
 }
 
-}  // namespace
+} // namespace
 
 Painter::Painter(Surface& surface) : mCr(cairo_create(surface.get())) {
     cairo_set_antialias(cr(), CAIRO_ANTIALIAS_BEST);
@@ -73,7 +78,8 @@ void Painter::star(double cx, double cy, double outer, double inner, int points,
 
 void Painter::polygon(std::initializer_list<std::pair<double, double>> points) {
     cairo_new_path(cr());
-    for (const auto& [x, y] : points) cairo_line_to(cr(), x, y);
+    for (const auto& [x, y] : points)
+        cairo_line_to(cr(), x, y);
     cairo_close_path(cr());
 }
 
@@ -99,7 +105,8 @@ void Painter::strokeKeep(Color c, double width) {
     cairo_stroke_preserve(cr());
 }
 
-void Painter::fillVertical(double y0, double y1, std::initializer_list<std::pair<double, Color>> stops, bool keep) {
+void Painter::fillVertical(double y0, double y1, std::initializer_list<std::pair<double, Color>> stops,
+                           bool keep) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
     addStops(p, stops);
     paintPattern(cr(), p, keep);
@@ -136,7 +143,8 @@ void Painter::textAt(const std::string& s, double x, double cy, double size, Col
     cairo_new_path(cr());
     cairo_move_to(cr(), x, baseline);
     cairo_text_path(cr(), s.c_str());
-    if (outlineWidth > 0) strokeKeep(outline, outlineWidth * 2);
+    if (outlineWidth > 0)
+        strokeKeep(outline, outlineWidth * 2);
     fill.a > 0 ? this->fill(fill) : cairo_new_path(cr());
 }
 
@@ -150,4 +158,4 @@ void Painter::textLeft(const std::string& s, double x, double cy, double size, C
     textAt(s, x, cy, size, fill, outline, outlineWidth);
 }
 
-}  // namespace assets
+} // namespace assets

@@ -39,7 +39,8 @@ public:
     void fillKeep(Color c);
     void stroke(Color c, double width);
     void strokeKeep(Color c, double width);
-    void fillVertical(double y0, double y1, std::initializer_list<std::pair<double, Color>> stops, bool keep = false);
+    void fillVertical(double y0, double y1, std::initializer_list<std::pair<double, Color>> stops,
+                      bool keep = false);
     void fillRadial(double fx, double fy, double r0, double cx, double cy, double r1,
                     std::initializer_list<std::pair<double, Color>> stops, bool keep = false);
     void clear();
@@ -61,4 +62,4 @@ private:
     std::unique_ptr<cairo_t, Deleter> mCr;
 };
 
-}  // namespace assets
+} // namespace assets

@@ -10,14 +10,24 @@ uint64_t Rng::next() {
     return z ^ (z >> 31);
 }
 
-double Rng::uniform() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
+double Rng::uniform() {
+    return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0);
+}
 
-double Rng::range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
+double Rng::range(double lo, double hi) {
+    return lo + (hi - lo) * uniform();
+}
 
-int Rng::below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
+int Rng::below(int n) {
+    return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n));
+}
 
-int Rng::between(int lo, int hi) { return lo + below(hi - lo + 1); }
+int Rng::between(int lo, int hi) {
+    return lo + below(hi - lo + 1);
+}
 
-bool Rng::chance(double p) { return uniform() < p; }
+bool Rng::chance(double p) {
+    return uniform() < p;
+}
 
-}  // namespace assets
+} // namespace assets

@@ -48,4 +48,4 @@ std::vector<uint8_t> Surface::toPng() const {
     return bytes;
 }
 
-}  // namespace assets
+} // namespace assets

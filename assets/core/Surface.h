@@ -32,4 +32,4 @@ private:
     std::unique_ptr<cairo_surface_t, Deleter> mSurface;
 };
 
-}  // namespace assets
+} // namespace assets

@@ -20,13 +20,14 @@ struct Closer {
 
 std::string readText(const std::filesystem::path& path) {
     std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
+    if (!in)
+        throw std::runtime_error("cannot read " + path.string());
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-}  // namespace
+} // namespace
 
 void DatabaseBuilder::build(const std::filesystem::path& schema, const std::filesystem::path& target) {
     std::string sql = readText(schema);
@@ -38,7 +39,8 @@ void DatabaseBuilder::build(const std::filesystem::path& schema, const std::file
         sqlite3* raw = nullptr;
         int rc = sqlite3_open(temporary.string().c_str(), &raw);
         std::unique_ptr<sqlite3, Closer> db(raw);
-        if (rc != SQLITE_OK) throw std::runtime_error("cannot create " + temporary.string());
+        if (rc != SQLITE_OK)
+            throw std::runtime_error("cannot create " + temporary.string());
         char* error = nullptr;
         if (sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
             std::string message = error ? error : "unknown error";
@@ -49,4 +51,4 @@ void DatabaseBuilder::build(const std::filesystem::path& schema, const std::file
     replaceIfDifferent(temporary, target);
 }
 
-}  // namespace assets
+} // namespace assets

@@ -12,4 +12,4 @@ public:
     static void build(const std::filesystem::path& schema, const std::filesystem::path& target);
 };
 
-}  // namespace assets
+} // namespace assets

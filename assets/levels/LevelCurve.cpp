@@ -8,8 +8,8 @@ namespace assets {
 namespace {
 
 struct Range {
-    int last;       // last level of the range
-    int colours0;   // colours at the start and the end of the range
+    int last;     // last level of the range
+    int colours0; // colours at the start and the end of the range
     int colours1;
     int rowsMin;
     int rowsMax;
@@ -18,37 +18,39 @@ struct Range {
 
 // World 1 hangs from the ceiling and is pushed down: few rows, room for the pushes.
 constexpr Range kWorld1[] = {
-    {10, 3, 3, 4, 5, 0.0},   {30, 4, 4, 5, 6, 0.15},  {60, 4, 5, 6, 7, 0.3},
-    {100, 5, 5, 6, 8, 0.35}, {150, 5, 6, 7, 8, 0.4},  {300, 6, 7, 8, 10, 0.45},
+    {10, 3, 3, 4, 5, 0.0},   {30, 4, 4, 5, 6, 0.15}, {60, 4, 5, 6, 7, 0.3},
+    {100, 5, 5, 6, 8, 0.35}, {150, 5, 6, 7, 8, 0.4}, {300, 6, 7, 8, 10, 0.45},
 };
 
 // World 2 rises, then sinks: tall boards whose upper rows come into view as it sinks.
 constexpr Range kWorld2[] = {
-    {10, 3, 3, 12, 14, 0.0},  {30, 4, 4, 15, 18, 0.1},  {60, 4, 5, 18, 22, 0.2},
+    {10, 3, 3, 12, 14, 0.0},   {30, 4, 4, 15, 18, 0.1},  {60, 4, 5, 18, 22, 0.2},
     {100, 5, 5, 22, 26, 0.25}, {150, 5, 6, 24, 30, 0.3}, {300, 6, 7, 28, 40, 0.35},
 };
 
 struct Introduction {
     Kind kind;
     int level;
-    double start;  // density right after the introduction
-    double full;   // density reached 120 levels later
+    double start; // density right after the introduction
+    double full;  // density reached 120 levels later
 };
 
 constexpr Introduction kIntroductions[] = {
-    {Kind::Coin, 6, 0.02, 0.04},     {Kind::Stone, 11, 0.03, 0.08},  {Kind::Air, 21, 0.02, 0.05},
-    {Kind::Colourful, 31, 0.01, 0.02}, {Kind::Fill, 46, 0.02, 0.05}, {Kind::Liquid, 61, 0.02, 0.05},
-    {Kind::Magic, 81, 0.008, 0.015}, {Kind::Trap, 101, 0.01, 0.025},
+    {Kind::Coin, 6, 0.02, 0.04},       {Kind::Stone, 11, 0.03, 0.08},  {Kind::Air, 21, 0.02, 0.05},
+    {Kind::Colourful, 31, 0.01, 0.02}, {Kind::Fill, 46, 0.02, 0.05},   {Kind::Liquid, 61, 0.02, 0.05},
+    {Kind::Magic, 81, 0.008, 0.015},   {Kind::Trap, 101, 0.01, 0.025},
 };
 
 constexpr int kWorld1Keys = 121;
 
-}  // namespace
+} // namespace
 
 int LevelCurve::introduction(int world, Kind kind) {
-    if (kind == Kind::Key) return world == 2 ? 1 : kWorld1Keys;
+    if (kind == Kind::Key)
+        return world == 2 ? 1 : kWorld1Keys;
     for (const auto& i : kIntroductions) {
-        if (i.kind == kind) return i.level;
+        if (i.kind == kind)
+            return i.level;
     }
     return 0;
 }
@@ -70,7 +72,8 @@ LevelParams LevelCurve::base(int world, int level) {
     p.rowsMax = std::max(p.rowsMin, r->rowsMin + static_cast<int>(spread * (0.5 + 0.5 * t) + 0.5));
     p.gapChance = r->gap;
     for (const auto& i : kIntroductions) {
-        if (level < i.level) continue;
+        if (level < i.level)
+            continue;
         double ramp = std::min(1.0, (level - i.level) / 120.0);
         p.density[static_cast<int>(i.kind)] = i.start + (i.full - i.start) * ramp;
     }
@@ -87,7 +90,8 @@ LevelParams LevelCurve::at(int world, int level) {
     LevelParams p = base(world, level);
     bool introducing = false;
     for (int k = 0; k < static_cast<int>(Kind::Count); ++k) {
-        if (introduction(world, static_cast<Kind>(k)) == level && level > 1) introducing = true;
+        if (introduction(world, static_cast<Kind>(k)) == level && level > 1)
+            introducing = true;
     }
     if (introducing || isBreather(level)) {
         p.colours = std::max(3, p.colours - 1);
@@ -100,4 +104,4 @@ LevelParams LevelCurve::at(int world, int level) {
     return p;
 }
 
-}  // namespace assets
+} // namespace assets

@@ -14,8 +14,8 @@ struct LevelParams {
     int rowsMax = 5;
     // Share of the board's cells given to each kind (Key: number of keys).
     std::array<double, static_cast<int>(Kind::Count)> density{};
-    double keyChance = 0;  // world 1: chance that a level carries a key as a second way to win
-    double gapChance = 0;  // shapes with holes and hanging clusters
+    double keyChance = 0; // world 1: chance that a level carries a key as a second way to win
+    double gapChance = 0; // shapes with holes and hanging clusters
 };
 
 class LevelCurve {
@@ -33,4 +33,4 @@ private:
     static LevelParams base(int world, int level);
 };
 
-}  // namespace assets
+} // namespace assets

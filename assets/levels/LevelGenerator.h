@@ -27,6 +27,8 @@ private:
     static Shape chooseShape(int world, int level, const LevelParams& p, Rng& rng);
     static Grid mask(Shape shape, int rows, Rng& rng);
     static void paint(Grid& g, int colours, Rng& rng, bool symmetric);
+    // Bands of one colour, one or two rows deep, with a few odd cells.
+    static void paintStripes(Grid& g, int colours, Rng& rng);
     static void placeKinds(Grid& g, int world, int level, const LevelParams& p, Rng& rng);
     static void placeKeys(Grid& g, int world, int count, Rng& rng);
     static void dropUnattached(Grid& g);
@@ -34,4 +36,4 @@ private:
     static std::vector<std::pair<int, int>> neighbours(int r, int c);
 };
 
-}  // namespace assets
+} // namespace assets

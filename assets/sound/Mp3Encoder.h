@@ -13,4 +13,4 @@ public:
     static std::vector<uint8_t> encode(const std::vector<float>& samples, int sampleRate, int kbps);
 };
 
-}  // namespace assets
+} // namespace assets

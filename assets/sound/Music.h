@@ -7,7 +7,7 @@ namespace assets {
 
 class Music {
 public:
-    static constexpr double kBeat = 0.6;  // 100 bpm
+    static constexpr double kBeat = 0.6; // 100 bpm
     static constexpr int kBars = 20;
 
     static Synth compose();
@@ -19,4 +19,4 @@ private:
     static void drums(Synth& s);
 };
 
-}  // namespace assets
+} // namespace assets

@@ -9,9 +9,13 @@ namespace assets {
 
 namespace {
 
-double note(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double note(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
-Envelope pluck(double decay) { return {0.004, decay, 0.01}; }
+Envelope pluck(double decay) {
+    return {0.004, decay, 0.01};
+}
 
 Synth click() {
     Synth s(0.025);
@@ -82,7 +86,8 @@ Synth coinAdd() {
 Synth pushUp() {
     Synth s(0.4);
     const int notes[] = {72, 76, 79};
-    for (int i = 0; i < 3; ++i) s.tone(i * 0.11, 0.4 - i * 0.11, note(notes[i]), note(notes[i]), 0.5, Wave::Triangle, pluck(0.09));
+    for (int i = 0; i < 3; ++i)
+        s.tone(i * 0.11, 0.4 - i * 0.11, note(notes[i]), note(notes[i]), 0.5, Wave::Triangle, pluck(0.09));
     s.noise(0, 0.4, 400, 3000, 0.5, 0.15, {0.05, 0.2, 0.1}, 9);
     return s;
 }
@@ -90,7 +95,8 @@ Synth pushUp() {
 Synth aimAt() {
     Synth s(0.3);
     const double freqs[] = {2637, 3136, 3520, 4186, 3951, 4699};
-    for (int i = 0; i < 6; ++i) s.tone(i * 0.04, 0.3 - i * 0.04, freqs[i], freqs[i], 0.35, Wave::Sine, pluck(0.04));
+    for (int i = 0; i < 6; ++i)
+        s.tone(i * 0.04, 0.3 - i * 0.04, freqs[i], freqs[i], 0.35, Wave::Sine, pluck(0.04));
     return s;
 }
 
@@ -128,8 +134,10 @@ Synth readyGo() {
 Synth win() {
     Synth s(1.5);
     const int notes[] = {72, 76, 79, 84};
-    for (int i = 0; i < 4; ++i) s.tone(i * 0.12, 0.35, note(notes[i]), note(notes[i]), 0.45, Wave::Triangle, pluck(0.15));
-    for (int n : {72, 76, 79, 84}) s.tone(0.5, 1.0, note(n), note(n), 0.22, Wave::Triangle, {0.01, 0.5, 0.3}, 5, 0.004);
+    for (int i = 0; i < 4; ++i)
+        s.tone(i * 0.12, 0.35, note(notes[i]), note(notes[i]), 0.45, Wave::Triangle, pluck(0.15));
+    for (int n : {72, 76, 79, 84})
+        s.tone(0.5, 1.0, note(n), note(n), 0.22, Wave::Triangle, {0.01, 0.5, 0.3}, 5, 0.004);
     s.tone(0.5, 1.0, note(48), note(48), 0.35, Wave::Sine, {0.01, 0.5, 0.3});
     return s;
 }
@@ -158,7 +166,8 @@ Synth willDie() {
 Synth inspire() {
     Synth s(0.6);
     const int notes[] = {67, 69, 71, 74, 79};
-    for (int i = 0; i < 5; ++i) s.tone(i * 0.08, 0.6 - i * 0.08, note(notes[i]), note(notes[i]), 0.4, Wave::Triangle, pluck(0.1));
+    for (int i = 0; i < 5; ++i)
+        s.tone(i * 0.08, 0.6 - i * 0.08, note(notes[i]), note(notes[i]), 0.4, Wave::Triangle, pluck(0.1));
     return s;
 }
 
@@ -166,29 +175,40 @@ Synth magicDismiss() {
     Synth s(0.5);
     const double freqs[] = {1760, 2217, 2637, 3322, 3520, 4435, 5274};
     for (int i = 0; i < 7; ++i) {
-        s.tone(i * 0.035, 0.5 - i * 0.035, freqs[i], freqs[i] * 1.02, 0.25, Wave::Sine, {0.005, 0.12, 0.05}, 9, 0.01);
+        s.tone(i * 0.035, 0.5 - i * 0.035, freqs[i], freqs[i] * 1.02, 0.25, Wave::Sine, {0.005, 0.12, 0.05},
+               9, 0.01);
     }
     s.noise(0, 0.5, 6000, 9000, 0.3, 0.12, {0.01, 0.2, 0.1}, 12);
     return s;
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<SoundRecipe>& SoundBank::recipes() {
     static const std::vector<SoundRecipe> list = {
-        {"award_score.mp3", awardScore},   {"bomb.mp3", bomb},
-        {"change_bubble.mp3", changeBubble}, {"clicksound.mp3", click},
-        {"gameFailSound.mp3", gameFail},   {"inspireSound.mp3", inspire},
-        {"magic_dismiss.mp3", magicDismiss}, {"mainbgmusic.mp3", Music::compose},
-        {"readygo.mp3", readyGo},          {"rocket.mp3", rocket},
-        {"shoot.mp3", shoot},              {"star_level_bomb.mp3", starLevelBomb},
-        {"stickSound.mp3", stick},         {"will_died.mp3", willDie},
-        {"destory_bubble.mp3", pop},       {"arrow.mp3", arrow},
-        {"win.mp3", win},                  {"push_up.mp3", pushUp},
-        {"coinAdd.mp3", coinAdd},          {"hit_wall.mp3", hitWall},
+        {"award_score.mp3", awardScore},
+        {"bomb.mp3", bomb},
+        {"change_bubble.mp3", changeBubble},
+        {"clicksound.mp3", click},
+        {"gameFailSound.mp3", gameFail},
+        {"inspireSound.mp3", inspire},
+        {"magic_dismiss.mp3", magicDismiss},
+        {"mainbgmusic.mp3", Music::compose},
+        {"readygo.mp3", readyGo},
+        {"rocket.mp3", rocket},
+        {"shoot.mp3", shoot},
+        {"star_level_bomb.mp3", starLevelBomb},
+        {"stickSound.mp3", stick},
+        {"will_died.mp3", willDie},
+        {"destory_bubble.mp3", pop},
+        {"arrow.mp3", arrow},
+        {"win.mp3", win},
+        {"push_up.mp3", pushUp},
+        {"coinAdd.mp3", coinAdd},
+        {"hit_wall.mp3", hitWall},
         {"aim_at.mp3", aimAt},
     };
     return list;
 }
 
-}  // namespace assets
+} // namespace assets

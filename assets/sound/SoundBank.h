@@ -10,7 +10,7 @@
 namespace assets {
 
 struct SoundRecipe {
-    std::string file;  // under sounds/
+    std::string file; // under sounds/
     std::function<Synth()> make;
 };
 
@@ -20,4 +20,4 @@ public:
     static constexpr double kPeakDb = -3.0;
 };
 
-}  // namespace assets
+} // namespace assets

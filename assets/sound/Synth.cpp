@@ -13,19 +13,26 @@ Synth::Synth(double seconds, bool looping)
 
 void Synth::add(long index, double value) {
     long n = static_cast<long>(mSamples.size());
-    if (mLooping) index = ((index % n) + n) % n;
-    if (index >= 0 && index < n) mSamples[static_cast<size_t>(index)] += static_cast<float>(value);
+    if (mLooping)
+        index = ((index % n) + n) % n;
+    if (index >= 0 && index < n)
+        mSamples[static_cast<size_t>(index)] += static_cast<float>(value);
 }
 
 double Synth::waveform(Wave wave, double phase) {
     double x = phase - std::floor(phase);
     switch (wave) {
-        case Wave::Sine: return std::sin(2 * M_PI * x);
-        case Wave::Triangle: return 1 - 4 * std::abs(x - 0.5);
-        case Wave::Square: return std::tanh(4 * std::sin(2 * M_PI * x)) * 0.7;
-        case Wave::Saw: return (2 * x - 1) * 0.6;
-        case Wave::Bell:
-            return 0.7 * std::sin(2 * M_PI * x) + 0.2 * std::sin(2 * M_PI * 2.01 * x) + 0.1 * std::sin(2 * M_PI * 3.98 * x);
+    case Wave::Sine:
+        return std::sin(2 * M_PI * x);
+    case Wave::Triangle:
+        return 1 - 4 * std::abs(x - 0.5);
+    case Wave::Square:
+        return std::tanh(4 * std::sin(2 * M_PI * x)) * 0.7;
+    case Wave::Saw:
+        return (2 * x - 1) * 0.6;
+    case Wave::Bell:
+        return 0.7 * std::sin(2 * M_PI * x) + 0.2 * std::sin(2 * M_PI * 2.01 * x) +
+               0.1 * std::sin(2 * M_PI * 3.98 * x);
     }
     return 0;
 }
@@ -45,14 +52,15 @@ void Synth::tone(double start, double duration, double f0, double f1, double gai
     for (long i = 0; i < count; ++i) {
         double t = double(i) / kRate;
         double f = f0 * std::pow(f1 / f0, t / duration);
-        if (vibratoHz > 0) f *= 1 + vibratoDepth * std::sin(2 * M_PI * vibratoHz * t);
+        if (vibratoHz > 0)
+            f *= 1 + vibratoDepth * std::sin(2 * M_PI * vibratoHz * t);
         add(first + i, gain * envelopeAt(env, t, duration) * waveform(wave, phase));
         phase += f / kRate;
     }
 }
 
-void Synth::noise(double start, double duration, double centre0, double centre1, double q, double gain, Envelope env,
-                  uint64_t seed) {
+void Synth::noise(double start, double duration, double centre0, double centre1, double q, double gain,
+                  Envelope env, uint64_t seed) {
     Rng rng(seed);
     long first = std::lround(start * kRate);
     long count = std::lround(duration * kRate);
@@ -78,16 +86,20 @@ void Synth::tremolo(double rateHz, double depth) {
 
 void Synth::normalise(double peakDb) {
     float peak = 0;
-    for (float s : mSamples) peak = std::max(peak, std::abs(s));
-    if (peak <= 0) return;
+    for (float s : mSamples)
+        peak = std::max(peak, std::abs(s));
+    if (peak <= 0)
+        return;
     float k = static_cast<float>(std::pow(10.0, peakDb / 20) / peak);
-    for (float& s : mSamples) s *= k;
+    for (float& s : mSamples)
+        s *= k;
 }
 
 void Synth::fadeOut(double seconds) {
     long n = static_cast<long>(mSamples.size());
     long count = std::min(n, std::lround(seconds * kRate));
-    for (long i = 0; i < count; ++i) mSamples[size_t(n - 1 - i)] *= static_cast<float>(double(i) / count);
+    for (long i = 0; i < count; ++i)
+        mSamples[size_t(n - 1 - i)] *= static_cast<float>(double(i) / count);
 }
 
-}  // namespace assets
+} // namespace assets

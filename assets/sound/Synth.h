@@ -26,8 +26,8 @@ public:
     void tone(double start, double duration, double f0, double f1, double gain, Wave wave, Envelope env,
               double vibratoHz = 0, double vibratoDepth = 0);
     // Noise through a band-pass whose centre sweeps exponentially low -> high (q: 0.1 sharp .. 1.5 wide).
-    void noise(double start, double duration, double centre0, double centre1, double q, double gain, Envelope env,
-               uint64_t seed);
+    void noise(double start, double duration, double centre0, double centre1, double q, double gain,
+               Envelope env, uint64_t seed);
     // Multiplies every sample by 1 - depth * (0.5 - 0.5 cos(2 pi rate t)).
     void tremolo(double rateHz, double depth);
     // Scales the buffer so its highest peak is at the given level in dBFS.
@@ -45,4 +45,4 @@ private:
     bool mLooping;
 };
 
-}  // namespace assets
+} // namespace assets

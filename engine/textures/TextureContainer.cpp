@@ -19,7 +19,8 @@ constexpr size_t kPixelHeaderSize = 16;
 constexpr uint32_t kDelta = 0x9E3779B9u;
 
 void putU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(v >> shift));
 }
 
 void putU16(std::vector<uint8_t>& out, uint16_t v) {
@@ -31,7 +32,9 @@ uint32_t getU32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
-uint16_t getU16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+uint16_t getU16(const uint8_t* p) {
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
 
 uint32_t mx(uint32_t sum, uint32_t y, uint32_t z, size_t p, uint32_t e, const TextureKey& k) {
     return (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((sum ^ y) + (k.parts[(p & 3) ^ e] ^ z));
@@ -79,7 +82,8 @@ std::vector<uint32_t> toWords(const uint8_t* bytes, size_t size) {
 
 void appendWords(std::vector<uint8_t>& out, const std::vector<uint32_t>& words) {
     for (uint32_t w : words) {
-        for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(w >> shift));
+        for (int shift = 0; shift < 32; shift += 8)
+            out.push_back(static_cast<uint8_t>(w >> shift));
     }
 }
 
@@ -89,7 +93,8 @@ size_t paddedLength(size_t compressed) {
 }
 
 std::optional<DecodedTexture> fail(std::string* error, const std::string& why) {
-    if (error) *error = why;
+    if (error)
+        *error = why;
     return std::nullopt;
 }
 
@@ -100,7 +105,8 @@ std::optional<DecodedTexture> readPixels(const std::vector<uint8_t>& inflated, s
     uint32_t width = getU32(&inflated[4]);
     uint32_t height = getU32(&inflated[8]);
     uint32_t format = getU32(&inflated[12]);
-    if (format != kFormatRgba8888) return fail(error, "texture pixel format is not RGBA8888");
+    if (format != kFormatRgba8888)
+        return fail(error, "texture pixel format is not RGBA8888");
     if (width == 0 || height == 0 || width > TextureContainer::kMaxSide ||
         height > TextureContainer::kMaxSide) {
         return fail(error, "texture size " + std::to_string(width) + "x" + std::to_string(height) +
@@ -116,7 +122,7 @@ std::optional<DecodedTexture> readPixels(const std::vector<uint8_t>& inflated, s
     return texture;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<uint8_t> TextureContainer::encode(const uint8_t* rgba, int width, int height,
                                               const TextureKey* key) {
@@ -149,12 +155,14 @@ std::vector<uint8_t> TextureContainer::encode(const uint8_t* rgba, int width, in
 
 std::optional<DecodedTexture> TextureContainer::decode(const uint8_t* data, size_t size,
                                                        const TextureKey* key, std::string* error) {
-    if (data == nullptr || size < kOuterHeaderSize) return fail(error, "texture file is truncated");
+    if (data == nullptr || size < kOuterHeaderSize)
+        return fail(error, "texture file is truncated");
     bool keyed = std::memcmp(data, kKeyedMagic, 4) == 0;
     if (!keyed && std::memcmp(data, kPlainMagic, 4) != 0) {
         return fail(error, "texture file has an unknown magic");
     }
-    if (getU16(data + 4) != kVersion) return fail(error, "texture file has an unknown version");
+    if (getU16(data + 4) != kVersion)
+        return fail(error, "texture file has an unknown version");
     uint32_t inflatedLength = getU32(data + 8);
     uint32_t compressedLength = getU32(data + 12);
     constexpr size_t kMaxInflated = kPixelHeaderSize + size_t{kMaxSide} * kMaxSide * 4;
@@ -172,7 +180,8 @@ std::optional<DecodedTexture> TextureContainer::decode(const uint8_t* data, size
     const uint8_t* payload = data + kOuterHeaderSize;
     std::vector<uint8_t> deciphered;
     if (keyed) {
-        if (key == nullptr) return fail(error, "texture is enciphered and no texture key is set");
+        if (key == nullptr)
+            return fail(error, "texture is enciphered and no texture key is set");
         std::vector<uint32_t> words = toWords(payload, payloadLength);
         xxteaDecipher(words, *key);
         appendWords(deciphered, words);
@@ -188,4 +197,4 @@ std::optional<DecodedTexture> TextureContainer::decode(const uint8_t* data, size
     return readPixels(inflated, error);
 }
 
-}  // namespace engine
+} // namespace engine

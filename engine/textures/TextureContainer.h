@@ -39,14 +39,13 @@ public:
     static constexpr int kMaxSide = 4096;
 
     // Writes a container of the given pixels; a null key writes it plain.
-    static std::vector<uint8_t> encode(const uint8_t* rgba, int width, int height,
-                                       const TextureKey* key);
+    static std::vector<uint8_t> encode(const uint8_t* rgba, int width, int height, const TextureKey* key);
 
     // Reads a container. Any fault (unknown magic, truncation, corruption, wrong or missing key,
     // size mismatch, absurd sizes) gives nullopt and, when error is not null, a text saying why.
     // A plain container decodes whatever key is passed.
-    static std::optional<DecodedTexture> decode(const uint8_t* data, size_t size,
-                                                const TextureKey* key, std::string* error);
+    static std::optional<DecodedTexture> decode(const uint8_t* data, size_t size, const TextureKey* key,
+                                                std::string* error);
 };
 
-}  // namespace engine
+} // namespace engine

@@ -22,4 +22,4 @@ struct TextureKey {
     static constexpr const char* kEnvironmentVariable = "POPCOMB_TEXTURE_KEY";
 };
 
-}  // namespace engine
+} // namespace engine

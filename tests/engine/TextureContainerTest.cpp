@@ -10,11 +10,14 @@ using engine::TextureKey;
 
 std::vector<uint8_t> samplePixels(int w, int h) {
     std::vector<uint8_t> rgba(size_t(w) * h * 4);
-    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 7 + i / 13);
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<uint8_t>(i * 7 + i / 13);
     return rgba;
 }
 
-TextureKey key(const char* hex) { return *TextureKey::fromHex(hex); }
+TextureKey key(const char* hex) {
+    return *TextureKey::fromHex(hex);
+}
 
 TEST(TextureKey, ParsesThirtyTwoHexDigitsMostSignificantFirst) {
     auto k = TextureKey::fromHex("0123456789abcdefFEDCBA9876543210");
@@ -96,7 +99,7 @@ TEST(TextureContainer, DamagedFilesAreRefusedWithAReason) {
     magic[0] = 'X';
     cases.push_back({"unknown magic", magic, "magic"});
     auto huge = good;
-    huge[8] = 0x7f;  // inflated length far beyond any texture
+    huge[8] = 0x7f; // inflated length far beyond any texture
     cases.push_back({"absurd size", huge, "impossible size"});
     auto flipped = good;
     flipped[good.size() / 2] ^= 0x5a;
@@ -108,4 +111,4 @@ TEST(TextureContainer, DamagedFilesAreRefusedWithAReason) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +36,7 @@ struct Rect {
 
 struct Frame {
     std::string atlas;
-    Rect rect;  // as stored: w, h are the frame's own size
+    Rect rect; // as stored: w, h are the frame's own size
     bool rotated = false;
 };
 
@@ -61,7 +63,8 @@ const char* kAtlases[] = {"images/public/public",
 class Frames {
 public:
     Frames() {
-        for (const char* path : kAtlases) load(path);
+        for (const char* path : kAtlases)
+            load(path);
     }
     std::map<std::string, Frame> frames;
     std::map<std::string, Atlas> atlases;
@@ -76,8 +79,10 @@ private:
         tinyxml2::XMLElement* metadata = nullptr;
         for (auto* key = dict->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
             std::string k = key->GetText();
-            if (k == "frames") framesDict = key->NextSiblingElement("dict");
-            if (k == "metadata") metadata = key->NextSiblingElement("dict");
+            if (k == "frames")
+                framesDict = key->NextSiblingElement("dict");
+            if (k == "metadata")
+                metadata = key->NextSiblingElement("dict");
         }
         ASSERT_TRUE(framesDict && metadata) << path;
         for (auto* key = framesDict->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
@@ -86,17 +91,22 @@ private:
             for (auto* k = body->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
                 std::string name = k->GetText();
                 auto* value = k->NextSiblingElement();
-                if (name == "frame") f.rect = parseRect(value->GetText());
-                if (name == "rotated") f.rotated = std::string(value->Name()) == "true";
+                if (name == "frame")
+                    f.rect = parseRect(value->GetText());
+                if (name == "rotated")
+                    f.rotated = std::string(value->Name()) == "true";
             }
-            if (!frames.emplace(key->GetText(), f).second) duplicates.push_back(key->GetText());
+            if (!frames.emplace(key->GetText(), f).second)
+                duplicates.push_back(key->GetText());
         }
         Atlas a;
         for (auto* k = metadata->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
             std::string name = k->GetText();
             auto* value = k->NextSiblingElement();
-            if (name == "size") std::sscanf(value->GetText(), "{%d,%d}", &a.width, &a.height);
-            if (name == "textureFileName") a.texture = value->GetText();
+            if (name == "size")
+                std::sscanf(value->GetText(), "{%d,%d}", &a.width, &a.height);
+            if (name == "textureFileName")
+                a.texture = value->GetText();
             if (name == "format") {
                 EXPECT_STREQ(value->GetText(), "2") << path;
             }
@@ -114,42 +124,46 @@ const Frames& frames() {
 const std::vector<std::string> kCatalogue = {
     // PUB
     "iap_item0.png", "iap_item1.png", "iap_item2.png", "iap_item3.png", "iap_item4.png", "progress_bg.png",
-    "progress.png", "shop_close.png", "shop_dialog_bg.png", "fill_ball_hat.png", "ball_colorful.png", "aim_at.png",
-    "ball_rocket.png", "ball_move.png", "ball_bomb.png", "ball_trap.png", "ball_arrow.png", "ball_fill_1.png",
-    "ball_fill_2.png", "ball_fill_3.png", "ball_fill_4.png", "ball_fill_5.png", "ball_fill_6.png", "ball_fill_7.png",
-    "ball_liquid_1.png", "ball_liquid_2.png", "ball_liquid_3.png", "ball_liquid_4.png", "ball_liquid_5.png",
-    "ball_liquid_6.png", "ball_liquid_7.png", "ball_stone.png", "ball_magic.png", "push_up.png", "ball_key.png",
-    "prog_bar.png", "coin.png",
+    "progress.png", "shop_close.png", "shop_dialog_bg.png", "fill_ball_hat.png", "ball_colorful.png",
+    "aim_at.png", "ball_rocket.png", "ball_move.png", "ball_bomb.png", "ball_trap.png", "ball_arrow.png",
+    "ball_fill_1.png", "ball_fill_2.png", "ball_fill_3.png", "ball_fill_4.png", "ball_fill_5.png",
+    "ball_fill_6.png", "ball_fill_7.png", "ball_liquid_1.png", "ball_liquid_2.png", "ball_liquid_3.png",
+    "ball_liquid_4.png", "ball_liquid_5.png", "ball_liquid_6.png", "ball_liquid_7.png", "ball_stone.png",
+    "ball_magic.png", "push_up.png", "ball_key.png", "prog_bar.png", "coin.png",
     // INGAMES
-    "aim_at_unable.png", "btn_home.png", "btn_next.png", "btn_replay.png", "btn_resume.png", "arrow_appearance.png",
-    "ball_1_dismiss.png", "ball_1.png", "ball_2_dismiss.png", "ball_2.png", "ball_3_dismiss.png", "ball_3.png",
-    "ball_4_dismiss.png", "ball_4.png", "ball_5_dismiss.png", "ball_5.png", "ball_6_dismiss.png", "ball_6.png",
-    "ball_7_dismiss.png", "ball_7.png", "ball_air_dismiss.png", "ball_air.png", "ball_coin.png", "battery.png",
-    "bomb_ball_animation.png", "btn_exchange.png", "btn_pause.png", "circle.png", "combo.png", "cursor.png",
-    "deadline.png", "failbg.png", "game_cap.png", "game_front_bg.png", "go.png", "key_animation.png",
-    "magic_animation.png", "magic_position.png", "off.png", "on.png", "pausebg.png", "progress_background.png",
-    "progress_front.png", "progress_mid.png", "push_animation.png", "push_down_bg.png", "push_down.png", "ready.png",
+    "aim_at_unable.png", "btn_home.png", "btn_next.png", "btn_replay.png", "btn_resume.png",
+    "arrow_appearance.png", "ball_1_dismiss.png", "ball_1.png", "ball_2_dismiss.png", "ball_2.png",
+    "ball_3_dismiss.png", "ball_3.png", "ball_4_dismiss.png", "ball_4.png", "ball_5_dismiss.png",
+    "ball_5.png", "ball_6_dismiss.png", "ball_6.png", "ball_7_dismiss.png", "ball_7.png",
+    "ball_air_dismiss.png", "ball_air.png", "ball_coin.png", "battery.png", "bomb_ball_animation.png",
+    "btn_exchange.png", "btn_pause.png", "circle.png", "combo.png", "cursor.png", "deadline.png",
+    "failbg.png", "game_cap.png", "game_front_bg.png", "go.png", "key_animation.png", "magic_animation.png",
+    "magic_position.png", "off.png", "on.png", "pausebg.png", "progress_background.png", "progress_front.png",
+    "progress_mid.png", "push_animation.png", "push_down_bg.png", "push_down.png", "ready.png",
     "rocket_animation.png", "rocket_appearance.png", "saveme_dialog.png", "win_star_bg.png", "win_star.png",
     "winbg.png", "worldbg1.png",
     // OUTGAMES
-    "achieve_btn_unable.png", "achieve_btn.png", "achieve_lock_bg.png", "achieve_ok.png", "achieve_unlock_bg.png",
-    "achievement_title.png", "btn_achieve.png", "btn_game_center.png", "btn_help.png", "btn_rating.png",
-    "btn_share.png", "bubble_title.png", "level_item_disable_bg.png", "level_item_enable_bg.png",
-    "level_progress_star_0.png", "level_progress_star_1.png", "level_progress_star_2.png",
-    "level_progress_star_3.png", "level_title.png", "main_bg.png", "more_games_clicked.png", "more_games.png",
-    "music_disable.png", "music_enable.png", "pp.png", "setings_clicked.png", "setings.png", "shop.png",
-    "sound_disable.png", "sound_enable.png", "table_bar.png", "table_scorebarbg.png", "test_back.png",
-    "world_1_clicked.png", "world_1.png", "world_2_clicked.png", "world_2.png", "setting_back.png",
+    "achieve_btn_unable.png", "achieve_btn.png", "achieve_lock_bg.png", "achieve_ok.png",
+    "achieve_unlock_bg.png", "achievement_title.png", "btn_achieve.png", "btn_game_center.png",
+    "btn_help.png", "btn_rating.png", "btn_share.png", "bubble_title.png", "level_item_disable_bg.png",
+    "level_item_enable_bg.png", "level_progress_star_0.png", "level_progress_star_1.png",
+    "level_progress_star_2.png", "level_progress_star_3.png", "level_title.png", "main_bg.png",
+    "more_games_clicked.png", "more_games.png", "music_disable.png", "music_enable.png", "pp.png",
+    "setings_clicked.png", "setings.png", "shop.png", "sound_disable.png", "sound_enable.png",
+    "table_bar.png", "table_scorebarbg.png", "test_back.png", "world_1_clicked.png", "world_1.png",
+    "world_2_clicked.png", "world_2.png", "setting_back.png",
     // HELP
     "aim_desc.png", "aim.png", "arrow_des.png", "arrow.png", "bomb_desc.png", "bomb.png", "color_desc.png",
     "color.png", "fill_desc.png", "fill.png", "help_cap.png", "key_desc.png", "key.png", "lighting_desc.png",
-    "lighting.png", "liquid_desc.png", "liquid.png", "magic_desc.png", "magic.png", "move_desc.png", "move.png",
-    "pushup_desc.png", "pushup.png", "stone_desc.png", "stone.png", "trap_desc.png", "trap.png", "help_title.png"};
+    "lighting.png", "liquid_desc.png", "liquid.png", "magic_desc.png", "magic.png", "move_desc.png",
+    "move.png", "pushup_desc.png", "pushup.png", "stone_desc.png", "stone.png", "trap_desc.png", "trap.png",
+    "help_title.png"};
 
 TEST(GeneratedAtlases, EveryCatalogueNameIsAFrameAndNamesAreUnique) {
     ASSERT_EQ(kCatalogue.size(), 37u + 55u + 38u + 28u);
     EXPECT_TRUE(frames().duplicates.empty()) << frames().duplicates.front();
-    for (const auto& name : kCatalogue) EXPECT_TRUE(frames().frames.count(name)) << name;
+    for (const auto& name : kCatalogue)
+        EXPECT_TRUE(frames().frames.count(name)) << name;
 }
 
 TEST(GeneratedAtlases, FramesLieInsideTheirTextureWithoutOverlapping) {
@@ -157,7 +171,8 @@ TEST(GeneratedAtlases, FramesLieInsideTheirTextureWithoutOverlapping) {
     for (const auto& [name, f] : frames().frames) {
         const Atlas& a = frames().atlases.at(f.atlas);
         Rect r = f.rect;
-        if (f.rotated) std::swap(r.w, r.h);  // a turned frame occupies h x w
+        if (f.rotated)
+            std::swap(r.w, r.h); // a turned frame occupies h x w
         EXPECT_GE(r.x, 0) << name;
         EXPECT_GE(r.y, 0) << name;
         EXPECT_LE(r.x + r.w, a.width) << name;
@@ -177,10 +192,68 @@ TEST(GeneratedAtlases, TexturesDecodeToTheSizeTheirPlistStates) {
     for (const auto& [path, a] : frames().atlases) {
         auto bytes = readFile(kRoot / fs::path(path).parent_path() / a.texture);
         std::string error;
-        auto texture = engine::TextureContainer::decode(bytes.data(), bytes.size(), key ? &*key : nullptr, &error);
+        auto texture =
+            engine::TextureContainer::decode(bytes.data(), bytes.size(), key ? &*key : nullptr, &error);
         ASSERT_TRUE(texture) << path << ": " << error;
         EXPECT_EQ(texture->width, a.width) << path;
         EXPECT_EQ(texture->height, a.height) << path;
+    }
+}
+
+// Reads pixel (x, y) of a frame as the game sees it: a rotated frame was turned 90 degrees
+// clockwise when packed, so its (x, y) lies at (left + h - 1 - y, top + x) in the texture.
+struct FramePixels {
+    engine::DecodedTexture texture;
+    Frame frame;
+    const uint8_t* at(int x, int y) const {
+        const Rect& r = frame.rect;
+        int tx = frame.rotated ? r.x + r.h - 1 - y : r.x + x;
+        int ty = frame.rotated ? r.y + x : r.y + y;
+        return &texture.rgba[(size_t(ty) * texture.width + tx) * 4];
+    }
+};
+
+FramePixels pixelsOf(const std::string& name) {
+    const Frame& f = frames().frames.at(name);
+    const Atlas& a = frames().atlases.at(f.atlas);
+    auto bytes = readFile(kRoot / fs::path(f.atlas).parent_path() / a.texture);
+    auto key = engine::TextureKey::fromEnvironment();
+    auto texture =
+        engine::TextureContainer::decode(bytes.data(), bytes.size(), key ? &*key : nullptr, nullptr);
+    return {texture.value(), f};
+}
+
+TEST(GeneratedAtlases, FramesReadBackUprightWithExtrudedEdges) {
+    // The cap over the board: opaque above the ceiling (y 1047) and below the deck, clear between.
+    FramePixels cap = pixelsOf("game_cap.png");
+    EXPECT_EQ(cap.at(360, 10)[3], 255);
+    EXPECT_EQ(cap.at(360, 1280 - 1047 - 6)[3], 255);
+    EXPECT_EQ(cap.at(360, 640)[3], 0);
+    EXPECT_EQ(cap.at(360, 1280 - 306)[3], 0); // the danger line at y 305 stays visible
+    EXPECT_EQ(cap.at(20, 1270)[3], 255);
+    // The launcher: its socket lets the next bubble show through, its ring does not.
+    FramePixels launcher = pixelsOf("battery.png");
+    EXPECT_EQ(launcher.at(70, 240 - 57)[3], 0);
+    EXPECT_GT(launcher.at(70 + 40, 240 - 57)[3], 200);
+    // The walls leave the field clear.
+    FramePixels walls = pixelsOf("game_front_bg.png");
+    EXPECT_EQ(walls.at(360, 500)[3], 0);
+    EXPECT_GT(walls.at(3, 500)[3], 200);
+    // Two pixels of padding repeat the frame's edge, so filtering never mixes in a neighbour.
+    for (const char* name : {"game_cap.png", "ball_1.png", "worldbg1.png"}) {
+        FramePixels f = pixelsOf(name);
+        const Rect& r = f.frame.rect;
+        int w = f.frame.rotated ? r.h : r.w, h = f.frame.rotated ? r.w : r.h;
+        auto texel = [&](int x, int y) {
+            return std::vector<uint8_t>(&f.texture.rgba[(size_t(y) * f.texture.width + x) * 4],
+                                        &f.texture.rgba[(size_t(y) * f.texture.width + x) * 4] + 4);
+        };
+        for (int d = 1; d <= 2; ++d) {
+            EXPECT_EQ(texel(r.x - d, r.y + h / 2), texel(r.x, r.y + h / 2)) << name;
+            EXPECT_EQ(texel(r.x + w - 1 + d, r.y + h / 2), texel(r.x + w - 1, r.y + h / 2)) << name;
+            EXPECT_EQ(texel(r.x + w / 2, r.y - d), texel(r.x + w / 2, r.y)) << name;
+            EXPECT_EQ(texel(r.x + w / 2, r.y + h - 1 + d), texel(r.x + w / 2, r.y + h - 1)) << name;
+        }
     }
 }
 
@@ -188,15 +261,26 @@ TEST(GeneratedAtlases, StripsAndSizesFollowHowTheGameUsesThem) {
     struct Expect {
         const char* name;
         int columns, rows;
-        int cellWidth, cellHeight;  // 0: any size that divides by the grid
+        int cellWidth, cellHeight; // 0: any size that divides by the grid
     };
     const Expect table[] = {
-        {"ball_key.png", 4, 3, 63, 63},        {"ball_trap.png", 4, 2, 63, 63},     {"ball_bomb.png", 5, 2, 63, 63},
-        {"ball_rocket.png", 5, 1, 63, 63},     {"battery.png", 2, 2, 0, 0},         {"deadline.png", 1, 3, 0, 0},
-        {"bomb_ball_animation.png", 3, 3, 0, 0}, {"magic_position.png", 4, 2, 0, 0}, {"magic_animation.png", 3, 1, 0, 0},
-        {"rocket_animation.png", 6, 1, 0, 0},  {"arrow_appearance.png", 5, 1, 63, 63}, {"rocket_appearance.png", 3, 2, 63, 63},
-        {"ball_air_dismiss.png", 4, 2, 0, 0},  {"ball_1.png", 1, 1, 63, 63},        {"ball_stone.png", 1, 1, 63, 63},
-        {"game_cap.png", 1, 1, 720, 1280},     {"worldbg1.png", 1, 1, 720, 1280},
+        {"ball_key.png", 4, 3, 63, 63},
+        {"ball_trap.png", 4, 2, 63, 63},
+        {"ball_bomb.png", 5, 2, 63, 63},
+        {"ball_rocket.png", 5, 1, 63, 63},
+        {"battery.png", 2, 2, 0, 0},
+        {"deadline.png", 1, 3, 0, 0},
+        {"bomb_ball_animation.png", 3, 3, 0, 0},
+        {"magic_position.png", 4, 2, 0, 0},
+        {"magic_animation.png", 3, 1, 0, 0},
+        {"rocket_animation.png", 6, 1, 0, 0},
+        {"arrow_appearance.png", 5, 1, 63, 63},
+        {"rocket_appearance.png", 3, 2, 63, 63},
+        {"ball_air_dismiss.png", 4, 2, 0, 0},
+        {"ball_1.png", 1, 1, 63, 63},
+        {"ball_stone.png", 1, 1, 63, 63},
+        {"game_cap.png", 1, 1, 720, 1280},
+        {"worldbg1.png", 1, 1, 720, 1280},
     };
     for (const auto& e : table) {
         ASSERT_TRUE(frames().frames.count(e.name)) << e.name;
@@ -223,8 +307,11 @@ TEST(GeneratedAtlases, StripsAndSizesFollowHowTheGameUsesThem) {
 
 std::pair<int, int> pngSize(const fs::path& path) {
     auto bytes = readFile(path);
-    if (bytes.size() < 24 || std::string(bytes.begin() + 1, bytes.begin() + 4) != "PNG") return {0, 0};
-    auto be = [&](int at) { return (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]; };
+    if (bytes.size() < 24 || std::string(bytes.begin() + 1, bytes.begin() + 4) != "PNG")
+        return {0, 0};
+    auto be = [&](int at) {
+        return (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3];
+    };
     return {be(16), be(20)};
 }
 
@@ -244,10 +331,11 @@ TEST(GeneratedImages, CharacterMapsHaveTheirCellsAndPlainImagesTheirSizes) {
     EXPECT_NE(pngSize(kRoot / "images/play.png").first, 0);
 }
 
-const char* kSounds[] = {"award_score", "bomb", "change_bubble", "clicksound", "gameFailSound", "inspireSound",
-                         "magic_dismiss", "mainbgmusic", "readygo", "rocket", "shoot", "star_level_bomb",
-                         "stickSound", "will_died", "destory_bubble", "arrow", "win", "push_up", "coinAdd",
-                         "hit_wall", "aim_at"};
+const char* kSounds[] = {
+    "award_score",   "bomb",        "change_bubble",  "clicksound", "gameFailSound", "inspireSound",
+    "magic_dismiss", "mainbgmusic", "readygo",        "rocket",     "shoot",         "star_level_bomb",
+    "stickSound",    "will_died",   "destory_bubble", "arrow",      "win",           "push_up",
+    "coinAdd",       "hit_wall",    "aim_at"};
 
 TEST(GeneratedSounds, EverySoundDecodesAsMp3WithADuration) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -268,6 +356,17 @@ TEST(GeneratedSounds, EverySoundDecodesAsMp3WithADuration) {
             EXPECT_LT(seconds, 2.0) << name;
         }
         Mix_FreeMusic(music);
+        // Decoded whole, as effects are played: the loudest sample sits near -3 dBFS.
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        ASSERT_NE(chunk, nullptr) << name << ": " << Mix_GetError();
+        const auto* pcm = reinterpret_cast<const int16_t*>(chunk->abuf);
+        int peak = 0;
+        for (Uint32 i = 0; i < chunk->alen / 2; ++i)
+            peak = std::max(peak, std::abs(int(pcm[i])));
+        double peakDb = 20 * std::log10(std::max(1, peak) / 32768.0);
+        EXPECT_GT(peakDb, -5.0) << name;
+        EXPECT_LT(peakDb, -1.0) << name;
+        Mix_FreeChunk(chunk);
     }
     Mix_CloseAudio();
     Mix_Quit();
@@ -279,12 +378,16 @@ struct Db {
     ~Db() { sqlite3_close(handle); }
     std::vector<std::vector<std::string>> rows(const char* sql) {
         std::vector<std::vector<std::string>> out;
-        sqlite3_exec(handle, sql, [](void* data, int n, char** values, char**) {
-            auto* rows = static_cast<std::vector<std::vector<std::string>>*>(data);
-            rows->emplace_back();
-            for (int i = 0; i < n; ++i) rows->back().push_back(values[i] ? values[i] : "NULL");
-            return 0;
-        }, &out, nullptr);
+        sqlite3_exec(
+            handle, sql,
+            [](void* data, int n, char** values, char**) {
+                auto* rows = static_cast<std::vector<std::vector<std::string>>*>(data);
+                rows->emplace_back();
+                for (int i = 0; i < n; ++i)
+                    rows->back().push_back(values[i] ? values[i] : "NULL");
+                return 0;
+            },
+            &out, nullptr);
         return out;
     }
 };
@@ -293,12 +396,13 @@ TEST(GeneratedDatabase, HoldsBothTablesWithTheirFirstRowsInRollbackJournalMode) 
     auto header = readFile(kRoot / "bub");
     ASSERT_GE(header.size(), 100u);
     EXPECT_EQ(std::string(header.begin(), header.begin() + 15), "SQLite format 3");
-    EXPECT_EQ(header[18], 1);  // legacy (rollback journal) file format, not WAL
+    EXPECT_EQ(header[18], 1); // legacy (rollback journal) file format, not WAL
     Db db;
     ASSERT_EQ(sqlite3_open_v2((kRoot / "bub").c_str(), &db.handle, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     auto columns = [&](const char* table) {
         std::vector<std::string> names;
-        for (auto& row : db.rows((std::string("pragma table_info(") + table + ")").c_str())) names.push_back(row[1]);
+        for (auto& row : db.rows((std::string("pragma table_info(") + table + ")").c_str()))
+            names.push_back(row[1]);
         return names;
     };
     EXPECT_EQ(columns("bubbles"), (std::vector<std::string>{"id", "level", "bestscore", "star", "gametype"}));
@@ -316,22 +420,25 @@ TEST(GeneratedDatabase, HoldsBothTablesWithTheirFirstRowsInRollbackJournalMode) 
     fs::path copy = fs::path(POPCOMB_TEST_BINARY_DIR) / "bub-unique-test";
     fs::copy_file(kRoot / "bub", copy, fs::copy_options::overwrite_existing);
     ASSERT_EQ(sqlite3_open(copy.c_str(), &writable.handle), SQLITE_OK);
-    EXPECT_NE(sqlite3_exec(writable.handle, "insert into bubbles (level,bestscore,star,gametype) values (1,0,0,1)",
-                           nullptr, nullptr, nullptr),
+    EXPECT_NE(sqlite3_exec(writable.handle,
+                           "insert into bubbles (level,bestscore,star,gametype) values (1,0,0,1)", nullptr,
+                           nullptr, nullptr),
               SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(writable.handle, "insert into bubbles (level,bestscore,star,gametype) values (2,0,0,1)",
-                           nullptr, nullptr, nullptr),
+    EXPECT_EQ(sqlite3_exec(writable.handle,
+                           "insert into bubbles (level,bestscore,star,gametype) values (2,0,0,1)", nullptr,
+                           nullptr, nullptr),
               SQLITE_OK);
     fs::remove(copy);
 }
 
 TEST(GeneratedLevels, AllSixHundredFollowTheFormatAndTheRules) {
-    const std::string allowed = "0123456789abcdefghijklmnopqsw";  // no move, and no launcher-only kinds
+    const std::string allowed = "0123456789abcdefghijklmnopqsw"; // no move, and no launcher-only kinds
     for (int world : {1, 2}) {
         for (int level = 1; level <= 300; ++level) {
             std::string name = "world" + std::to_string(world) + "/level_" + std::to_string(level);
             tinyxml2::XMLDocument doc;
-            ASSERT_EQ(doc.LoadFile((kRoot / "levels" / (name + ".xml")).c_str()), tinyxml2::XML_SUCCESS) << name;
+            ASSERT_EQ(doc.LoadFile((kRoot / "levels" / (name + ".xml")).c_str()), tinyxml2::XML_SUCCESS)
+                << name;
             auto* map = doc.RootElement() ? doc.RootElement()->FirstChildElement() : nullptr;
             ASSERT_NE(map, nullptr) << name;
             int maxRow = map->IntAttribute("maxRow", -1);
@@ -341,7 +448,8 @@ TEST(GeneratedLevels, AllSixHundredFollowTheFormatAndTheRules) {
             for (auto* row = map->FirstChildElement(); row; row = row->NextSiblingElement(), ++rows) {
                 std::string text = row->GetText() ? row->GetText() : "";
                 EXPECT_LE(text.size(), rows % 2 == 0 ? 11u : 10u) << name << " row " << rows;
-                EXPECT_EQ(text.find_first_not_of(allowed), std::string::npos) << name << " row " << rows << ": " << text;
+                EXPECT_EQ(text.find_first_not_of(allowed), std::string::npos)
+                    << name << " row " << rows << ": " << text;
                 plain |= text.find_first_of("1234567") != std::string::npos;
                 key |= text.find('p') != std::string::npos;
             }
@@ -357,4 +465,4 @@ TEST(GeneratedLevels, AllSixHundredFollowTheFormatAndTheRules) {
     }
 }
 
-}  // namespace
+} // namespace

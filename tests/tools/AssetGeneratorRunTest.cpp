@@ -1,0 +1,66 @@
+// Runs popcomb-assets itself: the same sources give the same bytes, and a second run into the
+// same tree rewrites nothing, so the build redoes only what changed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBinary = fs::path(POPCOMB_TEST_BINARY_DIR) / "popcomb-assets";
+const fs::path kSource = fs::path(POPCOMB_TEST_FIXTURES).parent_path().parent_path().parent_path() / "assets";
+
+int generate(const fs::path& out) {
+    std::string command = "env -u POPCOMB_TEXTURE_KEY '" + kBinary.string() + "' --out '" + out.string() +
+                          "' --source '" + kSource.string() + "' > /dev/null";
+    return std::system(command.c_str());
+}
+
+std::map<std::string, std::string> contents(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[fs::relative(entry.path(), root).string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return files;
+}
+
+std::map<std::string, fs::file_time_type> times(const fs::path& root) {
+    std::map<std::string, fs::file_time_type> out;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file())
+            out[fs::relative(entry.path(), root).string()] = entry.last_write_time();
+    }
+    return out;
+}
+
+TEST(AssetGeneratorRun, IsDeterministicAndRewritesNothingWhenNothingChanged) {
+    fs::path base = fs::path(POPCOMB_TEST_BINARY_DIR) / "asset-run-test";
+    fs::remove_all(base);
+    ASSERT_EQ(generate(base / "a"), 0);
+    ASSERT_EQ(generate(base / "b"), 0);
+    auto first = contents(base / "a");
+    EXPECT_EQ(first.size(), 600u + 21u + 14u + 5u + 1u); // levels, sounds, atlas files, images, bub
+    EXPECT_TRUE(first == contents(base / "b"));
+
+    auto before = times(base / "a");
+    ASSERT_EQ(generate(base / "a"), 0);
+    EXPECT_TRUE(before == times(base / "a"));
+    // A file that went missing or was damaged is written again.
+    fs::remove(base / "a/levels/world1/level_7.xml");
+    std::ofstream(base / "a/bub", std::ios::trunc) << "damaged";
+    ASSERT_EQ(generate(base / "a"), 0);
+    EXPECT_TRUE(first == contents(base / "a"));
+    fs::remove_all(base);
+}
+
+} // namespace
