@@ -5,11 +5,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/platform/View.h"
-#if __has_include("engine/platform/Language.h")
 #include "engine/platform/Language.h"
-#define POPCOMB_HAS_LANGUAGE 1
-#endif
+#include "engine/platform/View.h"
 
 namespace engine {
 namespace {
@@ -20,9 +17,11 @@ Application* gInstance = nullptr;
 // fast-forward the game.
 constexpr int kMaxStepsPerFrame = 4;
 
-}  // namespace
+} // namespace
 
-Application::Application() { gInstance = this; }
+Application::Application() {
+    gInstance = this;
+}
 
 Application::~Application() {
     if (gInstance == this) {
@@ -30,16 +29,14 @@ Application::~Application() {
     }
 }
 
-Application* Application::getInstance() { return gInstance; }
+Application* Application::getInstance() {
+    return gInstance;
+}
 
 void Application::initGLContextAttrs() {}
 
 int Application::getCurrentLanguage() const {
-#ifdef POPCOMB_HAS_LANGUAGE
     return deviceLanguage();
-#else
-    return 0;
-#endif
 }
 
 int Application::run() {
@@ -80,7 +77,7 @@ int Application::run() {
             pending -= steps * interval;
         }
         if (!director->isAnimating()) {
-            director->mainLoopSteps(0);  // keeps the window answering while in the background
+            director->mainLoopSteps(0); // keeps the window answering while in the background
             SDL_Delay(16);
             continue;
         }
@@ -94,4 +91,4 @@ int Application::run() {
     return 0;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -45,6 +45,7 @@ public:
     bool isAnimating() const { return mAnimating; }
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return mAnimationInterval; }
+    // Kept for the game's start-up code; the desktop build draws no statistics overlay.
     void setDisplayStats(bool show) { mDisplayStats = show; }
     bool isDisplayStats() const { return mDisplayStats; }
 
@@ -94,4 +95,4 @@ private:
     unsigned long long mTotalFrames = 0;
 };
 
-}  // namespace engine
+} // namespace engine

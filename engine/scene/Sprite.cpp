@@ -4,18 +4,14 @@
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/textures/SpriteFrame.h"
-#include "engine/textures/Texture.h"
-#if __has_include("engine/textures/TextureCache.h")
 #include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/Texture.h"
 #include "engine/textures/TextureCache.h"
-#define POPCOMB_HAS_TEXTURE_CACHES 1
-#endif
 
 namespace engine {
 namespace {
 
-template <typename Init>
-Sprite* makeSprite(Init init) {
+template <typename Init> Sprite* makeSprite(Init init) {
     Sprite* sprite = new Sprite();
     if (!init(sprite)) {
         delete sprite;
@@ -26,26 +22,18 @@ Sprite* makeSprite(Init init) {
 }
 
 Texture* textureForFile(const std::string& file) {
-#ifdef POPCOMB_HAS_TEXTURE_CACHES
     return TextureCache::instance().addImage(file);
-#else
-    log("Sprite: no texture cache to load %s", file.c_str());
-    return nullptr;
-#endif
 }
 
 SpriteFrame* frameForName(const std::string& name) {
-#ifdef POPCOMB_HAS_TEXTURE_CACHES
     return SpriteFrameCache::instance().getSpriteFrameByName(name);
-#else
-    log("Sprite: no sprite frame cache to find %s", name.c_str());
-    return nullptr;
-#endif
 }
 
-}  // namespace
+} // namespace
 
-Sprite::Sprite() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+Sprite::Sprite() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+}
 
 Sprite::~Sprite() {
     if (mTexture) {
@@ -77,7 +65,9 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
     return makeSprite([&](Sprite* s) { return s->initWithSpriteFrameName(frameName); });
 }
 
-bool Sprite::init() { return Node::init(); }
+bool Sprite::init() {
+    return Node::init();
+}
 
 bool Sprite::initWithFile(const std::string& imageFile) {
     Texture* texture = textureForFile(imageFile);
@@ -154,7 +144,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
         log("Sprite: sprite frame is null");
         return;
     }
-    frame->retain();  // the frame may hold the last reference to the texture we replace
+    frame->retain(); // the frame may hold the last reference to the texture we replace
     setTexture(frame->getTexture());
     mOffset = frame->getOffset();
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
@@ -234,4 +224,4 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world, uint8_t disp
     renderer.drawQuad(mTexture, corners, uvs, {c.r, c.g, c.b, displayedOpacity}, mBlend);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
+#include "engine/platform/AudioService.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/scene/Scene.h"
 
@@ -16,9 +17,11 @@ namespace {
 
 constexpr int kTouchId = 0;
 
-EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+EventDispatcher& dispatcher() {
+    return *Director::getInstance()->getEventDispatcher();
+}
 
-}  // namespace
+} // namespace
 
 HeadlessHarness::HeadlessHarness(int frameW, int frameH, ResolutionPolicy policy) {
     Director* director = Director::getInstance();
@@ -28,6 +31,10 @@ HeadlessHarness::HeadlessHarness(int frameW, int frameH, ResolutionPolicy policy
     director->setOpenGLView(mView);
     director->setAnimationInterval(1.0 / 60.0);
     Clock::useSimulatedTime(true);
+    // Silent audio timed by the simulated clock, so sound lengths follow the frames.
+    AudioService::instance().useSilentBackend();
+    AudioService::instance().setSilentClock([] { return Clock::now(); });
+    AudioService::instance().clearHistory();
     AutoreleasePool::instance().drain();
 }
 
@@ -37,7 +44,9 @@ HeadlessHarness::~HeadlessHarness() {
     director->purge();
 }
 
-void HeadlessHarness::run(Scene* scene) { Director::getInstance()->runWithScene(scene); }
+void HeadlessHarness::run(Scene* scene) {
+    Director::getInstance()->runWithScene(scene);
+}
 
 void HeadlessHarness::step(int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -45,27 +54,39 @@ void HeadlessHarness::step(int frames) {
     }
 }
 
-void HeadlessHarness::touchDown(const Vec2& design) { dispatcher().dispatchTouch(TouchPhase::Began, kTouchId, design); }
+void HeadlessHarness::touchDown(const Vec2& design) {
+    dispatcher().dispatchTouch(TouchPhase::Began, kTouchId, design);
+}
 
-void HeadlessHarness::touchMove(const Vec2& design) { dispatcher().dispatchTouch(TouchPhase::Moved, kTouchId, design); }
+void HeadlessHarness::touchMove(const Vec2& design) {
+    dispatcher().dispatchTouch(TouchPhase::Moved, kTouchId, design);
+}
 
-void HeadlessHarness::touchUp(const Vec2& design) { dispatcher().dispatchTouch(TouchPhase::Ended, kTouchId, design); }
+void HeadlessHarness::touchUp(const Vec2& design) {
+    dispatcher().dispatchTouch(TouchPhase::Ended, kTouchId, design);
+}
 
 void HeadlessHarness::tap(const Vec2& design) {
     touchDown(design);
     touchUp(design);
 }
 
-void HeadlessHarness::touchDownAtFramePixel(const Vec2& pixel) { touchDown(mView->frameToDesign(pixel)); }
+void HeadlessHarness::touchDownAtFramePixel(const Vec2& pixel) {
+    touchDown(mView->frameToDesign(pixel));
+}
 
-void HeadlessHarness::touchUpAtFramePixel(const Vec2& pixel) { touchUp(mView->frameToDesign(pixel)); }
+void HeadlessHarness::touchUpAtFramePixel(const Vec2& pixel) {
+    touchUp(mView->frameToDesign(pixel));
+}
 
 void HeadlessHarness::key(KeyCode code) {
     dispatcher().dispatchKey(code, true);
     dispatcher().dispatchKey(code, false);
 }
 
-void HeadlessHarness::render() { Director::getInstance()->drawScene(); }
+void HeadlessHarness::render() {
+    Director::getInstance()->drawScene();
+}
 
 Color4B HeadlessHarness::pixelAt(int x, int y) {
     // The frame pixel under the centre of the design pixel (x, y).
@@ -76,8 +97,12 @@ Color4B HeadlessHarness::pixelAt(int x, int y) {
     return mView->readPixel(px, py);
 }
 
-Color4B HeadlessHarness::framePixelAt(int x, int y) { return mView->readPixel(x, y); }
+Color4B HeadlessHarness::framePixelAt(int x, int y) {
+    return mView->readPixel(x, y);
+}
 
-bool HeadlessHarness::saveScreenshot(const std::string& file) { return mView->saveScreenshot(file); }
+bool HeadlessHarness::saveScreenshot(const std::string& file) {
+    return mView->saveScreenshot(file);
+}
 
-}  // namespace engine::testing
+} // namespace engine::testing

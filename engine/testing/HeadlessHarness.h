@@ -18,8 +18,9 @@ class Scene;
 namespace testing {
 
 // Sets up the Director on a headless view of frameW x frameH pixels with the 720 x 1280 design
-// resolution (ExactFit unless told otherwise) and captures the log. The destructor ends the
-// Director and drains everything, so the next test starts clean. One harness at a time.
+// resolution (ExactFit unless told otherwise), silent audio on the simulated clock, and captures
+// the log. The destructor ends the Director and drains everything, so the next test starts clean.
+// One harness at a time.
 class HeadlessHarness {
 public:
     explicit HeadlessHarness(int frameW = 720, int frameH = 1280,
@@ -62,5 +63,5 @@ private:
     HeadlessView* mView;
 };
 
-}  // namespace testing
-}  // namespace engine
+} // namespace testing
+} // namespace engine
