@@ -58,6 +58,7 @@ protected:
         return table->getContainer()->convertToWorldSpace(top).y;
     }
 
+    testframes::FrameCacheCleanup frameCleanup;
     engine::testing::HeadlessHarness harness;
     engine::Scene* scene = nullptr;
     int cellRequests = 0;
