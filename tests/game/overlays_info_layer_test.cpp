@@ -2,6 +2,7 @@
 // poll and the pause dialog opened by the pause button or a key release.
 #include "overlays/InfoLayer.h"
 
+#include "app/Game.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
@@ -85,6 +86,19 @@ TEST_F(InfoLayerTest, LabelsShowLevelScoreAndCoins) {
     EXPECT_EQ(labelAt(layer, {62, 19})->getString(), "30");
     EXPECT_EQ(labelAt(layer, {207, 19})->getString(), "50");
     EXPECT_FLOAT_EQ(labelAt(layer, {575, 1059})->getScale(), 0.6f);
+}
+
+TEST_F(InfoLayerTest, TheScoreLabelShowsZeroUntilPointsAreAdded) {
+    Game* game = Game::createGame(World1, 2);
+    ASSERT_NE(game, nullptr);
+    harness.run(game);
+    harness.step();
+    game->setScore(700);
+    InfoLayer* layer = InfoLayer::createInfoLayer(World1, 2);
+    EXPECT_EQ(labelAt(layer, {360, 1086})->getString(), "0");
+    game->addScore(55);
+    layer->updateScoreLabel();
+    EXPECT_EQ(labelAt(layer, {360, 1086})->getString(), "755");
 }
 
 TEST_F(InfoLayerTest, CoinTextCapsAt99999WithAPlusSign) {

@@ -66,7 +66,7 @@ protected:
         return frames;
     }
 
-    testframes::FrameCacheCleanup frameCleanup;
+    testframes::CacheCleanup cacheCleanup;
     engine::testing::HeadlessHarness harness;
     engine::Scene* scene = nullptr;
 };
@@ -162,6 +162,41 @@ TEST_F(AnimationSpriteTest, RotatedGridKeepsImageOrderRowByRow) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(rectsOf(sprite),
               (std::vector<Rect>{{10, 0, 20, 10}, {10, 20, 20, 10}, {0, 0, 20, 10}, {0, 20, 20, 10}}));
+}
+
+// A 2 x 2 sheet of 20 x 30 cells in four colours, packed the way the engine stores rotated frames
+// (a quarter turn clockwise) at (4, 6) of a 64 x 64 atlas. Each cut cell must show its own colour.
+TEST_F(AnimationSpriteTest, RotatedCellsShowTheirOwnPartOfThePicture) {
+    const engine::Color4B colours[] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+    const int cellW = 20, cellH = 30, columns = 2, rows = 2, originX = 4, originY = 6, size = 64;
+    const int pictureH = cellH * rows;
+    std::vector<uint8_t> pixels(size * size * 4, 0);
+    for (int py = 0; py < pictureH; ++py) {
+        for (int px = 0; px < cellW * columns; ++px) {
+            // Picture point (px, py) from its top-left lies at region (H - 1 - py, px).
+            const int x = originX + pictureH - 1 - py;
+            const int y = originY + px;
+            const engine::Color4B& c = colours[(py / cellH) * columns + px / cellW];
+            uint8_t* texel = &pixels[(y * size + x) * 4];
+            texel[0] = c.r, texel[1] = c.g, texel[2] = c.b, texel[3] = c.a;
+        }
+    }
+    engine::Texture* atlas = engine::Texture::createWithRGBA(pixels.data(), size, size);
+    engine::SpriteFrame* source = engine::SpriteFrame::create(
+        atlas, Rect{float(originX), float(originY), float(cellW * columns), float(pictureH)}, true,
+        engine::Vec2{}, engine::Size{float(cellW * columns), float(pictureH)});
+    for (int i = 0; i < 4; ++i) {
+        KxAnimationSprite* cell = KxAnimationSprite::createKxAnimationSprite(source, columns, rows);
+        cell->setCurIndex(i);
+        cell->setPosition(100.0f + 100.0f * i, 300.0f);
+        scene->addChild(cell);
+    }
+    harness.step();
+    harness.render();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(harness.pixelAt(100 + 100 * i, 300), colours[i]) << "cell " << i;
+    }
 }
 
 TEST_F(AnimationSpriteTest, FrameNameFormsUseTheFrameCache) {

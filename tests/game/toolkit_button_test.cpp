@@ -60,7 +60,7 @@ protected:
         harness.touchUp(up);
     }
 
-    testframes::FrameCacheCleanup frameCleanup;
+    testframes::CacheCleanup cacheCleanup;
     engine::testing::HeadlessHarness harness;
     engine::Scene* scene = nullptr;
     engine::Node* below = nullptr;

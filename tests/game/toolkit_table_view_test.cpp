@@ -58,7 +58,7 @@ protected:
         return table->getContainer()->convertToWorldSpace(top).y;
     }
 
-    testframes::FrameCacheCleanup frameCleanup;
+    testframes::CacheCleanup cacheCleanup;
     engine::testing::HeadlessHarness harness;
     engine::Scene* scene = nullptr;
     int cellRequests = 0;

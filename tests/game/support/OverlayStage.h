@@ -4,9 +4,12 @@
 
 #include "../shell_fixture.h"
 #include "TestFrames.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
+#include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
+#include "resources/AtlasFiles.h"
 #include "resources/Res.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +41,24 @@ inline void addStandInFrames() {
     engine::TextureCache::instance().addTexture(testframes::makeTexture(32 * 15, 40), LBL.number);
 }
 
+// The generated public and in-game atlases, for the board of a real game scene.
+inline void addGameAtlases() {
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::instance();
+    frames.addSpriteFramesWithFile(kPublicPlist, kPublicTexture);
+    frames.addSpriteFramesWithFile(kInGamesSinglePlist, kInGamesSingleTexture);
+    frames.addSpriteFramesWithFile(kInGamesTiledPlist, kInGamesTiledTexture);
+    frames.addSpriteFramesWithFile(kUsInGamesPlist, kUsInGamesTexture);
+}
+
+// The stand-ins replace the generated pictures of the same names, so touch positions in the tests
+// follow the sizes above.
 class OverlayStage : public ::testing::Test {
 protected:
     void SetUp() override {
         shelltest::useFreshDataRoot(dataRoot);
+        engine::Files::instance().setResourceRoot(POPCOMB_TEST_RESOURCES);
         Res::getInstance()->initRes();
+        addGameAtlases();
         addStandInFrames();
     }
 
@@ -55,7 +71,7 @@ protected:
         return scene;
     }
 
-    testframes::FrameCacheCleanup frameCleanup;
+    testframes::CacheCleanup cacheCleanup;
     engine::testing::HeadlessHarness harness;
     shelltest::TempDir dataRoot{"overlays"};
 };

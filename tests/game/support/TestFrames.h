@@ -5,6 +5,7 @@
 #include "engine/textures/SpriteFrame.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/Texture.h"
+#include "engine/textures/TextureCache.h"
 
 #include <cstdint>
 #include <string>
@@ -30,14 +31,17 @@ inline engine::SpriteFrame* addFrame(const std::string& name, int width, int hei
     return frame;
 }
 
-// Empties the sprite-frame cache when a test ends, so the frames a test made (and their textures)
-// do not outlive it.
-class FrameCacheCleanup {
+// Empties the sprite-frame and texture caches when a test ends, so what a test loaded or made does
+// not outlive it.
+class CacheCleanup {
 public:
-    FrameCacheCleanup() = default;
-    ~FrameCacheCleanup() { engine::SpriteFrameCache::instance().removeAllSpriteFrames(); }
-    FrameCacheCleanup(const FrameCacheCleanup&) = delete;
-    FrameCacheCleanup& operator=(const FrameCacheCleanup&) = delete;
+    CacheCleanup() = default;
+    ~CacheCleanup() {
+        engine::SpriteFrameCache::instance().removeAllSpriteFrames();
+        engine::TextureCache::instance().removeAllTextures();
+    }
+    CacheCleanup(const CacheCleanup&) = delete;
+    CacheCleanup& operator=(const CacheCleanup&) = delete;
 };
 
 } // namespace testframes
