@@ -1,0 +1,133 @@
+// Files: resource look-up through search paths, whole-file reads, the writable path.
+#include "engine/platform/Files.h"
+
+#include "engine/base/Log.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string defaultDataRoot() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return (fs::path(xdg) / "popcomb").string();
+    const char* home = std::getenv("HOME");
+    const fs::path base = (home != nullptr && home[0] != '\0') ? fs::path(home) : fs::current_path();
+    return (base / ".local" / "share" / "popcomb").string();
+}
+
+bool isPresent(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+template <typename Container>
+std::optional<Container> readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    Container data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return std::nullopt;
+    return data;
+}
+
+}  // namespace
+
+Files& Files::instance() {
+    static Files files;
+    return files;
+}
+
+Files::Files() : mDataRoot(defaultDataRoot()) {}
+
+void Files::setResourceRoot(std::string root) {
+    std::lock_guard lock(mMutex);
+    mResourceRoot = std::move(root);
+}
+
+std::string Files::resourceRoot() const {
+    std::lock_guard lock(mMutex);
+    return mResourceRoot;
+}
+
+void Files::setSearchPaths(std::vector<std::string> paths) {
+    std::lock_guard lock(mMutex);
+    mSearchPaths = std::move(paths);
+}
+
+std::vector<std::string> Files::searchPaths() const {
+    std::lock_guard lock(mMutex);
+    return mSearchPaths;
+}
+
+std::string Files::fullPath(const std::string& name) const {
+    if (name.empty()) return {};
+    const fs::path asGiven(name);
+    if (asGiven.is_absolute()) return isPresent(asGiven) ? name : std::string();
+
+    std::unique_lock lock(mMutex);
+    const fs::path root(mResourceRoot);
+    const std::vector<std::string> searchPaths = mSearchPaths;
+    lock.unlock();
+
+    for (const std::string& searchPath : searchPaths) {
+        const fs::path candidate = root / searchPath / asGiven;
+        if (isPresent(candidate)) return candidate.lexically_normal().string();
+    }
+    const fs::path fromRoot = root / asGiven;
+    if (isPresent(fromRoot)) return fromRoot.lexically_normal().string();
+    return {};
+}
+
+bool Files::exists(const std::string& name) const {
+    return !fullPath(name).empty();
+}
+
+std::optional<std::vector<uint8_t>> Files::readBytes(const std::string& name) const {
+    const std::string path = fullPath(name);
+    if (path.empty()) {
+        log("Files: \"%s\" not found under the resource root \"%s\"", name.c_str(), resourceRoot().c_str());
+        return std::nullopt;
+    }
+    auto bytes = readWhole<std::vector<uint8_t>>(path);
+    if (!bytes) log("Files: cannot read \"%s\"", path.c_str());
+    return bytes;
+}
+
+std::optional<std::string> Files::readText(const std::string& name) const {
+    const std::string path = fullPath(name);
+    if (path.empty()) {
+        log("Files: \"%s\" not found under the resource root \"%s\"", name.c_str(), resourceRoot().c_str());
+        return std::nullopt;
+    }
+    auto text = readWhole<std::string>(path);
+    if (!text) log("Files: cannot read \"%s\"", path.c_str());
+    return text;
+}
+
+void Files::setDataRoot(std::string root) {
+    std::lock_guard lock(mMutex);
+    mDataRoot = std::move(root);
+}
+
+std::string Files::dataRoot() const {
+    std::lock_guard lock(mMutex);
+    return mDataRoot;
+}
+
+std::string Files::writablePath() const {
+    const fs::path folder = fs::path(dataRoot()) / "files";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) log("Files: cannot create \"%s\": %s", folder.c_str(), error.message().c_str());
+    std::string path = folder.string();
+    path.push_back('/');
+    return path;
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+// MixerAudioBackend: music and effects through SDL2_mixer on the default audio device.
+#pragma once
+
+#include <SDL_mixer.h>
+#include <array>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/AudioBackend.h"
+
+namespace engine {
+
+// Effect ids are (channel, generation) pairs folded into one number: the id that a channel holds
+// is cleared by the mixer's channel-finished callback, so an id that has ended stops nothing.
+class MixerAudioBackend : public AudioBackend {
+public:
+    // Opens the device; nullptr (and a log line) when no audio device can be opened.
+    static std::unique_ptr<MixerAudioBackend> open();
+    ~MixerAudioBackend() override;
+
+    bool preloadMusic(const std::string& path) override;
+    bool playMusic(const std::string& path, bool loop) override;
+    void stopMusic(bool releaseData) override;
+    bool isMusicPlaying() override;
+
+    bool preloadEffect(const std::string& path) override;
+    unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    bool stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+
+private:
+    static constexpr int kMaxChannels = 64;
+
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+    };
+    struct MusicDeleter {
+        void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+    };
+    using Chunk = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+    using Music = std::unique_ptr<Mix_Music, MusicDeleter>;
+    // A resampled copy of a chunk owns the bytes the chunk points into.
+    struct PitchedChunk {
+        std::vector<Uint8> samples;
+        Chunk chunk;
+    };
+
+    MixerAudioBackend(int frequency, Uint16 format, int channels);
+    static void onChannelFinished(int channel);
+
+    Mix_Music* music(const std::string& path);
+    Mix_Chunk* chunk(const std::string& path);
+    Mix_Chunk* pitchedChunk(const std::string& path, float pitch);
+    int freeChannel();
+    unsigned nextId(int channel);
+
+    int mFrequency;
+    Uint16 mFormat;
+    int mOutputChannels;
+    std::string mMusicPath;
+    Music mMusic;
+    std::map<std::string, Chunk> mChunks;
+    std::map<std::pair<std::string, float>, PitchedChunk> mPitchedChunks;
+    int mChannelCount = 0;
+    std::array<std::atomic<unsigned>, kMaxChannels> mChannelIds{};
+    std::array<unsigned, kMaxChannels> mGenerations{};
+
+    static std::atomic<MixerAudioBackend*> sOpenBackend;
+};
+
+}  // namespace engine

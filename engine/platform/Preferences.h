@@ -1,0 +1,53 @@
+// Preferences: the key-value preference store (bool and int values), kept in a small XML file.
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+
+#include "engine/platform/AtomicFile.h"
+
+namespace engine {
+
+// Values live in memory; only flush() writes the file, replacing it atomically. The store loads
+// itself from the default file (<writable path>/preferences.xml) on first use unless load() chose
+// another. A missing file means every key takes its default; an unreadable or corrupt file is logged,
+// kept aside as "<file>.corrupt-<unix time>" and the store starts from defaults.
+class Preferences {
+public:
+    static Preferences& instance();
+
+    static constexpr const char* kDefaultFileName = "preferences.xml";
+
+    // Drops what is in memory and reads `path` ("" = the default file).
+    void load(const std::string& path = "");
+    const std::string& path();
+
+    bool getBool(const std::string& key, bool defaultValue);
+    int getInt(const std::string& key, int defaultValue);
+    void setBool(const std::string& key, bool value);
+    void setInt(const std::string& key, int value);
+
+    // Writes the whole store; false (and a log line) when the file could not be replaced.
+    bool flush();
+
+    // For tests: a step run inside flush() after the new file is synced and before it replaces the
+    // old one; returning false stops the flush there, as a crash would.
+    void setBeforeReplaceHook(AtomicFile::BeforeRename hook);
+
+private:
+    using Value = std::variant<bool, int>;
+
+    Preferences() = default;
+    void ensureLoaded();
+    bool parse(const std::string& text, std::map<std::string, Value>& values) const;
+    std::string serialize() const;
+    void keepCorruptFileAside(const std::string& reason);
+
+    bool mLoaded = false;
+    std::string mPath;
+    std::map<std::string, Value> mValues;
+    AtomicFile::BeforeRename mBeforeReplace;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+// Image: PNG through SDL2_image, .pvr.ccz through TextureContainer.
+#include "engine/textures/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/textures/TextureContainer.h"
+#include "engine/textures/TextureKey.h"
+
+namespace engine {
+
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+}  // namespace
+
+bool Image::isPng(const uint8_t* data, size_t size) {
+    return size >= sizeof(kPngSignature) && std::memcmp(data, kPngSignature, sizeof(kPngSignature)) == 0;
+}
+
+bool Image::initWithFile(const std::string& name, const TextureKey* key) {
+    auto bytes = Files::instance().readBytes(name);
+    if (!bytes) {
+        log("Image: cannot read \"%s\"", name.c_str());
+        mPixels.clear();
+        return false;
+    }
+    return initWithData(bytes->data(), bytes->size(), name, key);
+}
+
+bool Image::initWithData(const uint8_t* data, size_t size, const std::string& name, const TextureKey* key) {
+    mWidth = mHeight = 0;
+    mPixels.clear();
+    if (data == nullptr || size == 0) {
+        log("Image: \"%s\" is empty", name.c_str());
+        return false;
+    }
+    return isPng(data, size) ? decodePng(data, size, name) : decodeContainer(data, size, name, key);
+}
+
+bool Image::decodePng(const uint8_t* data, size_t size, const std::string& name) {
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+    SurfacePtr loaded(stream ? IMG_LoadTyped_RW(stream, 1, "PNG") : nullptr);
+    if (!loaded) {
+        log("Image: cannot decode PNG \"%s\": %s", name.c_str(), IMG_GetError());
+        return false;
+    }
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) {
+        log("Image: cannot convert \"%s\" to RGBA: %s", name.c_str(), SDL_GetError());
+        return false;
+    }
+    mWidth = rgba->w;
+    mHeight = rgba->h;
+    const size_t rowBytes = static_cast<size_t>(mWidth) * 4;
+    mPixels.resize(rowBytes * static_cast<size_t>(mHeight));
+    const auto* source = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < mHeight; ++y) {
+        std::memcpy(mPixels.data() + rowBytes * static_cast<size_t>(y), source + static_cast<size_t>(rgba->pitch) * y, rowBytes);
+    }
+    return true;
+}
+
+bool Image::decodeContainer(const uint8_t* data, size_t size, const std::string& name, const TextureKey* key) {
+    std::string error;
+    auto decoded = TextureContainer::decode(data, size, key, &error);
+    if (!decoded) {
+        log("Image: cannot decode texture \"%s\": %s", name.c_str(), error.c_str());
+        return false;
+    }
+    mWidth = decoded->width;
+    mHeight = decoded->height;
+    mPixels = std::move(decoded->rgba);
+    return true;
+}
+
+}  // namespace engine

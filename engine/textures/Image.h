@@ -1,0 +1,39 @@
+// Image: a picture decoded into 8-bit RGBA pixels, from a PNG or from our .pvr.ccz container.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct TextureKey;
+
+// Decoding never touches the renderer, so it may run on the texture loader's worker thread.
+// Every failure leaves the image empty and logs one line naming the file and the reason.
+class Image {
+public:
+    // Reads the file through Files and decodes it; `key` deciphers enciphered containers (may be null).
+    bool initWithFile(const std::string& name, const TextureKey* key);
+    // Decodes bytes already in memory; `name` is used only in log lines.
+    bool initWithData(const uint8_t* data, size_t size, const std::string& name, const TextureKey* key);
+
+    int getWidth() const { return mWidth; }
+    int getHeight() const { return mHeight; }
+    bool isEmpty() const { return mPixels.empty(); }
+    // Rows top to bottom, 4 bytes per pixel in R, G, B, A order, straight (not premultiplied) alpha.
+    const std::vector<uint8_t>& getPixels() const { return mPixels; }
+
+    static bool isPng(const uint8_t* data, size_t size);
+
+private:
+    bool decodePng(const uint8_t* data, size_t size, const std::string& name);
+    bool decodeContainer(const uint8_t* data, size_t size, const std::string& name, const TextureKey* key);
+
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<uint8_t> mPixels;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// Game: the play scene of one level; owns the board and the information bar.
+#pragma once
+
+#include "app/GameType.h"
+#include "engine/scene/Scene.h"
+
+class BubbleMap;
+class InfoLayer;
+
+class Game : public engine::Scene {
+public:
+    // The play scene that initialised most recently; dialogs, effects and the information bar reach
+    // the running game through it. Cleared when that scene is destroyed.
+    static Game* _globalGame;
+
+    static Game* createGame(GameType type, int level);
+
+    ~Game() override;
+    bool init() override;
+
+    void initBg();
+    void addScore(int points);
+
+    GameType getGameType() const { return mGameType; }
+    void setGameType(GameType type) { mGameType = type; }
+    int getLevel() const { return mLevel; }
+    void setLevel(int level) { mLevel = level; }
+    // The pointer setters only store; they do not retain.
+    InfoLayer* getInfoLayer() const { return mInfoLayer; }
+    void setInfoLayer(InfoLayer* infoLayer) { mInfoLayer = infoLayer; }
+    BubbleMap* getBubbleMap() const { return mBubbleMap; }
+    void setBubbleMap(BubbleMap* bubbleMap) { mBubbleMap = bubbleMap; }
+    int getScore() const { return mScore; }
+    void setScore(int score) { mScore = score; }
+    int getTotalBubbleCount() const { return mTotalBubbleCount; }
+    void setTotalBubbleCount(int count) { mTotalBubbleCount = count; }
+
+protected:
+    Game(GameType type, int level);
+
+private:
+    GameType mGameType;
+    int mLevel;
+    InfoLayer* mInfoLayer = nullptr;
+    BubbleMap* mBubbleMap = nullptr;
+    int mScore = 0;
+    int mTotalBubbleCount = 0;
+};

@@ -1,0 +1,35 @@
+// GameLoading: shown between the level list and a level; loads the in-game atlases, then opens the
+// help pages (level 1) or the play scene.
+#pragma once
+
+#include "app/GameType.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Texture;
+}
+
+class GameLoading : public engine::Layer {
+public:
+    static constexpr int kLoadCount = 3;
+
+    static GameLoading* createGameLoading(GameType gameType, int level);
+
+    GameLoading();
+    ~GameLoading() override;
+    bool init() override;
+
+    void check();
+    void asynLoadImages();
+
+    int getCount() const { return count; }
+    int getLevel() const { return level; }
+    GameType getGameType() const { return gameType; }
+
+private:
+    void completeAtlas(engine::Texture* texture, const char* textureFile, const char* plistFile);
+
+    int count;
+    int level;
+    GameType gameType;
+};

@@ -1,0 +1,32 @@
+// CrossUtil: the facade through which the game reaches the host application's services, plus the
+// loading and releasing of the menu, game-screen and help atlases.
+#pragma once
+
+#include <string>
+
+class CrossUtil {
+public:
+    static void shareFacebook();
+    static void rank();
+    static void rating();
+    // score: the world's total of best scores; board: 0 for the first world, 1 for the second.
+    static void submitScore(int score, int board);
+    static void showAndroidAppList();
+    // Passed through unchanged; callers add only positive results.
+    static int getAndroidAwardCoins();
+    static void showChartBoost();
+    static void showBannerAtTop();
+    static void showBannerAtBottom();
+    static void hideBanner();
+    // No host call on this platform.
+    static void alertRatingDialog();
+    static void trackAnalyticsView(const std::string& viewName);
+
+    static void loadOutGamesRes();
+    static void releaseOutGamesRes();
+    static void releaseGameRes();
+    static void loadHelpRes();
+    static void releaseHelpRes();
+
+    CrossUtil() = delete;
+};

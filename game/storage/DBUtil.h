@@ -1,0 +1,50 @@
+// DBUtil: the progress database (SQLite). Users follow open -> statements -> close within one call;
+// no connection stays open between frames. Failures are logged with code and message, never returned.
+#pragma once
+
+#include <string>
+
+class DBUtil {
+public:
+    // One call per result row: (userData, columnCount, columnTexts, columnNames); answer 0 to go on.
+    using RowCallback = int (*)(void* userData, int columnCount, char** columnTexts, char** columnNames);
+
+    // The game's statements; "%d" takes integers the game itself produced.
+    static constexpr const char* kSelectWorldLevels = "select *  from bubbles where gametype = %d order by level;";
+    static constexpr const char* kSelectMaxLevel = "select max(level) level from bubbles where gametype = %d;";
+    static constexpr const char* kSelectLevel = "select * from bubbles where level = %d  and gametype = %d;";
+    static constexpr const char* kUpdateBestScore =
+        "update bubbles set bestscore = %d , star = %d  where level = %d and gametype = %d;";
+    static constexpr const char* kSelectWorldTotal = "select sum(bestscore) total from bubbles where gametype = %d";
+    static constexpr const char* kInsertLevel = "insert into bubbles (level,bestscore,star,gametype) values (%d,0,0,%d)";
+    static constexpr const char* kCountThreeStars = "select count(*) cot from bubbles where star = 3";
+    static constexpr const char* kSelectAchieve = "select * from achieve where idx = %d";
+    static constexpr const char* kUpdateAchieveAchieved = "update achieve set state = 1 where idx = %d";
+    static constexpr const char* kSelectAllAchieves = "select * from achieve order by id";
+    static constexpr const char* kUpdateAchieveRewarded = "update achieve set state = 2 where idx = %d";
+
+    // Asks the host to put the packaged database in place and fixes its path
+    // (<writable path>../databases/<name>). The folder argument is not used. Opens nothing.
+    static void initDB(const char* folder, const char* name);
+    static void openSqlite();
+    static void closeDB();
+
+    // False when no connection was ever opened.
+    static bool tableIsExist(const std::string& name);
+    static void createTable(const std::string& sql, const std::string& name);
+    static void deleteTable(const std::string& sql, const std::string& name);
+    static void insertData(const std::string& sql);
+    static void deleteData(const std::string& sql);
+    static void updateData(const std::string& sql);
+    // Failed queries deliver no rows and are not logged.
+    static void getData(const std::string& sql, void* userData, RowCallback rowCallback);
+
+    // A column text as a decimal integer; NULL reads as 0.
+    static int columnInt(const char* text);
+
+    static const std::string& getSqliteFullPath();
+    // The SQLite result code of the last open or statement.
+    static int getResult();
+
+    DBUtil() = delete;
+};

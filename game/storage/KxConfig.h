@@ -1,0 +1,75 @@
+// KxConfig: the player's switches and counters, backed by the preference store, and the only way the
+// game plays music and sounds (it honours the two switches).
+#pragma once
+
+#include <string>
+
+class KxConfig {
+public:
+    static constexpr const char* kKeySound = "kPreference_sound";
+    static constexpr const char* kKeyMusic = "kPreference_music";
+    static constexpr const char* kKeyCoin = "kPreference_coin";
+    static constexpr const char* kKeyClassicBestScore = "kPerference_classic_bestscore";
+    static constexpr const char* kKeyEtmBestScore = "kPerference_entertain_bestscore";
+    static constexpr const char* kKeyDestoryedBubbleCount = "kPerference_destory_bubble_count";
+    static constexpr const char* kKeyIOSOpenCount = "kPerference_IOSOpenCount";
+    static constexpr const char* kKeyIOSRating = "kPerference_mIOSRating";
+
+    // The first call creates the store and reads the eight keys (absent keys take their defaults).
+    static KxConfig* getConfig();
+
+    virtual ~KxConfig() = default;
+
+    // The fields are the working copy: the setters change memory only; save() writes them.
+    virtual bool getSound() const { return _sound; }
+    virtual void setSound(bool sound) { _sound = sound; }
+    virtual bool getMusic() const { return _music; }
+    virtual void setMusic(bool music) { _music = music; }
+    virtual int getCoins() const { return _coins; }
+    virtual void setCoins(int coins) { _coins = coins; }
+    virtual int getClassicBestScore() const { return _classicBestScore; }
+    virtual void setClassicBestScore(int score) { _classicBestScore = score; }
+    virtual int getEtmBestScore() const { return _etmBestScore; }
+    virtual void setEtmBestScore(int score) { _etmBestScore = score; }
+    virtual int getDestoryedBubbleCount() const { return _destoryedBubbleCount; }
+    virtual void setDestoryedBubbleCount(int count) { _destoryedBubbleCount = count; }
+    virtual int getIOSOpenCount() const { return _iosOpenCount; }
+    virtual void setIOSOpenCount(int count) { _iosOpenCount = count; }
+    virtual bool getIOSRating() const { return _iosRating; }
+    virtual void setIOSRating(bool rating) { _iosRating = rating; }
+
+    // Writes all eight fields and flushes the store.
+    void save();
+    void addCoins(int n);
+    // Never below 0.
+    void minusCoins(int n);
+    void increaseDestoryedBubble(int n);
+
+    void preLoadSounds(const std::string& name);
+    void preLoadMusic(const std::string& name);
+    // 0 (nothing played) while sound is off, else the audio service's effect id.
+    unsigned playSound(const std::string& name, bool loop = false);
+    // Ignores id 0.
+    void stopSound(unsigned id);
+    // Loops the file while music is on; nothing otherwise.
+    void playMusic(const std::string& name);
+    bool isMusicPlaying() const;
+    // Flip a switch and write it to the store at once.
+    void switchMusic();
+    void switchSound();
+
+    // Re-reads the eight keys from the preference store (a fresh start of the process, for tests).
+    void reload();
+
+private:
+    KxConfig();
+
+    bool _sound = true;
+    bool _music = false;
+    int _coins = 200;
+    int _classicBestScore = 0;
+    int _etmBestScore = 0;
+    int _destoryedBubbleCount = 0;
+    int _iosOpenCount = 0;
+    bool _iosRating = false;
+};
