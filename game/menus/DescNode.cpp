@@ -60,8 +60,8 @@ DescNode::~DescNode()
 
 void DescNode::onExit()
 {
-    engine::Node::onExit();
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
+    engine::Node::onExit();
 }
 
 bool DescNode::init()

@@ -96,11 +96,11 @@ bool HelpLayer::init()
 
 void HelpLayer::onExit()
 {
-    engine::Layer::onExit();
     CrossUtil::releaseHelpRes();
     if (mMode == kModeBeforeLevel) {
         CrossUtil::releaseOutGamesRes();
     }
+    engine::Layer::onExit();
 }
 
 void HelpLayer::addBackButton()
