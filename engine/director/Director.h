@@ -1,0 +1,97 @@
+// Director: runs the frame loop and owns the running scene, the scheduler and the input.
+#pragma once
+
+#include <memory>
+
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class Scene;
+class Scheduler;
+class View;
+
+// One frame (mainLoop): a pending scene replacement, then the view's input events, then (unless
+// paused) the scheduler with dt = the animation interval, then the drawing the view asks for, then
+// the autorelease pool is drained. The window's loop may run several logic steps per drawn frame
+// (mainLoopSteps).
+class Director {
+public:
+    static Director* getInstance();
+
+    // The first scene; shown from the next frame on.
+    void runWithScene(Scene* scene);
+    // At the start of the next frame: the old scene leaves (onExit) and is released, then the new one
+    // enters. A second call before then wins.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return mRunningScene; }
+
+    // Asks the loop to stop; the next frame purges the director instead of running.
+    void end();
+    bool isEnding() const { return mEndRequested; }
+    // Leaves and releases the scenes, drops every timer, action and listener, drains the pool.
+    void purge();
+
+    // Paused: timers and actions stop, input still arrives, frames are still drawn.
+    void pause();
+    void resume();
+    bool isPaused() const { return mPaused; }
+    // Stopped: frames do nothing but poll the view's input.
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return mAnimating; }
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return mAnimationInterval; }
+    void setDisplayStats(bool show) { mDisplayStats = show; }
+    bool isDisplayStats() const { return mDisplayStats; }
+
+    // The view is retained; the design resolution lives in it.
+    void setOpenGLView(View* view);
+    View* getOpenGLView() const { return mView; }
+    Size getWinSize() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+
+    Scheduler* getScheduler() const { return mScheduler.get(); }
+    ActionManager* getActionManager() const { return mActionManager.get(); }
+    EventDispatcher* getEventDispatcher() const { return mEventDispatcher.get(); }
+
+    unsigned long long getTotalFrames() const { return mTotalFrames; }
+    float getDeltaTime() const { return float(mAnimationInterval); }
+
+    // One frame with one logic step.
+    void mainLoop();
+    // One frame with `steps` logic steps (0 only polls input and draws).
+    void mainLoopSteps(int steps);
+    // Draws the running scene on the view now (headless views draw only when asked).
+    void drawScene();
+
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+private:
+    Director();
+    ~Director();
+    friend struct std::default_delete<Director>;
+
+    void logicStep();
+    void switchToPendingScene();
+
+    std::unique_ptr<Scheduler> mScheduler;
+    std::unique_ptr<ActionManager> mActionManager;
+    std::unique_ptr<EventDispatcher> mEventDispatcher;
+    View* mView = nullptr;
+    Scene* mRunningScene = nullptr;
+    Scene* mNextScene = nullptr;
+    bool mPaused = false;
+    bool mAnimating = true;
+    bool mEndRequested = false;
+    bool mDisplayStats = false;
+    double mAnimationInterval = 1.0 / 60.0;
+    unsigned long long mTotalFrames = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+// View: where frames are drawn and input comes from (a window, or memory for headless runs).
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Color.h"
+#include "engine/base/Rect.h"
+#include "engine/base/RefCounted.h"
+#include "engine/platform/ResolutionPolicy.h"
+
+namespace engine {
+
+class Renderer;
+
+// A view owns the SDL renderer and the engine Renderer on it, and maps the design area into its
+// frame: design point (x, y) lands at frame pixel (viewport.x + x * scaleX,
+// viewport.y + (designHeight - y) * scaleY); touches go the opposite way.
+class View : public RefCounted {
+public:
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getDesignResolutionSize() const { return mDesignSize; }
+    ResolutionPolicy getResolutionPolicy() const { return mPolicy; }
+    // Pixels of the frame.
+    Size getFrameSize() const { return mFrameSize; }
+    // The design area in frame pixels, and its scales.
+    const Rect& getViewportRect() const { return mViewport; }
+    float getScaleX() const { return mScaleX; }
+    float getScaleY() const { return mScaleY; }
+
+    // Frame pixel (origin top-left) to design point, and back.
+    Vec2 frameToDesign(const Vec2& framePixel) const;
+    Vec2 designToFrame(const Vec2& designPoint) const;
+
+    // Handles pending input (the Director calls it once per frame).
+    virtual void pollEvents() = 0;
+    // Whether the Director should draw every frame (a window) or only on demand (headless).
+    virtual bool drawsEveryFrame() const = 0;
+    // Shows the frame just drawn.
+    virtual void present() = 0;
+    // The pixel of the last drawn frame (frame pixels, origin top-left); black outside.
+    virtual Color4B readPixel(int x, int y) = 0;
+    // Writes the last drawn frame as PNG (a headless view draws first); false and a log on failure.
+    virtual bool saveScreenshot(const std::string& file) = 0;
+    // True once the user asked to close the window.
+    virtual bool shouldClose() const { return false; }
+
+    Renderer& getRenderer() { return *mRenderer; }
+
+protected:
+    View();
+    ~View() override;
+    // Subclasses call this when the renderer exists, and whenever the frame size changes.
+    void setFrameSize(float width, float height);
+    void attachRenderer(SDL_Renderer* sdl);
+    void detachRenderer();
+
+private:
+    void updateMapping();
+
+    Size mDesignSize{720.0f, 1280.0f};
+    ResolutionPolicy mPolicy = ResolutionPolicy::ShowAll;
+    Size mFrameSize{720.0f, 1280.0f};
+    Rect mViewport{0.0f, 0.0f, 720.0f, 1280.0f};
+    float mScaleX = 1.0f;
+    float mScaleY = 1.0f;
+    std::unique_ptr<Renderer> mRenderer;
+};
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+// BlendMode: how a drawn quad combines with what is already in the frame.
+#pragma once
+
+namespace engine {
+
+enum class BlendMode {
+    Alpha,     // straight alpha: dst = src * a + dst * (1 - a)
+    Additive,  // dst = src * a + dst
+};
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+// Renderer: collects the frame's triangles and submits them to SDL in batches.
+#pragma once
+
+#include <SDL.h>
+
+#include <unordered_set>
+#include <vector>
+
+#include "engine/base/AffineTransform.h"
+#include "engine/base/Rect.h"
+#include "engine/render/BlendMode.h"
+#include "engine/render/Vertex.h"
+
+namespace engine {
+
+class Texture;
+
+// How a node draws: in its draw() it appends quads or triangles whose positions are already in world
+// (design) points; it never calls SDL itself. The renderer maps design points to frame pixels with
+// the view's design-resolution mapping (or the render target's), and submits one SDL_RenderGeometry
+// per run of triangles that share texture, blend mode and clip rectangle. Texture null draws
+// untextured (the vertex colour alone). Vertex colours carry tint and opacity (SDL ignores a
+// texture's own colour and alpha modulation in geometry calls).
+//
+// Order is preserved: everything appended is drawn in append order, including across clip and
+// render-target changes.
+//
+// Render targets (for grid effects): a Texture made by Texture::createRenderTarget(w, h) may be
+// pushed as the target; until the matching pop, appended geometry draws into it, with `area` (design
+// points) mapped onto the whole target. The target is cleared to transparent when pushed. Afterwards
+// the target texture can be drawn like any other texture (uv 0..1 covers the whole target,
+// v = 0 at the top of `area`).
+class Renderer {
+public:
+    // Counters of what the last submitted frame held (tests and benchmarks read them).
+    struct Stats {
+        int quads = 0;
+        int triangles = 0;
+        int geometryCalls = 0;
+    };
+
+    // The renderer does not own `sdl`; it must outlive this object.
+    explicit Renderer(SDL_Renderer* sdl);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Design space to frame pixels: pixel = viewportOrigin + design * scale, with y flipped so design
+    // y = 0 is the bottom of the viewport. Set by the view whenever its frame or policy changes.
+    void setDesignMapping(const Rect& viewportPixels, float scaleX, float scaleY, float designHeight);
+
+    // Clears the whole frame to `color` and starts counting a new frame.
+    void beginFrame(const Color4B& clear = Color4B::BLACK);
+    // Submits everything pending. The view presents afterwards.
+    void endFrame();
+
+    // Appends one quad. Corners in world points, in the order bottom-left, bottom-right, top-left,
+    // top-right; uvs in the same order.
+    void drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], const Color4B& color,
+                  BlendMode blend = BlendMode::Alpha);
+    // Appends a solid rectangle given in local coordinates, mapped by `world`.
+    void drawSolidRect(const Rect& local, const AffineTransform& world, const Color4B& color,
+                       BlendMode blend = BlendMode::Alpha);
+    // Appends an indexed triangle list (indices into `vertices`, three per triangle).
+    void drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                       BlendMode blend = BlendMode::Alpha);
+
+    // Clip rectangles in world points (intersected with the enclosing one); pops restore.
+    void pushClipRect(const Rect& world);
+    void popClipRect();
+
+    void pushRenderTarget(Texture* target, const Rect& area);
+    void popRenderTarget();
+
+    // Submits the pending batch now (done automatically whenever texture, blend, clip or target change).
+    void flush();
+
+    const Stats& getStats() const { return mLastStats; }
+    const Stats& getCurrentStats() const { return mStats; }
+    SDL_Renderer* getSDLRenderer() const { return mSdl; }
+
+    // Texture bookkeeping: a texture uploaded to this renderer registers here, so the device
+    // textures can be dropped before the SDL renderer goes away.
+    void registerTexture(Texture* texture);
+    void unregisterTexture(Texture* texture);
+
+private:
+    struct Mapping {
+        Rect viewport;
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+        float designHeight = 0.0f;
+        SDL_FPoint toPixels(const Vec2& p) const;
+    };
+    struct TargetState {
+        Texture* target;
+        Mapping mapping;
+        std::vector<Rect> clips;
+    };
+
+    void switchState(Texture* texture, BlendMode blend);
+    void applyClip();
+    Rect currentClip() const;
+
+    SDL_Renderer* mSdl;
+    Mapping mScreenMapping;
+    Mapping mMapping;
+    std::vector<Rect> mClips;
+    std::vector<TargetState> mTargets;
+
+    Texture* mBatchTexture = nullptr;
+    BlendMode mBatchBlend = BlendMode::Alpha;
+    std::vector<SDL_Vertex> mBatchVertices;
+    std::vector<int> mBatchIndices;
+
+    Stats mStats;
+    Stats mLastStats;
+    std::unordered_set<Texture*> mUploaded;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// SpriteFrame: a rectangle of a texture that a sprite shows.
+#pragma once
+
+#include "engine/base/Rect.h"
+#include "engine/base/RefCounted.h"
+#include "engine/base/Vec2.h"
+
+namespace engine {
+
+class Texture;
+
+// `rect` is in texture pixels with the origin at the texture's top-left corner (y down); its width
+// and height are the picture's own, unrotated size. A rotated frame is stored a quarter turn
+// clockwise in the texture: the picture's top edge runs down the region's right side, and the region
+// covers rect.size.height x rect.size.width texels from rect.origin. `offset` moves the trimmed
+// picture from the centre of the untrimmed `originalSize` (points, y up).
+class SpriteFrame : public RefCounted {
+public:
+    static SpriteFrame* create(Texture* texture, const Rect& rectInPixels, bool rotated, const Vec2& offset,
+                               const Size& originalSize);
+    // Unrotated, untrimmed.
+    static SpriteFrame* create(Texture* texture, const Rect& rectInPixels);
+
+    Texture* getTexture() const { return mTexture; }
+    const Rect& getRect() const { return mRect; }
+    bool isRotated() const { return mRotated; }
+    const Vec2& getOffset() const { return mOffset; }
+    const Size& getOriginalSize() const { return mOriginalSize; }
+
+    // Same texture, rectangle, rotation, offset and size.
+    bool describesSameAs(const SpriteFrame& other) const;
+
+private:
+    SpriteFrame(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize);
+    ~SpriteFrame() override;
+
+    Texture* mTexture;
+    Rect mRect;
+    bool mRotated;
+    Vec2 mOffset;
+    Size mOriginalSize;
+};
+
+}  // namespace engine
