@@ -15,6 +15,7 @@
 #include "engine/director/EventListenerTouchOneByOne.h"
 #include "engine/director/Touch.h"
 #include "engine/scene/Sprite.h"
+#include "engine/textures/SpriteFrameCache.h"
 
 namespace {
 constexpr float kCentreX = 360.0f;
@@ -67,6 +68,10 @@ void DescNode::onExit()
 bool DescNode::init()
 {
     if (!engine::Node::init()) {
+        return false;
+    }
+    if (!engine::SpriteFrameCache::instance().hasSpriteFrame(HELP.key)) {
+        engine::log("help: the help atlas is not loaded");
         return false;
     }
     const Section head[] = {
