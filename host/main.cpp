@@ -1,13 +1,28 @@
-// The popcomb program: parses the command line and runs the game.
+// The popcomb program: parses the command line, sets up the platform services and runs the game.
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/CommandLine.h"
+#include "host/ProgramSetup.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("popcomb %s\n", POPCOMB_VERSION);
-            return 0;
-        }
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    auto parsed = host::CommandLine::parse(arguments);
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        std::fprintf(stderr, "popcomb: %s\n", error->c_str());
+        return 2;
     }
+    const host::Options& options = std::get<host::Options>(parsed);
+    if (options.help) {
+        std::fputs(host::CommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("popcomb %s\n", POPCOMB_VERSION);
+        return 0;
+    }
+    if (!host::ProgramSetup::configure(options, POPCOMB_DEFAULT_RESOURCES))
+        return 1;
     return 0;
 }

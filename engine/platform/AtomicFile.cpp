@@ -18,7 +18,8 @@ class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : mFd(fd) {}
     ~FileDescriptor() {
-        if (mFd >= 0) ::close(mFd);
+        if (mFd >= 0)
+            ::close(mFd);
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -40,7 +41,8 @@ bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t written = ::write(fd, data.data(), data.size());
         if (written < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         data.remove_prefix(static_cast<size_t>(written));
@@ -48,14 +50,14 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
-
-}  // namespace
+} // namespace
 
 std::string AtomicFile::writeTemporary(const std::string& path, std::string_view data) {
     std::string tempPath = path + ".tmp-XXXXXX";
     FileDescriptor fd(::mkostemp(tempPath.data(), O_CLOEXEC));
     if (!fd.valid()) {
-        log("AtomicFile: cannot create a temporary file beside \"%s\": %s", path.c_str(), std::strerror(errno));
+        log("AtomicFile: cannot create a temporary file beside \"%s\": %s", path.c_str(),
+            std::strerror(errno));
         return {};
     }
     if (!writeAll(fd.get(), data) || ::fsync(fd.get()) != 0 || !fd.close()) {
@@ -68,10 +70,13 @@ std::string AtomicFile::writeTemporary(const std::string& path, std::string_view
 
 bool AtomicFile::replace(const std::string& path, std::string_view data, const BeforeRename& beforeRename) {
     const std::string tempPath = writeTemporary(path, data);
-    if (tempPath.empty()) return false;
-    if (beforeRename && !beforeRename()) return false;
+    if (tempPath.empty())
+        return false;
+    if (beforeRename && !beforeRename())
+        return false;
     if (std::rename(tempPath.c_str(), path.c_str()) != 0) {
-        log("AtomicFile: cannot rename \"%s\" to \"%s\": %s", tempPath.c_str(), path.c_str(), std::strerror(errno));
+        log("AtomicFile: cannot rename \"%s\" to \"%s\": %s", tempPath.c_str(), path.c_str(),
+            std::strerror(errno));
         ::unlink(tempPath.c_str());
         return false;
     }
@@ -80,7 +85,8 @@ bool AtomicFile::replace(const std::string& path, std::string_view data, const B
 
 bool AtomicFile::createNew(const std::string& path, std::string_view data) {
     const std::string tempPath = writeTemporary(path, data);
-    if (tempPath.empty()) return false;
+    if (tempPath.empty())
+        return false;
     // link() fails with EEXIST instead of replacing, which rename() would do.
     const bool linked = ::link(tempPath.c_str(), path.c_str()) == 0;
     const int linkError = errno;
@@ -105,4 +111,4 @@ bool AtomicFile::syncParentFolder(const std::string& path) {
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -14,9 +14,10 @@ public:
     // Returning false stops there, as a crash at that moment would (the temporary file stays).
     using BeforeRename = std::function<bool()>;
 
-    // Replaces `path` with `data`: writes a temporary "<path>.tmp-XXXXXX", fsyncs it, renames it over `path` and
-    // fsyncs the folder. On any failure the previous file is left as it was; failures are logged.
-    static bool replace(const std::string& path, std::string_view data, const BeforeRename& beforeRename = {});
+    // Replaces `path` with `data`: writes a temporary "<path>.tmp-XXXXXX", fsyncs it, renames it over `path`
+    // and fsyncs the folder. On any failure the previous file is left as it was; failures are logged.
+    static bool replace(const std::string& path, std::string_view data,
+                        const BeforeRename& beforeRename = {});
 
     // Like replace, but never overwrites: fails (without a log line) when `path` already exists,
     // even if another process creates it meanwhile.
@@ -30,4 +31,4 @@ private:
     static std::string writeTemporary(const std::string& path, std::string_view data);
 };
 
-}  // namespace engine
+} // namespace engine

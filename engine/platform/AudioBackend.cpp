@@ -5,4 +5,4 @@ namespace engine {
 
 AudioBackend::~AudioBackend() = default;
 
-}  // namespace engine
+} // namespace engine

@@ -15,7 +15,7 @@ double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-}  // namespace
+} // namespace
 
 AudioService& AudioService::instance() {
     static AudioService service;
@@ -30,7 +30,8 @@ bool AudioService::useDeviceBackend() {
     mBackend.reset();
     mBackend = MixerAudioBackend::open();
     mSilent = mBackend == nullptr;
-    if (mSilent) mBackend = std::make_unique<SilentAudioBackend>([this] { return mSilentClock(); });
+    if (mSilent)
+        mBackend = std::make_unique<SilentAudioBackend>([this] { return mSilentClock(); });
     return !mSilent;
 }
 
@@ -54,25 +55,29 @@ void AudioService::shutdown() {
 }
 
 AudioBackend& AudioService::backend() {
-    if (!mBackend) useDeviceBackend();
+    if (!mBackend)
+        useDeviceBackend();
     return *mBackend;
 }
 
 std::string AudioService::resolve(const std::string& file) const {
     const std::string path = Files::instance().fullPath(file);
-    if (path.empty()) log("AudioService: sound file \"%s\" not found", file.c_str());
+    if (path.empty())
+        log("AudioService: sound file \"%s\" not found", file.c_str());
     return path;
 }
 
 void AudioService::preloadMusic(const std::string& file) {
     const std::string path = resolve(file);
-    if (!path.empty()) backend().preloadMusic(path);
+    if (!path.empty())
+        backend().preloadMusic(path);
 }
 
 void AudioService::playMusic(const std::string& file, bool loop) {
     remember({Request::PlayMusic, file, loop, 0});
     const std::string path = resolve(file);
-    if (!path.empty()) backend().playMusic(path, loop);
+    if (!path.empty())
+        backend().playMusic(path, loop);
 }
 
 void AudioService::stopMusic(bool releaseData) {
@@ -86,7 +91,8 @@ bool AudioService::isMusicPlaying() {
 
 void AudioService::preloadEffect(const std::string& file) {
     const std::string path = resolve(file);
-    if (!path.empty()) backend().preloadEffect(path);
+    if (!path.empty())
+        backend().preloadEffect(path);
 }
 
 unsigned AudioService::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
@@ -96,8 +102,13 @@ unsigned AudioService::playEffect(const std::string& file, bool loop, float pitc
     return id;
 }
 
+bool AudioService::isEffectPlaying(unsigned id) {
+    return id != 0 && backend().isEffectPlaying(id);
+}
+
 void AudioService::stopEffect(unsigned id) {
-    if (id == 0) return;
+    if (id == 0)
+        return;
     remember({Request::StopEffect, {}, false, id});
     backend().stopEffect(id);
 }
@@ -108,7 +119,8 @@ void AudioService::stopAllEffects() {
 }
 
 void AudioService::remember(Record record) {
-    if (mHistory.size() == kHistoryLimit) mHistory.pop_front();
+    if (mHistory.size() == kHistoryLimit)
+        mHistory.pop_front();
     mHistory.push_back(std::move(record));
 }
 
@@ -116,4 +128,4 @@ void AudioService::clearHistory() {
     mHistory.clear();
 }
 
-}  // namespace engine
+} // namespace engine

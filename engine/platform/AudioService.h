@@ -17,9 +17,9 @@ public:
     enum class Request { PlayMusic, StopMusic, PlayEffect, StopEffect, StopAllEffects };
     struct Record {
         Request request;
-        std::string file;  // as the caller named it; empty for stops
+        std::string file; // as the caller named it; empty for stops
         bool loop;
-        unsigned id;  // the effect id played or asked to stop; 0 otherwise
+        unsigned id; // the effect id played or asked to stop; 0 otherwise
     };
 
     static AudioService& instance();
@@ -44,6 +44,7 @@ public:
     // A non-zero id, or 0 when the file cannot be found or played.
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f);
+    bool isEffectPlaying(unsigned id);
     // Stopping 0 or an effect that has ended does nothing.
     void stopEffect(unsigned id);
     void stopAllEffects();
@@ -66,4 +67,4 @@ private:
     std::deque<Record> mHistory;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 std::string defaultDataRoot() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] == '/') return (fs::path(xdg) / "popcomb").string();
+    if (xdg != nullptr && xdg[0] == '/')
+        return (fs::path(xdg) / "popcomb").string();
     const char* home = std::getenv("HOME");
     const fs::path base = (home != nullptr && home[0] != '\0') ? fs::path(home) : fs::current_path();
     return (base / ".local" / "share" / "popcomb").string();
@@ -27,23 +28,24 @@ bool isPresent(const fs::path& path) {
     return fs::exists(path, error);
 }
 
-template <typename Container>
-std::optional<Container> readWhole(const std::string& path) {
+template <typename Container> std::optional<Container> readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     Container data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
+    if (in.bad())
+        return std::nullopt;
     return data;
 }
 
-}  // namespace
+} // namespace
 
 Files& Files::instance() {
     static Files files;
     return files;
 }
 
-Files::Files() : mDataRoot(defaultDataRoot()) {}
+Files::Files() = default;
 
 void Files::setResourceRoot(std::string root) {
     std::lock_guard lock(mMutex);
@@ -66,9 +68,11 @@ std::vector<std::string> Files::searchPaths() const {
 }
 
 std::string Files::fullPath(const std::string& name) const {
-    if (name.empty()) return {};
+    if (name.empty())
+        return {};
     const fs::path asGiven(name);
-    if (asGiven.is_absolute()) return isPresent(asGiven) ? name : std::string();
+    if (asGiven.is_absolute())
+        return isPresent(asGiven) ? name : std::string();
 
     std::unique_lock lock(mMutex);
     const fs::path root(mResourceRoot);
@@ -77,10 +81,12 @@ std::string Files::fullPath(const std::string& name) const {
 
     for (const std::string& searchPath : searchPaths) {
         const fs::path candidate = root / searchPath / asGiven;
-        if (isPresent(candidate)) return candidate.lexically_normal().string();
+        if (isPresent(candidate))
+            return candidate.lexically_normal().string();
     }
     const fs::path fromRoot = root / asGiven;
-    if (isPresent(fromRoot)) return fromRoot.lexically_normal().string();
+    if (isPresent(fromRoot))
+        return fromRoot.lexically_normal().string();
     return {};
 }
 
@@ -95,7 +101,8 @@ std::optional<std::vector<uint8_t>> Files::readBytes(const std::string& name) co
         return std::nullopt;
     }
     auto bytes = readWhole<std::vector<uint8_t>>(path);
-    if (!bytes) log("Files: cannot read \"%s\"", path.c_str());
+    if (!bytes)
+        log("Files: cannot read \"%s\"", path.c_str());
     return bytes;
 }
 
@@ -106,7 +113,8 @@ std::optional<std::string> Files::readText(const std::string& name) const {
         return std::nullopt;
     }
     auto text = readWhole<std::string>(path);
-    if (!text) log("Files: cannot read \"%s\"", path.c_str());
+    if (!text)
+        log("Files: cannot read \"%s\"", path.c_str());
     return text;
 }
 
@@ -117,17 +125,18 @@ void Files::setDataRoot(std::string root) {
 
 std::string Files::dataRoot() const {
     std::lock_guard lock(mMutex);
-    return mDataRoot;
+    return mDataRoot.empty() ? defaultDataRoot() : mDataRoot;
 }
 
 std::string Files::writablePath() const {
     const fs::path folder = fs::path(dataRoot()) / "files";
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error) log("Files: cannot create \"%s\": %s", folder.c_str(), error.message().c_str());
+    if (error)
+        log("Files: cannot create \"%s\": %s", folder.c_str(), error.message().c_str());
     std::string path = folder.string();
     path.push_back('/');
     return path;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -28,7 +28,8 @@ public:
     std::optional<std::vector<uint8_t>> readBytes(const std::string& name) const;
     std::optional<std::string> readText(const std::string& name) const;
 
-    // The per-user data root: by default $XDG_DATA_HOME/popcomb, else ~/.local/share/popcomb.
+    // The per-user data root; "" (the default) means $XDG_DATA_HOME/popcomb, else
+    // ~/.local/share/popcomb.
     void setDataRoot(std::string root);
     std::string dataRoot() const;
     // <data root>/files/ with its trailing slash; the folder is created on first use.
@@ -43,4 +44,4 @@ private:
     std::string mDataRoot;
 };
 
-}  // namespace engine
+} // namespace engine

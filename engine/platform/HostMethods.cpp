@@ -18,7 +18,8 @@ bool HostMethods::add(Key key, const char* expectedSignature, Method method) {
         return false;
     }
     if (std::visit([](const auto& function) { return !function; }, method)) {
-        log("HostMethods: %s.%s registered without a function", std::get<0>(key).c_str(), std::get<1>(key).c_str());
+        log("HostMethods: %s.%s registered without a function", std::get<0>(key).c_str(),
+            std::get<1>(key).c_str());
         return false;
     }
     mMethods[std::move(key)] = std::move(method);
@@ -46,21 +47,25 @@ const HostMethods::Method* HostMethods::find(const std::string& classPath, const
     return found == mMethods.end() ? nullptr : &found->second;
 }
 
-bool HostMethods::has(const std::string& classPath, const std::string& name, const std::string& signature) const {
+bool HostMethods::has(const std::string& classPath, const std::string& name,
+                      const std::string& signature) const {
     return mMethods.count(Key{classPath, name, signature}) != 0;
 }
 
 bool HostMethods::callVoid(const std::string& classPath, const std::string& name) const {
     const Method* method = find(classPath, name, kVoidSignature);
-    if (method == nullptr) return false;
-    const auto function = std::get<std::function<void()>>(*method);  // a copy: the call may change the registry
+    if (method == nullptr)
+        return false;
+    const auto function =
+        std::get<std::function<void()>>(*method); // a copy: the call may change the registry
     function();
     return true;
 }
 
 bool HostMethods::callVoid(const std::string& classPath, const std::string& name, int a, int b) const {
     const Method* method = find(classPath, name, kVoidIntIntSignature);
-    if (method == nullptr) return false;
+    if (method == nullptr)
+        return false;
     const auto function = std::get<std::function<void(int, int)>>(*method);
     function(a, b);
     return true;
@@ -68,7 +73,8 @@ bool HostMethods::callVoid(const std::string& classPath, const std::string& name
 
 std::optional<int> HostMethods::callInt(const std::string& classPath, const std::string& name) const {
     const Method* method = find(classPath, name, kIntSignature);
-    if (method == nullptr) return std::nullopt;
+    if (method == nullptr)
+        return std::nullopt;
     const auto function = std::get<std::function<int()>>(*method);
     return function();
 }
@@ -77,4 +83,4 @@ void HostMethods::clear() {
     mMethods.clear();
 }
 
-}  // namespace engine
+} // namespace engine

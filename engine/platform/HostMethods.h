@@ -48,4 +48,4 @@ private:
     std::map<Key, Method> mMethods;
 };
 
-}  // namespace engine
+} // namespace engine

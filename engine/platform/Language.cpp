@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, 12> kLanguageCodes = {"en", "zh", "fr", "it", "de", "es",
-                                                            "nl", "ru", "ko", "ja", "hu", "pt"};
+                                                             "nl", "ru", "ko", "ja", "hu", "pt"};
 
 std::string& languageOverride() {
     static std::string code;
@@ -30,12 +30,13 @@ std::string primaryLanguage(std::string_view code) {
 std::string_view localeFromEnvironment() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
-        if (value != nullptr && value[0] != '\0') return value;
+        if (value != nullptr && value[0] != '\0')
+            return value;
     }
     return {};
 }
 
-}  // namespace
+} // namespace
 
 int languageFromCode(std::string_view code) {
     const std::string language = primaryLanguage(code);
@@ -44,7 +45,8 @@ int languageFromCode(std::string_view code) {
 }
 
 int deviceLanguage() {
-    if (!languageOverride().empty()) return languageFromCode(languageOverride());
+    if (!languageOverride().empty())
+        return languageFromCode(languageOverride());
     return languageFromCode(localeFromEnvironment());
 }
 
@@ -52,4 +54,4 @@ void setLanguageOverride(std::string code) {
     languageOverride() = std::move(code);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -16,4 +16,4 @@ int deviceLanguage();
 // Overrides the locale (the --language flag); "" removes the override.
 void setLanguageOverride(std::string code);
 
-}  // namespace engine
+} // namespace engine

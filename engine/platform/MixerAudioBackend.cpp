@@ -31,7 +31,7 @@ void setPanning(int channel, float pan) {
                    static_cast<Uint8>(std::lround(right * 255.0f)));
 }
 
-}  // namespace
+} // namespace
 
 std::atomic<MixerAudioBackend*> MixerAudioBackend::sOpenBackend{nullptr};
 
@@ -40,7 +40,8 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
         log("AudioService: no audio subsystem (%s); staying silent", SDL_GetError());
         return nullptr;
     }
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) log("AudioService: no MP3 decoder (%s)", Mix_GetError());
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+        log("AudioService: no MP3 decoder (%s)", Mix_GetError());
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("AudioService: no audio device (%s); staying silent", Mix_GetError());
         Mix_Quit();
@@ -76,11 +77,13 @@ MixerAudioBackend::~MixerAudioBackend() {
 
 void MixerAudioBackend::onChannelFinished(int channel) {
     MixerAudioBackend* backend = sOpenBackend.load();
-    if (backend != nullptr && channel >= 0 && channel < kMaxChannels) backend->mChannelIds[channel].store(0);
+    if (backend != nullptr && channel >= 0 && channel < kMaxChannels)
+        backend->mChannelIds[channel].store(0);
 }
 
 Mix_Music* MixerAudioBackend::music(const std::string& path) {
-    if (mMusic && mMusicPath == path) return mMusic.get();
+    if (mMusic && mMusicPath == path)
+        return mMusic.get();
     Music loaded(Mix_LoadMUS(path.c_str()));
     if (!loaded) {
         log("AudioService: cannot load the music \"%s\": %s", path.c_str(), Mix_GetError());
@@ -97,7 +100,8 @@ bool MixerAudioBackend::preloadMusic(const std::string& path) {
 
 bool MixerAudioBackend::playMusic(const std::string& path, bool loop) {
     Mix_Music* loaded = music(path);
-    if (loaded == nullptr) return false;
+    if (loaded == nullptr)
+        return false;
     // SDL_mixer plays once for both 0 and 1 loops; -1 repeats for ever.
     if (Mix_PlayMusic(loaded, loop ? -1 : 1) != 0) {
         log("AudioService: cannot play the music \"%s\": %s", path.c_str(), Mix_GetError());
@@ -120,7 +124,8 @@ bool MixerAudioBackend::isMusicPlaying() {
 
 Mix_Chunk* MixerAudioBackend::chunk(const std::string& path) {
     const auto cached = mChunks.find(path);
-    if (cached != mChunks.end()) return cached->second.get();
+    if (cached != mChunks.end())
+        return cached->second.get();
     Chunk loaded(Mix_LoadWAV(path.c_str()));
     if (!loaded) {
         log("AudioService: cannot load the effect \"%s\": %s", path.c_str(), Mix_GetError());
@@ -134,10 +139,12 @@ Mix_Chunk* MixerAudioBackend::pitchedChunk(const std::string& path, float pitch)
     pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
     const auto key = std::make_pair(path, pitch);
     const auto cached = mPitchedChunks.find(key);
-    if (cached != mPitchedChunks.end()) return cached->second.chunk.get();
+    if (cached != mPitchedChunks.end())
+        return cached->second.chunk.get();
 
     Mix_Chunk* original = chunk(path);
-    if (original == nullptr) return nullptr;
+    if (original == nullptr)
+        return nullptr;
     const int sourceRate = static_cast<int>(std::lround(mFrequency * pitch));
     AudioStream stream(SDL_NewAudioStream(mFormat, static_cast<Uint8>(mOutputChannels), sourceRate, mFormat,
                                           static_cast<Uint8>(mOutputChannels), mFrequency));
@@ -148,9 +155,11 @@ Mix_Chunk* MixerAudioBackend::pitchedChunk(const std::string& path, float pitch)
     }
     PitchedChunk& pitched = mPitchedChunks[key];
     pitched.samples.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream.get())));
-    const int got = SDL_AudioStreamGet(stream.get(), pitched.samples.data(), static_cast<int>(pitched.samples.size()));
+    const int got =
+        SDL_AudioStreamGet(stream.get(), pitched.samples.data(), static_cast<int>(pitched.samples.size()));
     pitched.samples.resize(static_cast<size_t>(std::max(got, 0)));
-    pitched.chunk.reset(Mix_QuickLoad_RAW(pitched.samples.data(), static_cast<Uint32>(pitched.samples.size())));
+    pitched.chunk.reset(
+        Mix_QuickLoad_RAW(pitched.samples.data(), static_cast<Uint32>(pitched.samples.size())));
     if (!pitched.chunk) {
         mPitchedChunks.erase(key);
         return original;
@@ -164,9 +173,11 @@ bool MixerAudioBackend::preloadEffect(const std::string& path) {
 
 int MixerAudioBackend::freeChannel() {
     for (int channel = 0; channel < mChannelCount; ++channel) {
-        if (mChannelIds[channel].load() == 0 && Mix_Playing(channel) == 0) return channel;
+        if (mChannelIds[channel].load() == 0 && Mix_Playing(channel) == 0)
+            return channel;
     }
-    if (mChannelCount >= kMaxChannels) return -1;
+    if (mChannelCount >= kMaxChannels)
+        return -1;
     const int first = mChannelCount;
     mChannelCount = Mix_AllocateChannels(std::min(mChannelCount * 2, kMaxChannels));
     return first < mChannelCount ? first : -1;
@@ -178,9 +189,11 @@ unsigned MixerAudioBackend::nextId(int channel) {
     return mGenerations[channel] * kMaxChannels + static_cast<unsigned>(channel) + 1;
 }
 
-unsigned MixerAudioBackend::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
+unsigned MixerAudioBackend::playEffect(const std::string& path, bool loop, float pitch, float pan,
+                                       float gain) {
     Mix_Chunk* sound = isUnitPitch(pitch) ? chunk(path) : pitchedChunk(path, pitch);
-    if (sound == nullptr) return 0;
+    if (sound == nullptr)
+        return 0;
     const int channel = freeChannel();
     if (channel < 0) {
         log("AudioService: all %d channels are busy; \"%s\" not played", mChannelCount, path.c_str());
@@ -198,10 +211,21 @@ unsigned MixerAudioBackend::playEffect(const std::string& path, bool loop, float
     return id;
 }
 
-bool MixerAudioBackend::stopEffect(unsigned id) {
-    if (id == 0) return false;
+int MixerAudioBackend::channelOf(unsigned id) const {
+    if (id == 0)
+        return -1;
     const int channel = static_cast<int>((id - 1) % kMaxChannels);
-    if (channel >= mChannelCount || mChannelIds[channel].load() != id) return false;
+    return channel < mChannelCount && mChannelIds[channel].load() == id ? channel : -1;
+}
+
+bool MixerAudioBackend::isEffectPlaying(unsigned id) {
+    return channelOf(id) >= 0;
+}
+
+bool MixerAudioBackend::stopEffect(unsigned id) {
+    const int channel = channelOf(id);
+    if (channel < 0)
+        return false;
     Mix_HaltChannel(channel);
     mChannelIds[channel].store(0);
     return true;
@@ -211,4 +235,4 @@ void MixerAudioBackend::stopAllEffects() {
     Mix_HaltChannel(-1);
 }
 
-}  // namespace engine
+} // namespace engine

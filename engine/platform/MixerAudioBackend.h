@@ -29,6 +29,7 @@ public:
 
     bool preloadEffect(const std::string& path) override;
     unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    bool isEffectPlaying(unsigned id) override;
     bool stopEffect(unsigned id) override;
     void stopAllEffects() override;
 
@@ -57,6 +58,8 @@ private:
     Mix_Chunk* pitchedChunk(const std::string& path, float pitch);
     int freeChannel();
     unsigned nextId(int channel);
+    // The channel still playing the effect `id`, or -1.
+    int channelOf(unsigned id) const;
 
     int mFrequency;
     Uint16 mFormat;
@@ -72,4 +75,4 @@ private:
     static std::atomic<MixerAudioBackend*> sOpenBackend;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -13,4 +13,4 @@ public:
     static std::optional<double> durationSeconds(const std::string& path);
 };
 
-}  // namespace engine
+} // namespace engine

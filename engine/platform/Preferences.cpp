@@ -5,6 +5,7 @@
 #include "engine/platform/Files.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -25,7 +26,8 @@ enum class ReadOutcome { Missing, Read, Unreadable };
 ReadOutcome readFile(const std::string& path, std::string& text, std::string& failure) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-        if (!error) return ReadOutcome::Missing;
+        if (!error)
+            return ReadOutcome::Missing;
         failure = error.message();
         return ReadOutcome::Unreadable;
     }
@@ -35,13 +37,15 @@ ReadOutcome readFile(const std::string& path, std::string& text, std::string& fa
         return ReadOutcome::Unreadable;
     }
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.bad()) return ReadOutcome::Read;
+    if (!in.bad())
+        return ReadOutcome::Read;
     failure = "read error";
     return ReadOutcome::Unreadable;
 }
 
 bool parseBool(const char* text, bool& value) {
-    if (text == nullptr) return false;
+    if (text == nullptr)
+        return false;
     if (std::strcmp(text, "true") == 0) {
         value = true;
         return true;
@@ -53,7 +57,16 @@ bool parseBool(const char* text, bool& value) {
     return false;
 }
 
-}  // namespace
+// A whole decimal int; tinyxml2's own conversion wraps values that do not fit.
+bool parseInt(const char* text, int& value) {
+    if (text == nullptr)
+        return false;
+    const char* end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, value);
+    return error == std::errc() && stop == end && stop != text;
+}
+
+} // namespace
 
 Preferences& Preferences::instance() {
     static Preferences preferences;
@@ -90,26 +103,32 @@ const std::string& Preferences::path() {
 }
 
 void Preferences::ensureLoaded() {
-    if (!mLoaded) load();
+    if (!mLoaded)
+        load();
 }
 
 bool Preferences::parse(const std::string& text, std::map<std::string, Value>& values) const {
     tinyxml2::XMLDocument document;
-    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return false;
+    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
+        return false;
     const tinyxml2::XMLElement* root = document.RootElement();
-    if (root == nullptr || std::strcmp(root->Name(), kRootElement) != 0) return false;
+    if (root == nullptr || std::strcmp(root->Name(), kRootElement) != 0)
+        return false;
 
     for (const tinyxml2::XMLElement* entry = root->FirstChildElement(); entry != nullptr;
          entry = entry->NextSiblingElement()) {
         const char* key = entry->Attribute("key");
-        if (key == nullptr) return false;
+        if (key == nullptr)
+            return false;
         if (std::strcmp(entry->Name(), kBoolElement) == 0) {
             bool value = false;
-            if (!parseBool(entry->Attribute("value"), value)) return false;
+            if (!parseBool(entry->Attribute("value"), value))
+                return false;
             values[key] = value;
         } else if (std::strcmp(entry->Name(), kIntElement) == 0) {
             int value = 0;
-            if (entry->QueryIntAttribute("value", &value) != tinyxml2::XML_SUCCESS) return false;
+            if (!parseInt(entry->Attribute("value"), value))
+                return false;
             values[key] = value;
         } else {
             return false;
@@ -153,14 +172,16 @@ void Preferences::keepCorruptFileAside(const std::string& reason) {
 bool Preferences::getBool(const std::string& key, bool defaultValue) {
     ensureLoaded();
     const auto found = mValues.find(key);
-    if (found == mValues.end() || !std::holds_alternative<bool>(found->second)) return defaultValue;
+    if (found == mValues.end() || !std::holds_alternative<bool>(found->second))
+        return defaultValue;
     return std::get<bool>(found->second);
 }
 
 int Preferences::getInt(const std::string& key, int defaultValue) {
     ensureLoaded();
     const auto found = mValues.find(key);
-    if (found == mValues.end() || !std::holds_alternative<int>(found->second)) return defaultValue;
+    if (found == mValues.end() || !std::holds_alternative<int>(found->second))
+        return defaultValue;
     return std::get<int>(found->second);
 }
 
@@ -176,7 +197,8 @@ void Preferences::setInt(const std::string& key, int value) {
 
 bool Preferences::flush() {
     ensureLoaded();
-    if (AtomicFile::replace(mPath, serialize(), mBeforeReplace)) return true;
+    if (AtomicFile::replace(mPath, serialize(), mBeforeReplace))
+        return true;
     log("Preferences: could not save \"%s\"; the previous file is unchanged", mPath.c_str());
     return false;
 }
@@ -185,4 +207,4 @@ void Preferences::setBeforeReplaceHook(AtomicFile::BeforeRename hook) {
     mBeforeReplace = std::move(hook);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -50,4 +50,4 @@ private:
     AtomicFile::BeforeRename mBeforeReplace;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -10,7 +10,8 @@ SilentAudioBackend::SilentAudioBackend(Clock clock) : mClock(std::move(clock)) {
 
 std::optional<double> SilentAudioBackend::duration(const std::string& path) {
     const auto known = mDurations.find(path);
-    if (known != mDurations.end()) return known->second;
+    if (known != mDurations.end())
+        return known->second;
     const std::optional<double> seconds = Mp3Info::durationSeconds(path);
     if (!seconds) {
         log("AudioService: cannot decode \"%s\"", path.c_str());
@@ -31,7 +32,8 @@ bool SilentAudioBackend::preloadMusic(const std::string& path) {
 bool SilentAudioBackend::playMusic(const std::string& path, bool loop) {
     const std::optional<double> seconds = duration(path);
     mMusicActive = seconds.has_value();
-    if (!mMusicActive) return false;
+    if (!mMusicActive)
+        return false;
     mMusicEnd = loop ? EndTime() : EndTime(mClock() + *seconds);
     return true;
 }
@@ -51,18 +53,27 @@ bool SilentAudioBackend::preloadEffect(const std::string& path) {
 unsigned SilentAudioBackend::playEffect(const std::string& path, bool loop, float pitch, float /*pan*/,
                                         float /*gain*/) {
     std::optional<double> seconds = duration(path);
-    if (!seconds) return 0;
-    if (pitch > 0.0f) *seconds /= pitch;  // a higher pitch plays faster
+    if (!seconds)
+        return 0;
+    if (pitch > 0.0f)
+        *seconds /= pitch; // a higher pitch plays faster
     std::erase_if(mEffects, [this](const auto& effect) { return hasEnded(effect.second); });
     const unsigned id = mNextEffectId++;
-    if (mNextEffectId == 0) mNextEffectId = 1;
+    if (mNextEffectId == 0)
+        mNextEffectId = 1;
     mEffects[id] = loop ? EndTime() : EndTime(mClock() + *seconds);
     return id;
 }
 
+bool SilentAudioBackend::isEffectPlaying(unsigned id) {
+    const auto found = mEffects.find(id);
+    return found != mEffects.end() && !hasEnded(found->second);
+}
+
 bool SilentAudioBackend::stopEffect(unsigned id) {
     const auto found = mEffects.find(id);
-    if (found == mEffects.end()) return false;
+    if (found == mEffects.end())
+        return false;
     const bool wasPlaying = !hasEnded(found->second);
     mEffects.erase(found);
     return wasPlaying;
@@ -72,4 +83,4 @@ void SilentAudioBackend::stopAllEffects() {
     mEffects.clear();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -25,6 +25,7 @@ public:
 
     bool preloadEffect(const std::string& path) override;
     unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    bool isEffectPlaying(unsigned id) override;
     bool stopEffect(unsigned id) override;
     void stopAllEffects() override;
 
@@ -43,4 +44,4 @@ private:
     std::map<unsigned, EndTime> mEffects;
 };
 
-}  // namespace engine
+} // namespace engine

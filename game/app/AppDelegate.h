@@ -2,7 +2,9 @@
 // foreground changes.
 #pragma once
 
+#include "engine/base/Size.h"
 #include "engine/director/Application.h"
+#include "engine/platform/ResolutionPolicy.h"
 
 class AppDelegate : public engine::Application {
 public:
@@ -12,7 +14,9 @@ public:
     static constexpr float kDesignWidth = 720.0f;
     static constexpr float kDesignHeight = 1280.0f;
 
-    void initGLContextAttrs() override;
+    // The design-resolution policy for a view of this frame size (pixels).
+    static engine::ResolutionPolicy policyForFrame(engine::Size frameSize);
+
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

@@ -1,7 +1,10 @@
 // Game: the play scene of one level; owns the board and the information bar.
 #pragma once
 
+#include <string>
+
 #include "app/GameType.h"
+#include "engine/base/Vec2.h"
 #include "engine/scene/Scene.h"
 
 class BubbleMap;
@@ -39,6 +42,8 @@ protected:
     Game(GameType type, int level);
 
 private:
+    void addBackground(const std::string& frameName, engine::Vec2 position, int zOrder);
+
     GameType mGameType;
     int mLevel;
     InfoLayer* mInfoLayer = nullptr;

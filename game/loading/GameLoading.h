@@ -2,6 +2,8 @@
 // help pages (level 1) or the play scene.
 #pragma once
 
+#include <memory>
+
 #include "app/GameType.h"
 #include "engine/scene/Layer.h"
 
@@ -27,9 +29,13 @@ public:
     GameType getGameType() const { return gameType; }
 
 private:
+    // Each load ends in its completion, also without a texture, so the screen never waits forever.
     void completeAtlas(engine::Texture* texture, const char* textureFile, const char* plistFile);
+    void requestAtlas(const char* textureFile, const char* plistFile);
 
     int count;
     int level;
     GameType gameType;
+    // Load callbacks that arrive after the layer is gone find this false and do nothing.
+    std::shared_ptr<bool> mAlive;
 };

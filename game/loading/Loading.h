@@ -2,6 +2,8 @@
 // menu atlases and the label images, then moves on to the main menu.
 #pragma once
 
+#include <memory>
+
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -13,6 +15,7 @@ public:
     // Completed loads before the main menu opens.
     static constexpr int kLoadCount = 6;
 
+    // Constructs, initialises and autoreleases; null when initialisation fails.
     static Loading* create();
 
     Loading();
@@ -20,7 +23,7 @@ public:
     void onExit() override;
     bool init() override;
 
-    // Called after each completed load.
+    // Called after each completed load; moves on once all are done.
     void check();
     void loadAudios();
     void loadImages();
@@ -28,9 +31,14 @@ public:
     int getCount() const { return count; }
 
 private:
-    // Every load ends here, with or without a texture, so the screen never waits forever.
+    // Each load ends in its completion, also without a texture, so the screen never waits forever.
     void completeAtlas(engine::Texture* texture, const char* textureFile, const char* plistFile);
     void completeImage(engine::Texture* texture, const char* file);
+    void requestAtlas(const char* textureFile, const char* plistFile, const char* completeLog);
+    void requestImage(const std::string& file);
+    void handOverTextureKey();
 
     int count;
+    // Load callbacks that arrive after the layer is gone find this false and do nothing.
+    std::shared_ptr<bool> mAlive;
 };

@@ -10,13 +10,17 @@ public:
     using RowCallback = int (*)(void* userData, int columnCount, char** columnTexts, char** columnNames);
 
     // The game's statements; "%d" takes integers the game itself produced.
-    static constexpr const char* kSelectWorldLevels = "select *  from bubbles where gametype = %d order by level;";
-    static constexpr const char* kSelectMaxLevel = "select max(level) level from bubbles where gametype = %d;";
+    static constexpr const char* kSelectWorldLevels =
+        "select *  from bubbles where gametype = %d order by level;";
+    static constexpr const char* kSelectMaxLevel =
+        "select max(level) level from bubbles where gametype = %d;";
     static constexpr const char* kSelectLevel = "select * from bubbles where level = %d  and gametype = %d;";
     static constexpr const char* kUpdateBestScore =
         "update bubbles set bestscore = %d , star = %d  where level = %d and gametype = %d;";
-    static constexpr const char* kSelectWorldTotal = "select sum(bestscore) total from bubbles where gametype = %d";
-    static constexpr const char* kInsertLevel = "insert into bubbles (level,bestscore,star,gametype) values (%d,0,0,%d)";
+    static constexpr const char* kSelectWorldTotal =
+        "select sum(bestscore) total from bubbles where gametype = %d";
+    static constexpr const char* kInsertLevel =
+        "insert into bubbles (level,bestscore,star,gametype) values (%d,0,0,%d)";
     static constexpr const char* kCountThreeStars = "select count(*) cot from bubbles where star = 3";
     static constexpr const char* kSelectAchieve = "select * from achieve where idx = %d";
     static constexpr const char* kUpdateAchieveAchieved = "update achieve set state = 1 where idx = %d";
@@ -39,6 +43,8 @@ public:
     // Failed queries deliver no rows and are not logged.
     static void getData(const std::string& sql, void* userData, RowCallback rowCallback);
 
+    // A statement text from one of the formats above and its integers.
+    static std::string formatSql(const char* format, ...) __attribute__((format(printf, 1, 2)));
     // A column text as a decimal integer; NULL reads as 0.
     static int columnInt(const char* text);
 

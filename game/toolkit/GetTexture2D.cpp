@@ -3,8 +3,7 @@
 
 #include "engine/textures/TextureCache.h"
 
-engine::Texture* GetTexture2D(const std::string& imageFile)
-{
+engine::Texture* GetTexture2D(const std::string& imageFile) {
     engine::TextureCache& cache = engine::TextureCache::instance();
     if (engine::Texture* cached = cache.getTextureForKey(imageFile)) {
         return cached;

@@ -6,9 +6,9 @@
 #include "engine/actions/Spawn.h"
 
 engine::FiniteTimeAction* KxAnimationLib::createBezierMove(const engine::Vec2& from, const engine::Vec2& to,
-                                                           float duration)
-{
+                                                           float duration) {
     const engine::Vec2 control{from.x - 70.0f, from.y + 70.0f};
     const engine::BezierConfig arc{control, control, to};
-    return engine::Spawn::create(engine::BezierTo::create(duration, arc), engine::RotateTo::create(duration, -720.0f));
+    return engine::Spawn::create(engine::BezierTo::create(duration, arc),
+                                 engine::RotateTo::create(duration, -720.0f));
 }

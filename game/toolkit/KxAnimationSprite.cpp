@@ -1,6 +1,7 @@
 // Frame cutting and the tick step of the frame-strip animation sprite.
 #include "toolkit/KxAnimationSprite.h"
 
+#include "engine/base/Log.h"
 #include "engine/textures/SpriteFrame.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/Texture.h"
@@ -10,8 +11,7 @@ namespace {
 const char* const kTickKey = "animationUpdate";
 
 template <typename Source>
-KxAnimationSprite* createInitialised(Source source, int columns, int rows, int frameCount)
-{
+KxAnimationSprite* createInitialised(Source source, int columns, int rows, int frameCount) {
     auto* sprite = new KxAnimationSprite();
     if (!sprite->initAnimationSprite(source, columns, rows, frameCount)) {
         delete sprite;
@@ -24,47 +24,42 @@ KxAnimationSprite* createInitialised(Source source, int columns, int rows, int f
 } // namespace
 
 KxAnimationSprite* KxAnimationSprite::createKxAnimationSprite(engine::Texture* texture, int columns, int rows,
-                                                              int frameCount)
-{
+                                                              int frameCount) {
     return createInitialised(texture, columns, rows, frameCount);
 }
 
-KxAnimationSprite* KxAnimationSprite::createKxAnimationSprite(engine::Texture* texture, int columns, int rows)
-{
+KxAnimationSprite* KxAnimationSprite::createKxAnimationSprite(engine::Texture* texture, int columns,
+                                                              int rows) {
     return createInitialised(texture, columns, rows, columns * rows);
 }
 
-KxAnimationSprite* KxAnimationSprite::createKxAnimationSprite(engine::SpriteFrame* frame, int columns, int rows,
-                                                              int frameCount)
-{
+KxAnimationSprite* KxAnimationSprite::createKxAnimationSprite(engine::SpriteFrame* frame, int columns,
+                                                              int rows, int frameCount) {
     return createInitialised(frame, columns, rows, frameCount);
 }
 
-KxAnimationSprite* KxAnimationSprite::createKxAnimationSprite(engine::SpriteFrame* frame, int columns, int rows)
-{
+KxAnimationSprite* KxAnimationSprite::createKxAnimationSprite(engine::SpriteFrame* frame, int columns,
+                                                              int rows) {
     return createInitialised(frame, columns, rows, columns * rows);
 }
 
-KxAnimationSprite* KxAnimationSprite::createKxAnimationSprite(const std::string& frameName, int columns, int rows,
-                                                              int frameCount)
-{
+KxAnimationSprite* KxAnimationSprite::createKxAnimationSprite(const std::string& frameName, int columns,
+                                                              int rows, int frameCount) {
     return createInitialised(frameName, columns, rows, frameCount);
 }
 
-KxAnimationSprite* KxAnimationSprite::createKxAnimationSprite(const std::string& frameName, int columns, int rows)
-{
+KxAnimationSprite* KxAnimationSprite::createKxAnimationSprite(const std::string& frameName, int columns,
+                                                              int rows) {
     return createInitialised(frameName, columns, rows, columns * rows);
 }
 
 KxAnimationSprite::KxAnimationSprite() = default;
 
-KxAnimationSprite::~KxAnimationSprite()
-{
+KxAnimationSprite::~KxAnimationSprite() {
     releaseFrames();
 }
 
-bool KxAnimationSprite::initAnimationSprite(engine::Texture* texture, int columns, int rows, int frameCount)
-{
+bool KxAnimationSprite::initAnimationSprite(engine::Texture* texture, int columns, int rows, int frameCount) {
     releaseFrames();
     _texture = texture;
     _columns = columns;
@@ -89,13 +84,12 @@ bool KxAnimationSprite::initAnimationSprite(engine::Texture* texture, int column
     return showInitialFrame();
 }
 
-bool KxAnimationSprite::initAnimationSprite(engine::Texture* texture, int columns, int rows)
-{
+bool KxAnimationSprite::initAnimationSprite(engine::Texture* texture, int columns, int rows) {
     return initAnimationSprite(texture, columns, rows, columns * rows);
 }
 
-bool KxAnimationSprite::initAnimationSprite(engine::SpriteFrame* frame, int columns, int rows, int frameCount)
-{
+bool KxAnimationSprite::initAnimationSprite(engine::SpriteFrame* frame, int columns, int rows,
+                                            int frameCount) {
     releaseFrames();
     _texture = frame != nullptr ? frame->getTexture() : nullptr;
     _columns = columns;
@@ -115,9 +109,10 @@ bool KxAnimationSprite::initAnimationSprite(engine::SpriteFrame* frame, int colu
         for (int c = 0; c < columns; ++c) {
             // A rotated source lies a quarter turn clockwise in the atlas: image rows run right to left
             // along x and image columns run down along y.
-            const engine::Vec2 origin = rotated
-                ? engine::Vec2{region.origin.x + (rows - 1 - r) * cellHeight, region.origin.y + c * cellWidth}
-                : engine::Vec2{region.origin.x + c * cellWidth, region.origin.y + r * cellHeight};
+            const engine::Vec2 origin =
+                rotated ? engine::Vec2{region.origin.x + (rows - 1 - r) * cellHeight,
+                                       region.origin.y + c * cellWidth}
+                        : engine::Vec2{region.origin.x + c * cellWidth, region.origin.y + r * cellHeight};
             appendFrame(engine::SpriteFrame::create(_texture, engine::Rect{origin, cellSize}, rotated, offset,
                                                     cellSize));
             if (static_cast<int>(_frames.size()) >= frameCount) {
@@ -128,64 +123,55 @@ bool KxAnimationSprite::initAnimationSprite(engine::SpriteFrame* frame, int colu
     return showInitialFrame();
 }
 
-bool KxAnimationSprite::initAnimationSprite(engine::SpriteFrame* frame, int columns, int rows)
-{
+bool KxAnimationSprite::initAnimationSprite(engine::SpriteFrame* frame, int columns, int rows) {
     return initAnimationSprite(frame, columns, rows, columns * rows);
 }
 
-bool KxAnimationSprite::initAnimationSprite(const std::string& frameName, int columns, int rows, int frameCount)
-{
-    return initAnimationSprite(engine::SpriteFrameCache::instance().getSpriteFrameByName(frameName), columns, rows,
-                               frameCount);
+bool KxAnimationSprite::initAnimationSprite(const std::string& frameName, int columns, int rows,
+                                            int frameCount) {
+    return initAnimationSprite(engine::SpriteFrameCache::instance().getSpriteFrameByName(frameName), columns,
+                               rows, frameCount);
 }
 
-bool KxAnimationSprite::initAnimationSprite(const std::string& frameName, int columns, int rows)
-{
+bool KxAnimationSprite::initAnimationSprite(const std::string& frameName, int columns, int rows) {
     return initAnimationSprite(frameName, columns, rows, columns * rows);
 }
 
-void KxAnimationSprite::animation(float interval)
-{
+void KxAnimationSprite::animation(float interval) {
     _mode = AnimationMode::Loop;
     scheduleTick(interval);
 }
 
-void KxAnimationSprite::animationOnce(float interval, const FinishedCallback& onFinished)
-{
+void KxAnimationSprite::animationOnce(float interval, const FinishedCallback& onFinished) {
     _onFinished = onFinished;
     _mode = AnimationMode::Once;
     scheduleTick(interval);
 }
 
-void KxAnimationSprite::animationCustom(const int* indices, int count, float interval)
-{
+void KxAnimationSprite::animationCustom(const int* indices, int count, float interval) {
     _customIndices.assign(indices, indices + count);
     _mode = AnimationMode::CustomLoop;
     scheduleTick(interval);
 }
 
 void KxAnimationSprite::animationCustomOnce(const int* indices, int count, float interval,
-                                            const FinishedCallback& onFinished)
-{
+                                            const FinishedCallback& onFinished) {
     _customIndices.assign(indices, indices + count);
     _onFinished = onFinished;
     _mode = AnimationMode::CustomOnce;
     scheduleTick(interval);
 }
 
-void KxAnimationSprite::pauseAnimation()
-{
+void KxAnimationSprite::pauseAnimation() {
     unschedule(kTickKey);
 }
 
-void KxAnimationSprite::setCurIndex(int index)
-{
+void KxAnimationSprite::setCurIndex(int index) {
     _curIndex = index;
     showFrame(index);
 }
 
-void KxAnimationSprite::animationUpdate(float /*elapsed*/)
-{
+void KxAnimationSprite::animationUpdate(float /*elapsed*/) {
     const int frameTotal = static_cast<int>(_frames.size());
     const int customTotal = static_cast<int>(_customIndices.size());
     switch (_mode) {
@@ -216,30 +202,26 @@ void KxAnimationSprite::animationUpdate(float /*elapsed*/)
     }
 }
 
-void KxAnimationSprite::releaseFrames()
-{
+void KxAnimationSprite::releaseFrames() {
     for (engine::SpriteFrame* frame : _frames) {
         frame->release();
     }
     _frames.clear();
 }
 
-void KxAnimationSprite::appendFrame(engine::SpriteFrame* frame)
-{
+void KxAnimationSprite::appendFrame(engine::SpriteFrame* frame) {
     frame->retain();
     _frames.push_back(frame);
 }
 
 // A sprite re-initialised with fewer frames than its index shows its first frame instead of reading
 // past the list; the index itself is kept, so the next tick wraps or finishes as usual.
-bool KxAnimationSprite::showInitialFrame()
-{
+bool KxAnimationSprite::showInitialFrame() {
     const bool inRange = _curIndex >= 0 && _curIndex < static_cast<int>(_frames.size());
     return initWithSpriteFrame(_frames[inRange ? static_cast<size_t>(_curIndex) : 0]);
 }
 
-void KxAnimationSprite::showFrame(int frameIndex)
-{
+void KxAnimationSprite::showFrame(int frameIndex) {
     if (frameIndex < 0 || frameIndex >= static_cast<int>(_frames.size())) {
         engine::log("[KxAnimationSprite] frame index %d outside %d frames", frameIndex,
                     static_cast<int>(_frames.size()));
@@ -248,14 +230,12 @@ void KxAnimationSprite::showFrame(int frameIndex)
     setSpriteFrame(_frames[static_cast<size_t>(frameIndex)]);
 }
 
-void KxAnimationSprite::scheduleTick(float interval)
-{
+void KxAnimationSprite::scheduleTick(float interval) {
     schedule([this](float dt) { animationUpdate(dt); }, interval, kTickKey);
 }
 
 // The callback may destroy this sprite: nothing touches it afterwards.
-void KxAnimationSprite::finishRun()
-{
+void KxAnimationSprite::finishRun() {
     unschedule(kTickKey);
     if (_onFinished) {
         FinishedCallback onFinished = _onFinished;

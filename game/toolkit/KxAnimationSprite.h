@@ -11,7 +11,7 @@
 namespace engine {
 class SpriteFrame;
 class Texture;
-}
+} // namespace engine
 
 enum class AnimationMode : int32_t { Loop = 0, Once = 1, CustomLoop = 2, CustomOnce = 3 };
 
@@ -48,7 +48,8 @@ public:
     void animation(float interval);
     void animationOnce(float interval, const FinishedCallback& onFinished);
     void animationCustom(const int* indices, int count, float interval);
-    void animationCustomOnce(const int* indices, int count, float interval, const FinishedCallback& onFinished);
+    void animationCustomOnce(const int* indices, int count, float interval,
+                             const FinishedCallback& onFinished);
     void pauseAnimation();
     // Shows _frames[index] at once; index must be below the number of frames.
     void setCurIndex(int index);

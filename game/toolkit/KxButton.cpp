@@ -13,13 +13,11 @@ namespace {
 
 enum ButtonType { kOneTexture = 1, kTwoTextures = 2, kTwoFrames = 3, kOneFrame = 4 };
 
-engine::EventDispatcher* dispatcher()
-{
+engine::EventDispatcher* dispatcher() {
     return engine::Director::getInstance()->getEventDispatcher();
 }
 
-KxButton* finishCreation(KxButton* button, bool initialised)
-{
+KxButton* finishCreation(KxButton* button, bool initialised) {
     if (!initialised) {
         delete button;
         return nullptr;
@@ -30,16 +28,14 @@ KxButton* finishCreation(KxButton* button, bool initialised)
 
 } // namespace
 
-KxButton* KxButton::createKxButton(engine::Texture* normalTexture)
-{
+KxButton* KxButton::createKxButton(engine::Texture* normalTexture) {
     auto* button = new KxButton();
     button->_type = kOneTexture;
     button->_normalTexture = normalTexture;
     return finishCreation(button, normalTexture != nullptr && button->initWithTexture(normalTexture));
 }
 
-KxButton* KxButton::createKxButton(engine::Texture* normalTexture, engine::Texture* pressedTexture)
-{
+KxButton* KxButton::createKxButton(engine::Texture* normalTexture, engine::Texture* pressedTexture) {
     auto* button = new KxButton();
     button->_type = kTwoTextures;
     button->_normalTexture = normalTexture;
@@ -48,8 +44,7 @@ KxButton* KxButton::createKxButton(engine::Texture* normalTexture, engine::Textu
                                       button->initWithTexture(normalTexture));
 }
 
-KxButton* KxButton::createKxButton(const std::string& normalFrameName, const std::string& pressedFrameName)
-{
+KxButton* KxButton::createKxButton(const std::string& normalFrameName, const std::string& pressedFrameName) {
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::instance();
     auto* button = new KxButton();
     button->_type = kTwoFrames;
@@ -59,30 +54,26 @@ KxButton* KxButton::createKxButton(const std::string& normalFrameName, const std
                                       button->initWithSpriteFrame(button->_normalFrame));
 }
 
-KxButton* KxButton::createKxButton(const std::string& frameName)
-{
+KxButton* KxButton::createKxButton(const std::string& frameName) {
     auto* button = new KxButton();
     button->_type = kOneFrame;
     button->_normalFrame = engine::SpriteFrameCache::instance().getSpriteFrameByName(frameName);
-    return finishCreation(button,
-                          button->_normalFrame != nullptr && button->initWithSpriteFrame(button->_normalFrame));
+    return finishCreation(button, button->_normalFrame != nullptr &&
+                                      button->initWithSpriteFrame(button->_normalFrame));
 }
 
-KxButton::~KxButton()
-{
+KxButton::~KxButton() {
     if (_listener != nullptr) {
         _listener->release();
     }
 }
 
-void KxButton::onEnter()
-{
+void KxButton::onEnter() {
     engine::Sprite::onEnter();
     addTouchEventListener();
 }
 
-void KxButton::onExit()
-{
+void KxButton::onExit() {
     // The listener stays retained; the next entry replaces it.
     if (_listener != nullptr) {
         dispatcher()->removeEventListener(_listener);
@@ -90,8 +81,7 @@ void KxButton::onExit()
     engine::Sprite::onExit();
 }
 
-void KxButton::addTouchEventListener()
-{
+void KxButton::addTouchEventListener() {
     if (_listener != nullptr) {
         removeTouchListener();
     }
@@ -108,15 +98,16 @@ void KxButton::addTouchEventListener()
     _listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
         showNormalLook();
         if (isTouchOnButton(touch) && _callback) {
-            _callback(this);
+            // A copy: the click may remove and destroy this button.
+            Callback callback = _callback;
+            callback(this);
         }
     };
     _listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { showNormalLook(); };
     dispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
 }
 
-void KxButton::removeTouchListener()
-{
+void KxButton::removeTouchListener() {
     if (_listener == nullptr) {
         return;
     }
@@ -125,21 +116,18 @@ void KxButton::removeTouchListener()
     _listener = nullptr;
 }
 
-void KxButton::resumeTouchListener()
-{
+void KxButton::resumeTouchListener() {
     addTouchEventListener();
 }
 
-bool KxButton::isTouchOnButton(engine::Touch* touch) const
-{
+bool KxButton::isTouchOnButton(engine::Touch* touch) const {
     const engine::Vec2 local = convertToNodeSpace(touch->getLocation());
     const engine::Size size = getContentSize();
     const engine::Rect bounds{{0.0f, 0.0f}, size};
     return isVisible() && bounds.containsPoint(local);
 }
 
-void KxButton::showPressedLook()
-{
+void KxButton::showPressedLook() {
     switch (_type) {
     case kOneTexture:
     case kOneFrame:
@@ -154,8 +142,7 @@ void KxButton::showPressedLook()
     }
 }
 
-void KxButton::showNormalLook()
-{
+void KxButton::showNormalLook() {
     switch (_type) {
     case kOneTexture:
     case kOneFrame:

@@ -11,7 +11,7 @@ class EventListenerTouchOneByOne;
 class SpriteFrame;
 class Texture;
 class Touch;
-}
+} // namespace engine
 
 // Shows its pressed state by its own picture or tint only. A touch that begins on a visible button
 // is swallowed, whatever happens to it later; the click needs the end point on the button too.

@@ -13,13 +13,11 @@ namespace {
 
 enum SwitchType { kTwoTextures = 1, kFourTextures = 2, kFourFrames = 3 };
 
-engine::EventDispatcher* dispatcher()
-{
+engine::EventDispatcher* dispatcher() {
     return engine::Director::getInstance()->getEventDispatcher();
 }
 
-KxChangeableButton* finishCreation(KxChangeableButton* button, bool initialised)
-{
+KxChangeableButton* finishCreation(KxChangeableButton* button, bool initialised) {
     if (!initialised) {
         delete button;
         return nullptr;
@@ -30,9 +28,8 @@ KxChangeableButton* finishCreation(KxChangeableButton* button, bool initialised)
 
 } // namespace
 
-KxChangeableButton* KxChangeableButton::createKxChangableButton(engine::Texture* first, engine::Texture* second,
-                                                                bool state)
-{
+KxChangeableButton* KxChangeableButton::createKxChangableButton(engine::Texture* first,
+                                                                engine::Texture* second, bool state) {
     auto* button = new KxChangeableButton();
     button->_type = kTwoTextures;
     button->_firstTexture = first;
@@ -43,24 +40,23 @@ KxChangeableButton* KxChangeableButton::createKxChangableButton(engine::Texture*
 KxChangeableButton* KxChangeableButton::createKxChangableButton(engine::Texture* first,
                                                                 engine::Texture* firstPressed,
                                                                 engine::Texture* second,
-                                                                engine::Texture* secondPressed, bool state)
-{
+                                                                engine::Texture* secondPressed, bool state) {
     auto* button = new KxChangeableButton();
     button->_type = kFourTextures;
     button->_firstTexture = first;
     button->_firstPressedTexture = firstPressed;
     button->_secondTexture = second;
     button->_secondPressedTexture = secondPressed;
-    const bool complete = first != nullptr && firstPressed != nullptr && second != nullptr &&
-                          secondPressed != nullptr;
+    const bool complete =
+        first != nullptr && firstPressed != nullptr && second != nullptr && secondPressed != nullptr;
     return finishCreation(button, complete && button->initWithState(state));
 }
 
 KxChangeableButton* KxChangeableButton::createKxChangableButton(const std::string& first,
                                                                 const std::string& firstPressed,
                                                                 const std::string& second,
-                                                                const std::string& secondPressed, bool state)
-{
+                                                                const std::string& secondPressed,
+                                                                bool state) {
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::instance();
     auto* button = new KxChangeableButton();
     button->_type = kFourFrames;
@@ -73,13 +69,11 @@ KxChangeableButton* KxChangeableButton::createKxChangableButton(const std::strin
     return finishCreation(button, complete && button->initWithState(state));
 }
 
-KxChangeableButton::~KxChangeableButton()
-{
+KxChangeableButton::~KxChangeableButton() {
     releaseListener();
 }
 
-bool KxChangeableButton::initWithState(bool state)
-{
+bool KxChangeableButton::initWithState(bool state) {
     _state = state;
     if (_type == kFourFrames) {
         return initWithSpriteFrame(_state ? _secondFrame : _firstFrame);
@@ -87,8 +81,7 @@ bool KxChangeableButton::initWithState(bool state)
     return initWithTexture(_state ? _secondTexture : _firstTexture);
 }
 
-void KxChangeableButton::onEnter()
-{
+void KxChangeableButton::onEnter() {
     engine::Sprite::onEnter();
     releaseListener();
     _listener = engine::EventListenerTouchOneByOne::create();
@@ -109,38 +102,35 @@ void KxChangeableButton::onEnter()
         _state = !_state;
         showNormalLook();
         if (_callback) {
-            _callback(this);
+            Callback callback = _callback;
+            callback(this);
         }
     };
     _listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { showNormalLook(); };
     dispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
 }
 
-void KxChangeableButton::onExit()
-{
+void KxChangeableButton::onExit() {
     if (_listener != nullptr) {
         dispatcher()->removeEventListener(_listener);
     }
     engine::Sprite::onExit();
 }
 
-void KxChangeableButton::releaseListener()
-{
+void KxChangeableButton::releaseListener() {
     if (_listener != nullptr) {
         _listener->release();
         _listener = nullptr;
     }
 }
 
-bool KxChangeableButton::isTouchOnButton(engine::Touch* touch) const
-{
+bool KxChangeableButton::isTouchOnButton(engine::Touch* touch) const {
     const engine::Vec2 local = convertToNodeSpace(touch->getLocation());
     const engine::Rect bounds{{0.0f, 0.0f}, getContentSize()};
     return isVisible() && bounds.containsPoint(local);
 }
 
-void KxChangeableButton::showPressedLook()
-{
+void KxChangeableButton::showPressedLook() {
     switch (_type) {
     case kTwoTextures:
         setColor(engine::Color3B::RED);
@@ -154,8 +144,7 @@ void KxChangeableButton::showPressedLook()
     }
 }
 
-void KxChangeableButton::showNormalLook()
-{
+void KxChangeableButton::showNormalLook() {
     switch (_type) {
     case kTwoTextures:
         setColor(engine::Color3B::WHITE);

@@ -11,7 +11,7 @@ class EventListenerTouchOneByOne;
 class SpriteFrame;
 class Texture;
 class Touch;
-}
+} // namespace engine
 
 // State false shows the first pair of pictures, true the second. The hit test is the same as
 // KxButton's: inside the content size and the switch's own visible flag set.
@@ -20,13 +20,15 @@ public:
     using Callback = std::function<void(KxChangeableButton*)>;
 
     // 1: two textures, tinted red while pressed.
-    static KxChangeableButton* createKxChangableButton(engine::Texture* first, engine::Texture* second, bool state);
+    static KxChangeableButton* createKxChangableButton(engine::Texture* first, engine::Texture* second,
+                                                       bool state);
     // 2: four textures.
     static KxChangeableButton* createKxChangableButton(engine::Texture* first, engine::Texture* firstPressed,
-                                                       engine::Texture* second, engine::Texture* secondPressed,
-                                                       bool state);
+                                                       engine::Texture* second,
+                                                       engine::Texture* secondPressed, bool state);
     // 3: four frames of the sprite-frame cache.
-    static KxChangeableButton* createKxChangableButton(const std::string& first, const std::string& firstPressed,
+    static KxChangeableButton* createKxChangableButton(const std::string& first,
+                                                       const std::string& firstPressed,
                                                        const std::string& second,
                                                        const std::string& secondPressed, bool state);
 

@@ -7,15 +7,13 @@
 
 // Objects made here never go through operator delete: deleteObject runs the destructor in place
 // and puts the block back on the pool's free list.
-template <typename T>
-class KxFactory {
+template <typename T> class KxFactory {
 public:
     static constexpr int kExpandCount = 32;
 
     explicit KxFactory(int initialCount = kExpandCount) : _pool(initialCount) {}
 
-    T* newObject()
-    {
+    T* newObject() {
         if (_pool.isEmpty()) {
             _pool.expandFreeList(kExpandCount);
         }
@@ -23,8 +21,7 @@ public:
         return new (block) T();
     }
 
-    void deleteObject(T* object)
-    {
+    void deleteObject(T* object) {
         if (object == nullptr) {
             return;
         }

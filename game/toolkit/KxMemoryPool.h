@@ -9,13 +9,11 @@
 // A singly linked list of free blocks: the first word of a free block points to the next one.
 // The pool only grows; every block still free when the pool is destroyed is given back then.
 // Blocks handed out and never given back are the caller's to return before the pool goes.
-template <typename T>
-class KxMemoryPool {
+template <typename T> class KxMemoryPool {
 public:
     // Starts with initialCount + 1 blocks (see expandFreeList).
     explicit KxMemoryPool(int initialCount) { expandFreeList(initialCount); }
-    ~KxMemoryPool()
-    {
+    ~KxMemoryPool() {
         while (_head != nullptr) {
             FreeBlock* next = _head->next;
             ::operator delete(static_cast<void*>(_head));
@@ -26,8 +24,7 @@ public:
     KxMemoryPool& operator=(const KxMemoryPool&) = delete;
 
     // Allocates count + 1 new blocks, links them and makes the first the head. The list must be empty.
-    void expandFreeList(int count)
-    {
+    void expandFreeList(int count) {
         assert(_head == nullptr && "KxMemoryPool: expandFreeList needs an empty free list");
         for (int i = 0; i <= count; ++i) {
             auto* block = static_cast<FreeBlock*>(::operator new(kBlockSize));
@@ -40,8 +37,7 @@ public:
     bool isEmpty() const { return _head == nullptr; }
 
     // Unlinks the head block. The list must not be empty.
-    void* takeBlock()
-    {
+    void* takeBlock() {
         assert(_head != nullptr && "KxMemoryPool: takeBlock on an empty free list");
         FreeBlock* block = _head;
         _head = block->next;
@@ -49,8 +45,7 @@ public:
     }
 
     // Pushes a block that came from takeBlock back onto the head of the list.
-    void giveBack(void* memory)
-    {
+    void giveBack(void* memory) {
         auto* block = static_cast<FreeBlock*>(memory);
         block->next = _head;
         _head = block;

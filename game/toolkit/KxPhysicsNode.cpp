@@ -1,8 +1,7 @@
 // Semi-implicit Euler step of the physics node.
 #include "toolkit/KxPhysicsNode.h"
 
-KxPhysicsNode* KxPhysicsNode::createKxPhysicsNode(engine::Node* target)
-{
+KxPhysicsNode* KxPhysicsNode::createKxPhysicsNode(engine::Node* target) {
     auto* node = new KxPhysicsNode();
     if (target == nullptr || !node->init()) {
         delete node;
@@ -16,8 +15,7 @@ KxPhysicsNode* KxPhysicsNode::createKxPhysicsNode(engine::Node* target)
 
 KxPhysicsNode::~KxPhysicsNode() = default;
 
-void KxPhysicsNode::update(float dt)
-{
+void KxPhysicsNode::update(float dt) {
     if (!_target->isVisible()) {
         return;
     }
@@ -36,14 +34,12 @@ void KxPhysicsNode::update(float dt)
     }
 }
 
-void KxPhysicsNode::registUpdate(const UpdateCallback& callback)
-{
+void KxPhysicsNode::registUpdate(const UpdateCallback& callback) {
     _updateCallback = callback;
     scheduleUpdate();
 }
 
-void KxPhysicsNode::unRegistUpdate()
-{
+void KxPhysicsNode::unRegistUpdate() {
     unscheduleUpdate();
     _updateCallback = nullptr;
 }

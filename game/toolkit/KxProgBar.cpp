@@ -4,8 +4,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 
-KxProgBar* KxProgBar::createKxProgBar(const std::string& frameName, float duration, ProgressType type)
-{
+KxProgBar* KxProgBar::createKxProgBar(const std::string& frameName, float duration, ProgressType type) {
     auto* bar = new KxProgBar();
     bar->_frameName = frameName;
     bar->_duration = duration;
@@ -18,15 +17,13 @@ KxProgBar* KxProgBar::createKxProgBar(const std::string& frameName, float durati
     return bar;
 }
 
-KxProgBar::~KxProgBar()
-{
+KxProgBar::~KxProgBar() {
     if (_timer != nullptr) {
         _timer->release();
     }
 }
 
-bool KxProgBar::init()
-{
+bool KxProgBar::init() {
     if (!engine::Node::init()) {
         return false;
     }
@@ -48,8 +45,7 @@ bool KxProgBar::init()
     return true;
 }
 
-void KxProgBar::update(float dt)
-{
+void KxProgBar::update(float dt) {
     if (_paused) {
         return;
     }
@@ -74,8 +70,7 @@ void KxProgBar::update(float dt)
     }
 }
 
-void KxProgBar::setProgressBg(const std::string& frameName, const engine::Vec2& position)
-{
+void KxProgBar::setProgressBg(const std::string& frameName, const engine::Vec2& position) {
     engine::Sprite* background = engine::Sprite::createWithSpriteFrameName(frameName);
     if (background == nullptr) {
         return;
@@ -85,18 +80,15 @@ void KxProgBar::setProgressBg(const std::string& frameName, const engine::Vec2& 
     _timer->addChild(background, -1);
 }
 
-void KxProgBar::startTiming()
-{
+void KxProgBar::startTiming() {
     scheduleUpdate();
     _paused = false;
 }
 
-void KxProgBar::endTiming()
-{
+void KxProgBar::endTiming() {
     unscheduleUpdate();
 }
 
-void KxProgBar::initPercent(float percent)
-{
+void KxProgBar::initPercent(float percent) {
     _timer->setPercentage(percent);
 }

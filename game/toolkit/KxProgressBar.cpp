@@ -8,8 +8,7 @@
 
 #include <algorithm>
 
-KxProgressBar* KxProgressBar::createKxProgressBar(const std::string& frameName, const engine::Size& size)
-{
+KxProgressBar* KxProgressBar::createKxProgressBar(const std::string& frameName, const engine::Size& size) {
     auto* bar = new KxProgressBar();
     if (!bar->readFrame(frameName, size) || !bar->init()) {
         delete bar;
@@ -20,8 +19,7 @@ KxProgressBar* KxProgressBar::createKxProgressBar(const std::string& frameName, 
 }
 
 KxProgressBar* KxProgressBar::createKxProgressBar(const std::string& frameName, const engine::Size& size,
-                                                  float duration, ProgressType type)
-{
+                                                  float duration, ProgressType type) {
     auto* bar = new KxProgressBar();
     bar->_duration = duration;
     bar->_type = type;
@@ -33,15 +31,13 @@ KxProgressBar* KxProgressBar::createKxProgressBar(const std::string& frameName, 
     return bar;
 }
 
-KxProgressBar::~KxProgressBar()
-{
+KxProgressBar::~KxProgressBar() {
     if (_sprite != nullptr) {
         _sprite->release();
     }
 }
 
-bool KxProgressBar::readFrame(const std::string& frameName, const engine::Size& size)
-{
+bool KxProgressBar::readFrame(const std::string& frameName, const engine::Size& size) {
     engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().getSpriteFrameByName(frameName);
     if (frame == nullptr) {
         return false;
@@ -55,8 +51,7 @@ bool KxProgressBar::readFrame(const std::string& frameName, const engine::Size& 
     return true;
 }
 
-bool KxProgressBar::init()
-{
+bool KxProgressBar::init() {
     if (!engine::Node::init()) {
         return false;
     }
@@ -72,8 +67,7 @@ bool KxProgressBar::init()
     return true;
 }
 
-void KxProgressBar::update(float dt)
-{
+void KxProgressBar::update(float dt) {
     if (_paused) {
         return;
     }
@@ -98,18 +92,15 @@ void KxProgressBar::update(float dt)
     }
 }
 
-void KxProgressBar::setProgressBg(const std::string& frameName, const engine::Vec2& position)
-{
+void KxProgressBar::setProgressBg(const std::string& frameName, const engine::Vec2& position) {
     addBackground(engine::Sprite::createWithSpriteFrameName(frameName), position);
 }
 
-void KxProgressBar::setProgressBg(engine::Texture* texture, const engine::Vec2& position)
-{
+void KxProgressBar::setProgressBg(engine::Texture* texture, const engine::Vec2& position) {
     addBackground(engine::Sprite::createWithTexture(texture), position);
 }
 
-void KxProgressBar::addBackground(engine::Node* background, const engine::Vec2& position)
-{
+void KxProgressBar::addBackground(engine::Node* background, const engine::Vec2& position) {
     if (background == nullptr) {
         return;
     }
@@ -118,8 +109,7 @@ void KxProgressBar::addBackground(engine::Node* background, const engine::Vec2& 
     addChild(background, 0);
 }
 
-void KxProgressBar::updateProgress(float fraction)
-{
+void KxProgressBar::updateProgress(float fraction) {
     const float x = std::clamp(fraction, 0.0f, 1.0f);
     if (x <= 0.0f) {
         _sprite->setVisible(false);
@@ -130,8 +120,7 @@ void KxProgressBar::updateProgress(float fraction)
     _sprite->setContentSize({width, _size.height});
 }
 
-void KxProgressBar::initProgress(float fraction)
-{
+void KxProgressBar::initProgress(float fraction) {
     _sprite->setContentSize({_size.width * std::max(fraction, _minRatio), _size.height});
     if (_type == INCREASE) {
         _elapsed = fraction * _duration;
@@ -140,18 +129,15 @@ void KxProgressBar::initProgress(float fraction)
     }
 }
 
-void KxProgressBar::startTiming()
-{
+void KxProgressBar::startTiming() {
     scheduleUpdate();
     _paused = false;
 }
 
-void KxProgressBar::endTiming()
-{
+void KxProgressBar::endTiming() {
     unscheduleUpdate();
 }
 
-void KxProgressBar::setPaused(bool paused)
-{
+void KxProgressBar::setPaused(bool paused) {
     _paused = paused;
 }

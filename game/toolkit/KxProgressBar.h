@@ -9,7 +9,7 @@
 namespace engine {
 class NineSliceSprite;
 class Texture;
-}
+} // namespace engine
 
 // Only a one-point column in the middle of the picture stretches, so the bar is never drawn
 // narrower than its picture: fractions between 0 and minRatio show the picture's own width.

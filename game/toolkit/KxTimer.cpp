@@ -1,8 +1,7 @@
 // Invisible stopwatch node polled by its owner.
 #include "toolkit/KxTimer.h"
 
-KxTimer* KxTimer::createKxTimer(float limit)
-{
+KxTimer* KxTimer::createKxTimer(float limit) {
     auto* timer = new KxTimer();
     timer->_limit = limit;
     if (!timer->init()) {
@@ -15,24 +14,20 @@ KxTimer* KxTimer::createKxTimer(float limit)
 
 KxTimer::~KxTimer() = default;
 
-void KxTimer::update(float dt)
-{
+void KxTimer::update(float dt) {
     _elapsed += dt;
 }
 
-void KxTimer::startTimer()
-{
+void KxTimer::startTimer() {
     scheduleUpdate();
     _running = true;
 }
 
-void KxTimer::resumeTimer()
-{
+void KxTimer::resumeTimer() {
     startTimer();
 }
 
-void KxTimer::pauseTimer()
-{
+void KxTimer::pauseTimer() {
     if (!_running) {
         return;
     }
@@ -40,23 +35,19 @@ void KxTimer::pauseTimer()
     _running = false;
 }
 
-void KxTimer::addTime(float seconds)
-{
+void KxTimer::addTime(float seconds) {
     _elapsed += seconds;
 }
 
-void KxTimer::reset()
-{
+void KxTimer::reset() {
     _elapsed = 0.0f;
 }
 
-bool KxTimer::isTimeOut() const
-{
+bool KxTimer::isTimeOut() const {
     return _elapsed >= _limit;
 }
 
-void KxTimer::execute()
-{
+void KxTimer::execute() {
     if (_callback) {
         _callback(this);
     }

@@ -26,7 +26,7 @@ public:
     void execute();
 
     float getElapsed() const { return _elapsed; }
-    bool isRunning() const { return _running; }
+    bool isTimerRunning() const { return _running; }
 
     Callback _callback;
 

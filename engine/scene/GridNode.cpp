@@ -1,0 +1,95 @@
+// GridNode: render-target capture and the displaced mesh.
+#include "engine/scene/GridNode.h"
+
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Vertex.h"
+#include "engine/scene/Grid.h"
+#include "engine/textures/Texture.h"
+
+namespace engine {
+
+GridNode* GridNode::create() {
+    auto* node = new GridNode();
+    if (node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+GridNode::~GridNode() {
+    if (mTarget) mTarget->release();
+    if (mGrid) mGrid->release();
+}
+
+void GridNode::setTarget(Node* target) {
+    if (target) target->retain();
+    if (mTarget) mTarget->release();
+    mTarget = target;
+}
+
+void GridNode::setGrid(Grid* grid) {
+    if (grid) grid->retain();
+    if (mGrid) mGrid->release();
+    mGrid = grid;
+}
+
+void GridNode::visitContent(Renderer& renderer, const AffineTransform& parentWorld, uint8_t parentOpacity,
+                            bool parentCascades) {
+    Node::visit(renderer, parentWorld, parentOpacity, parentCascades);
+    if (mTarget) {
+        const AffineTransform world = getNodeToParentTransform().concat(parentWorld);
+        const uint8_t opacity = parentCascades ? static_cast<uint8_t>(getOpacity() * parentOpacity / 255) : getOpacity();
+        mTarget->visit(renderer, world, opacity, isCascadeOpacityEnabled());
+    }
+}
+
+void GridNode::visit(Renderer& renderer, const AffineTransform& parentWorld, uint8_t parentOpacity,
+                     bool parentCascades) {
+    if (!isVisible()) return;
+    Texture* texture = mGrid ? mGrid->getTexture() : nullptr;
+    if (!texture) {
+        visitContent(renderer, parentWorld, parentOpacity, parentCascades);
+        return;
+    }
+    // Grid's own reference keeps it alive even if a callback drops it mid-visit.
+    Grid* grid = mGrid;
+    grid->retain();
+    renderer.pushRenderTarget(texture, grid->getArea());
+    visitContent(renderer, parentWorld, parentOpacity, parentCascades);
+    renderer.popRenderTarget();
+    drawMesh(renderer, *grid);
+    grid->release();
+}
+
+void GridNode::drawMesh(Renderer& renderer, Grid& grid) {
+    const int columns = grid.getColumns();
+    const int rows = grid.getRows();
+    std::vector<Vertex> vertices;
+    vertices.reserve(static_cast<size_t>(columns + 1) * static_cast<size_t>(rows + 1));
+    for (int j = 0; j <= rows; ++j) {
+        for (int i = 0; i <= columns; ++i) {
+            const Vec2 uv(static_cast<float>(i) / static_cast<float>(columns),
+                          1.0f - static_cast<float>(j) / static_cast<float>(rows));
+            vertices.push_back(Vertex{grid.getProjectedVertex(i, j), Color4B::WHITE, uv});
+        }
+    }
+    std::vector<int> indices;
+    indices.reserve(static_cast<size_t>(columns) * static_cast<size_t>(rows) * 6);
+    const int stride = columns + 1;
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < columns; ++i) {
+            const int bl = j * stride + i;
+            const int br = bl + 1;
+            const int tl = bl + stride;
+            const int tr = tl + 1;
+            indices.insert(indices.end(), {bl, br, tl, br, tr, tl});
+        }
+    }
+    renderer.drawTriangles(grid.getTexture(), vertices, indices);
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// AppDelegate: start-up, and the background and foreground changes.
+#include "app/AppDelegate.h"
+
+#include "engine/director/Director.h"
+#include "engine/platform/View.h"
+#include "engine/platform/WindowView.h"
+#include "engine/scene/Scene.h"
+#include "loading/Loading.h"
+#include "resources/Res.h"
+#include "storage/KxConfig.h"
+
+engine::ResolutionPolicy AppDelegate::policyForFrame(engine::Size frameSize) {
+    // Divided in single precision, then widened: 680 / 1000 lies just above 0.68 this way.
+    float ratio = frameSize.width / frameSize.height;
+    return static_cast<double>(ratio) > kShowAllAspectRatio ? engine::ResolutionPolicy::ShowAll
+                                                            : engine::ResolutionPolicy::ExactFit;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::View* view = director->getOpenGLView();
+    if (!view) {
+        view = engine::WindowView::create("My Game");
+        director->setOpenGLView(view);
+    }
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, policyForFrame(view->getFrameSize()));
+
+    Res::getInstance()->initRes();
+
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+
+    engine::Scene* scene = engine::Scene::create();
+    if (Loading* loading = Loading::create()) {
+        scene->addChild(loading);
+    }
+    director->runWithScene(scene);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    KxConfig::getConfig()->save();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+}

@@ -1,0 +1,53 @@
+// SceneFlow: the menu and help scenes.
+#include "app/SceneFlow.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "loading/GameLoading.h"
+
+namespace {
+
+engine::Scene* sceneHolding(engine::Layer* layer) {
+    engine::Scene* scene = engine::Scene::create();
+    if (layer) {
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+GameType startType = World1;
+int startLevel = 0;
+
+} // namespace
+
+engine::Scene* SceneFlow::createSceneAfterLoading() {
+    return startLevel > 0 ? createGameLoadingScene(startType, startLevel) : createMenuScene();
+}
+
+void SceneFlow::setStartLevel(GameType type, int level) {
+    startType = type;
+    startLevel = level;
+}
+
+engine::Scene* SceneFlow::createGameLoadingScene(GameType type, int level) {
+    return sceneHolding(GameLoading::createGameLoading(type, level));
+}
+
+engine::Scene* SceneFlow::createMenuScene() {
+    return sceneHolding(createMenuLayer());
+}
+
+engine::Scene* SceneFlow::createHelpScene(GameType type, int level) {
+    return sceneHolding(createHelpLayer(type, level));
+}
+
+engine::Layer* SceneFlow::createMenuLayer() {
+    engine::log("main menu not built yet");
+    return nullptr;
+}
+
+engine::Layer* SceneFlow::createHelpLayer(GameType /*type*/, int /*level*/) {
+    engine::log("help pages not built yet");
+    return nullptr;
+}

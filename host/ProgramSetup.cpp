@@ -1,0 +1,70 @@
+// ProgramSetup: wiring the flags into the engine's services.
+#include "host/ProgramSetup.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/AudioService.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/HostMethods.h"
+#include "engine/platform/Language.h"
+#include "host/DesktopHost.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string absolute(const std::string& path) {
+    std::error_code error;
+    const fs::path full = fs::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
+}
+
+void configureFiles(const Options& options, const std::string& defaultResources) {
+    engine::Files& files = engine::Files::instance();
+    files.setResourceRoot(absolute(options.resources.empty() ? defaultResources : options.resources));
+    std::error_code error;
+    if (!fs::is_directory(files.resourceRoot(), error)) {
+        engine::log("popcomb: the resource folder \"%s\" does not exist", files.resourceRoot().c_str());
+    }
+    if (!options.dataDir.empty())
+        files.setDataRoot(absolute(options.dataDir));
+}
+
+void seedRandomNumbers(const Options& options) {
+    if (options.seed) {
+        srand48(*options.seed);
+    } else if (!options.headless) {
+        srand48(static_cast<long>(std::time(nullptr)));
+    }
+    // Headless runs without --seed keep the C library's fixed start, so they repeat exactly.
+}
+
+} // namespace
+
+bool ProgramSetup::configure(const Options& options, const std::string& defaultResources) {
+    configureFiles(options, defaultResources);
+    const std::string writable = engine::Files::instance().writablePath();
+    std::error_code error;
+    if (!fs::is_directory(writable, error)) {
+        std::fprintf(stderr, "popcomb: cannot use the data folder \"%s\"\n", writable.c_str());
+        return false;
+    }
+    if (!options.language.empty())
+        engine::setLanguageOverride(options.language);
+    seedRandomNumbers(options);
+
+    if (options.headless) {
+        engine::AudioService::instance().useSilentBackend();
+    } else {
+        engine::AudioService::instance().useDeviceBackend();
+    }
+    DesktopHost::registerAll(engine::HostMethods::instance());
+    return true;
+}
+
+} // namespace host

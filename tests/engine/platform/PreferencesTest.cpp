@@ -1,0 +1,137 @@
+// The preference store: typed values with defaults, atomic flushes, corrupt files kept aside.
+#include "engine/platform/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/Files.h"
+#include "support/CapturedLog.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using engine::Preferences;
+using testsupport::TempFolder;
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        prefs.setBeforeReplaceHook({});
+        engine::Files::instance().setDataRoot("");
+    }
+
+    std::string file() const { return folder / "preferences.xml"; }
+
+    TempFolder folder;
+    Preferences& prefs = Preferences::instance();
+};
+
+TEST_F(PreferencesTest, MissingFileGivesDefaults) {
+    prefs.load(file());
+    EXPECT_TRUE(prefs.getBool("kPreference_sound", true));
+    EXPECT_FALSE(prefs.getBool("kPreference_music", false));
+    EXPECT_EQ(prefs.getInt("kPreference_coin", 200), 200);
+    EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
+TEST_F(PreferencesTest, FlushedValuesSurviveAReload) {
+    prefs.load(file());
+    prefs.setBool("kPreference_sound", false);
+    prefs.setBool("kPreference_music", true);
+    prefs.setInt("kPreference_coin", -35);
+    prefs.setInt("kPerference_destory_bubble_count", 2147483647);
+    prefs.setInt("key with <xml> & \"quotes\"", 7);
+    ASSERT_TRUE(prefs.flush());
+
+    prefs.load(file());
+    EXPECT_FALSE(prefs.getBool("kPreference_sound", true));
+    EXPECT_TRUE(prefs.getBool("kPreference_music", false));
+    EXPECT_EQ(prefs.getInt("kPreference_coin", 200), -35);
+    EXPECT_EQ(prefs.getInt("kPerference_destory_bubble_count", 0), 2147483647);
+    EXPECT_EQ(prefs.getInt("key with <xml> & \"quotes\"", 0), 7);
+    // A value of the other kind counts as absent.
+    EXPECT_EQ(prefs.getInt("kPreference_music", 5), 5);
+    EXPECT_TRUE(prefs.getBool("kPreference_coin", true));
+
+    const std::string text = testsupport::readFile(file());
+    EXPECT_NE(text.find("kPreference_coin"), std::string::npos) << text;
+    EXPECT_TRUE(testsupport::filesStartingWith(folder.path(), "preferences.xml.tmp").empty());
+}
+
+TEST_F(PreferencesTest, UnflushedChangesAreNotOnDisk) {
+    prefs.load(file());
+    prefs.setInt("kPreference_coin", 10);
+    ASSERT_TRUE(prefs.flush());
+    prefs.setInt("kPreference_coin", 99);
+    prefs.load(file());
+    EXPECT_EQ(prefs.getInt("kPreference_coin", 200), 10);
+}
+
+TEST_F(PreferencesTest, CorruptFilesAreKeptAsideAndTheStoreStartsFromDefaults) {
+    const std::string cases[] = {
+        "this is not xml <<<",
+        "<other><int key=\"a\" value=\"1\"/></other>",
+        "<preferences><int key=\"kPreference_coin\" value=\"many\"/></preferences>",
+        "<preferences><bool key=\"kPreference_sound\" value=\"yes\"/></preferences>",
+        "<preferences><int value=\"3\"/></preferences>",
+        "<preferences><int key=\"kPreference_coin\" value=\"99999999999\"/></preferences>",
+    };
+    for (const std::string& content : cases) {
+        TempFolder local;
+        const std::string path = local / "preferences.xml";
+        testsupport::writeFile(path, content);
+
+        testsupport::CapturedLog log;
+        prefs.load(path);
+        EXPECT_EQ(prefs.getInt("kPreference_coin", 200), 200) << content;
+        EXPECT_TRUE(log.contains("cannot be used")) << content;
+
+        const auto aside = testsupport::filesStartingWith(local.path(), "preferences.xml.corrupt-");
+        ASSERT_EQ(aside.size(), 1u) << content;
+        EXPECT_EQ(testsupport::readFile(local / aside.front()), content);
+        EXPECT_FALSE(std::filesystem::exists(path));
+
+        prefs.setInt("kPreference_coin", 5);
+        EXPECT_TRUE(prefs.flush());
+        prefs.load(path);
+        EXPECT_EQ(prefs.getInt("kPreference_coin", 200), 5);
+    }
+}
+
+TEST_F(PreferencesTest, FlushInterruptedBeforeTheRenameLeavesThePreviousFile) {
+    prefs.load(file());
+    prefs.setInt("kPreference_coin", 300);
+    ASSERT_TRUE(prefs.flush());
+    const std::string before = testsupport::readFile(file());
+
+    prefs.setInt("kPreference_coin", 1);
+    prefs.setBool("kPreference_sound", false);
+    bool synced = false;
+    prefs.setBeforeReplaceHook([&] {
+        // The new content is complete on disk beside the old file at this moment.
+        const auto temporaries = testsupport::filesStartingWith(folder.path(), "preferences.xml.tmp");
+        synced = temporaries.size() == 1 &&
+                 testsupport::readFile(folder / temporaries.front()).find("value=\"1\"") != std::string::npos;
+        return false;
+    });
+    testsupport::CapturedLog log;
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_TRUE(synced);
+    EXPECT_TRUE(log.contains("previous file is unchanged"));
+    EXPECT_EQ(testsupport::readFile(file()), before);
+
+    prefs.setBeforeReplaceHook({});
+    prefs.load(file());
+    EXPECT_EQ(prefs.getInt("kPreference_coin", 200), 300);
+    EXPECT_TRUE(prefs.getBool("kPreference_sound", true));
+}
+
+TEST_F(PreferencesTest, DefaultFileLivesInTheWritablePath) {
+    engine::Files::instance().setDataRoot(folder / "data");
+    prefs.load();
+    prefs.setBool("kPreference_music", true);
+    ASSERT_TRUE(prefs.flush());
+    EXPECT_EQ(prefs.path(), folder / "data/files/preferences.xml");
+    EXPECT_TRUE(std::filesystem::exists(prefs.path()));
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+// InfoLayer: labels and the coin text rule, the world-2 gauge, the aim prop's disabling, the award
+// poll and the pause dialog opened by the pause button or a key release.
+#include "overlays/InfoLayer.h"
+
+#include "engine/director/Director.h"
+#include "engine/director/EventDispatcher.h"
+#include "engine/director/EventListenerTouchOneByOne.h"
+#include "engine/platform/HostMethods.h"
+#include "engine/scene/CharMapLabel.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "overlays/PauseLayer.h"
+#include "platform/AndroidBridge.h"
+#include "storage/KxConfig.h"
+#include "support/OverlayStage.h"
+#include "toolkit/KxButton.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using engine::Vec2;
+
+constexpr Vec2 kPauseButton{660, 1125};
+constexpr Vec2 kAimButton{207, 41};
+
+engine::CharMapLabel* labelAt(engine::Node* layer, Vec2 position) {
+    for (engine::Node* child : layer->getChildren()) {
+        auto* label = dynamic_cast<engine::CharMapLabel*>(child);
+        if (label != nullptr && label->getPosition() == position) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<PauseLayer*> pauseDialogs(engine::Node* scene) {
+    std::vector<PauseLayer*> dialogs;
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* dialog = dynamic_cast<PauseLayer*>(child)) {
+            dialogs.push_back(dialog);
+        }
+    }
+    return dialogs;
+}
+
+class InfoLayerTest : public overlaytest::OverlayStage {
+protected:
+    InfoLayer* addInfoLayer(GameType type, int level = 7) {
+        scene = runPlainScene();
+        InfoLayer* layer = InfoLayer::createInfoLayer(type, level);
+        EXPECT_NE(layer, nullptr);
+        scene->addChild(layer, 2);
+        harness.step();
+        return layer;
+    }
+
+    engine::Director* director() { return engine::Director::getInstance(); }
+
+    engine::Scene* scene = nullptr;
+};
+
+TEST_F(InfoLayerTest, LabelsShowLevelScoreAndCoins) {
+    KxConfig::getConfig()->setCoins(420);
+    InfoLayer* layer = addInfoLayer(World1, 17);
+    ASSERT_NE(labelAt(layer, {148, 1059}), nullptr);
+    EXPECT_EQ(labelAt(layer, {148, 1059})->getString(), "17");
+    EXPECT_EQ(labelAt(layer, {360, 1086})->getString(), "0");
+    EXPECT_EQ(labelAt(layer, {575, 1059})->getString(), "420");
+    EXPECT_EQ(labelAt(layer, {62, 19})->getString(), "30");
+    EXPECT_EQ(labelAt(layer, {207, 19})->getString(), "50");
+    EXPECT_FLOAT_EQ(labelAt(layer, {575, 1059})->getScale(), 0.6f);
+}
+
+TEST_F(InfoLayerTest, CoinTextCapsAt99999WithAPlusSign) {
+    const struct {
+        int coins;
+        const char* text;
+    } cases[] = {{0, "0"}, {99999, "99999"}, {100000, "+99999"}, {2000000, "+99999"}};
+    InfoLayer* layer = addInfoLayer(World1);
+    for (const auto& c : cases) {
+        EXPECT_EQ(InfoLayer::coinText(c.coins), c.text);
+        KxConfig::getConfig()->setCoins(c.coins);
+        layer->updateCoinLabel();
+        EXPECT_EQ(labelAt(layer, {575, 1059})->getString(), c.text) << c.coins;
+    }
+}
+
+TEST_F(InfoLayerTest, OnlyWorldTwoHasTheGaugeAndItNeverGoesDown) {
+    InfoLayer* first = addInfoLayer(World1);
+    EXPECT_EQ(first->getChildByTag(InfoLayer::kGaugeTag), nullptr);
+    first->updateProgress(0.5f);
+
+    InfoLayer* second = InfoLayer::createInfoLayer(World2, 3);
+    auto* gauge = dynamic_cast<engine::ProgressTimer*>(second->getChildByTag(InfoLayer::kGaugeTag));
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->getPosition(), (Vec2{645, 54}));
+    EXPECT_FLOAT_EQ(gauge->getRotation(), -29.0f);
+    EXPECT_FLOAT_EQ(gauge->getPercentage(), 0.0f);
+    second->updateProgress(0.4f);
+    EXPECT_FLOAT_EQ(gauge->getPercentage(), 40.0f);
+    second->updateProgress(0.2f);
+    EXPECT_FLOAT_EQ(gauge->getPercentage(), 40.0f);
+    second->updateProgress(0.75f);
+    EXPECT_FLOAT_EQ(gauge->getPercentage(), 75.0f);
+}
+
+TEST_F(InfoLayerTest, TheBoughtAimPropBecomesADeadPicture) {
+    InfoLayer* layer = addInfoLayer(World1);
+    auto* aim = dynamic_cast<KxButton*>(layer->getChildByTag(InfoLayer::kAimButtonTag));
+    ASSERT_NE(aim, nullptr);
+    const size_t listeners = director()->getEventDispatcher()->getListenerCount();
+    layer->disableAimatProp();
+    EXPECT_FALSE(aim->_callback);
+    EXPECT_EQ(director()->getEventDispatcher()->getListenerCount(), listeners - 1);
+    EXPECT_TRUE(aim->isFrameDisplayed(
+        engine::SpriteFrameCache::instance().getSpriteFrameByName(INGAMES.aim_at_unable)));
+
+    // The touch now falls through to whatever lies below.
+    int below = 0;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) { return ++below > 0; };
+    director()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 10);
+    harness.tap(kAimButton);
+    EXPECT_EQ(below, 1);
+}
+
+TEST_F(InfoLayerTest, AwardCoinsArePolledOnceASecond) {
+    std::vector<int> answers = {0, 25, -5};
+    size_t asked = 0;
+    engine::HostMethods::instance().registerMethod(
+        AndroidBridge::kGameLibActivity, "getAwardCoins", engine::HostMethods::kIntSignature, [&] {
+            const int answer = asked < answers.size() ? answers[asked] : 0;
+            ++asked;
+            return answer;
+        });
+    KxConfig::getConfig()->setCoins(100);
+    InfoLayer* layer = addInfoLayer(World1);
+    harness.step(30);
+    EXPECT_EQ(asked, 0u);
+    harness.step(35);
+    EXPECT_EQ(asked, 1u);
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 100);
+    harness.step(60);
+    EXPECT_EQ(asked, 2u);
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 125);
+    EXPECT_EQ(labelAt(layer, {575, 1059})->getString(), "125");
+    harness.step(60);
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 125) << "a negative answer adds nothing";
+    engine::HostMethods::instance().clear();
+}
+
+TEST_F(InfoLayerTest, ThePauseButtonPausesAndOpensOneDialog) {
+    addInfoLayer(World1);
+    harness.tap(kPauseButton);
+    EXPECT_TRUE(director()->isPaused());
+    EXPECT_TRUE(harness.logContains("paused clicked..."));
+    ASSERT_EQ(pauseDialogs(scene).size(), 1u);
+    EXPECT_EQ(pauseDialogs(scene).front()->getLocalZOrder(), 5);
+
+    // The dialog swallows the touch: the pause button under it stays dead.
+    harness.tap(kPauseButton);
+    harness.step();
+    EXPECT_EQ(pauseDialogs(scene).size(), 1u);
+}
+
+TEST_F(InfoLayerTest, ABackKeyWhileTheDialogIsOpenDoesNotStackASecondOne) {
+    addInfoLayer(World2);
+    harness.key(engine::KeyCode::Back);
+    EXPECT_TRUE(director()->isPaused());
+    EXPECT_EQ(pauseDialogs(scene).size(), 1u);
+    EXPECT_FALSE(harness.logContains("paused clicked..."));
+
+    harness.key(engine::KeyCode::Back);
+    harness.key(engine::KeyCode::Menu);
+    harness.step();
+    EXPECT_EQ(pauseDialogs(scene).size(), 1u);
+    EXPECT_TRUE(director()->isPaused());
+}
+
+TEST_F(InfoLayerTest, AnyReleasedKeyPausesTheGame) {
+    addInfoLayer(World1);
+    harness.key(engine::KeyCode::Space);
+    EXPECT_TRUE(director()->isPaused());
+    EXPECT_EQ(pauseDialogs(scene).size(), 1u);
+}
+
+TEST_F(InfoLayerTest, PausingStopsTheAwardPoll) {
+    size_t asked = 0;
+    engine::HostMethods::instance().registerMethod(AndroidBridge::kGameLibActivity, "getAwardCoins",
+                                                   engine::HostMethods::kIntSignature, [&] {
+                                                       ++asked;
+                                                       return 0;
+                                                   });
+    addInfoLayer(World1);
+    harness.key(engine::KeyCode::Back);
+    harness.step(180);
+    EXPECT_EQ(asked, 0u);
+    engine::HostMethods::instance().clear();
+}
+
+} // namespace

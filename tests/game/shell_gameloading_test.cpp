@@ -1,0 +1,116 @@
+// The game loading screen and the play scene: which atlases stay, which scene follows, and the
+// global game pointer across replays.
+#include "loading/GameLoading.h"
+
+#include <gtest/gtest.h>
+
+#include "app/Game.h"
+#include "engine/director/Director.h"
+#include "engine/platform/AudioService.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/HostMethods.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/HeadlessHarness.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
+#include "platform/CrossUtil.h"
+#include "resources/Res.h"
+#include "shell_fixture.h"
+
+namespace {
+
+class GameLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shelltest::useFreshDataRoot(data);
+        engine::Files::instance().setResourceRoot(shelltest::writeResourceRoot(resources));
+        Res::getInstance()->initRes();
+        engine::AudioService::instance().useSilentBackend();
+        engine::HostMethods::instance().clear();
+        CrossUtil::loadOutGamesRes(); // as the main menu leaves them
+    }
+    void TearDown() override {
+        engine::SpriteFrameCache::instance().removeAllSpriteFrames();
+        engine::TextureCache::instance().removeAllTextures();
+    }
+
+    // Runs a scene holding the loading screen and steps until it is replaced; the new scene.
+    engine::Scene* loadLevel(GameType type, int level) {
+        engine::Scene* scene = engine::Scene::create();
+        GameLoading* loading = GameLoading::createGameLoading(type, level);
+        EXPECT_EQ(loading->getGameType(), type);
+        EXPECT_EQ(loading->getLevel(), level);
+        scene->addChild(loading);
+        scene->retain();
+        harness.run(scene);
+        harness.step();
+        for (int frame = 0; frame < 600 && director->getRunningScene() == scene; ++frame) {
+            harness.step();
+        }
+        EXPECT_EQ(loading->getCount(), GameLoading::kLoadCount);
+        scene->release();
+        return director->getRunningScene();
+    }
+
+    static bool menuAtlasesLoaded() {
+        auto& frames = engine::SpriteFrameCache::instance();
+        auto& textures = engine::TextureCache::instance();
+        return frames.hasSpriteFrame(OUTGAMES.main_bg) && frames.hasSpriteFrame(OUTGAMES.btn_help) &&
+               textures.getTextureForKey("images/out_games/out_games.pvr.ccz") != nullptr &&
+               textures.getTextureForKey("images/out_games/us/out_games_btn.pvr.ccz") != nullptr;
+    }
+    static bool inGameAtlasesLoaded() {
+        auto& frames = engine::SpriteFrameCache::instance();
+        return frames.hasSpriteFrame(INGAMES.worldbg1) && frames.hasSpriteFrame(INGAMES.ball_1) &&
+               frames.hasSpriteFrame(INGAMES.ready);
+    }
+
+    shelltest::TempDir data{"gameloading"};
+    shelltest::TempDir resources{"gameloading-res"};
+    engine::testing::HeadlessHarness harness;
+    engine::Director* director = engine::Director::getInstance();
+};
+
+TEST_F(GameLoadingTest, FirstLevelKeepsTheMenuAtlasesAndOpensTheHelpPages) {
+    engine::Scene* next = loadLevel(World2, 1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(dynamic_cast<Game*>(next), nullptr);
+    EXPECT_TRUE(menuAtlasesLoaded());
+    EXPECT_TRUE(inGameAtlasesLoaded());
+}
+
+TEST_F(GameLoadingTest, OtherLevelsReleaseTheMenuAtlasesAndOpenTheGame) {
+    engine::Scene* next = loadLevel(World2, 7);
+    auto* game = dynamic_cast<Game*>(next);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->getGameType(), World2);
+    EXPECT_EQ(game->getLevel(), 7);
+    EXPECT_EQ(game->getScore(), 0);
+    EXPECT_EQ(Game::_globalGame, game);
+    EXPECT_FALSE(engine::SpriteFrameCache::instance().hasSpriteFrame(OUTGAMES.main_bg));
+    EXPECT_EQ(engine::TextureCache::instance().getTextureForKey("images/out_games/out_games.pvr.ccz"),
+              nullptr);
+    EXPECT_TRUE(inGameAtlasesLoaded());
+}
+
+TEST_F(GameLoadingTest, ReplayPointsTheGlobalGameAtTheNewSceneAndLeavingClearsIt) {
+    auto* first = dynamic_cast<Game*>(loadLevel(World1, 4));
+    ASSERT_NE(first, nullptr);
+    first->addScore(150);
+    first->addScore(25);
+    EXPECT_EQ(first->getScore(), 175);
+
+    Game* replay = Game::createGame(World1, 4);
+    ASSERT_NE(replay, nullptr);
+    director->replaceScene(replay);
+    harness.step(2); // the first scene is destroyed; it must not clear the replay's pointer
+    EXPECT_EQ(director->getRunningScene(), replay);
+    EXPECT_EQ(Game::_globalGame, replay);
+    EXPECT_EQ(replay->getScore(), 0);
+
+    director->replaceScene(engine::Scene::create());
+    harness.step(2);
+    EXPECT_EQ(Game::_globalGame, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+// Start-up: the design-resolution policy, the loading screen's six loads and its move to the menu.
+#include "app/AppDelegate.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/director/Director.h"
+#include "engine/platform/AudioService.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/HostMethods.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/View.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/HeadlessHarness.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
+#include "loading/Loading.h"
+#include "resources/Res.h"
+#include "shell_fixture.h"
+#include "storage/DBUtil.h"
+#include "storage/KxConfig.h"
+
+namespace {
+
+using engine::ResolutionPolicy;
+
+struct FramePolicy {
+    int width;
+    int height;
+    ResolutionPolicy expected;
+};
+
+class ResolutionPolicyTest : public ::testing::TestWithParam<FramePolicy> {};
+
+TEST_P(ResolutionPolicyTest, StartUpPicksThePolicyByAspectRatio) {
+    const FramePolicy& frame = GetParam();
+    // Start from the other policy, so only the start-up can set the expected one.
+    ResolutionPolicy other =
+        frame.expected == ResolutionPolicy::ShowAll ? ResolutionPolicy::ExactFit : ResolutionPolicy::ShowAll;
+    shelltest::TempDir data{"policy"};
+    shelltest::useFreshDataRoot(data);
+    engine::testing::HeadlessHarness harness(frame.width, frame.height, other);
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    engine::View* view = engine::Director::getInstance()->getOpenGLView();
+    EXPECT_EQ(view->getResolutionPolicy(), frame.expected);
+    EXPECT_EQ(view->getDesignResolutionSize().width, 720.0f);
+    EXPECT_EQ(view->getDesignResolutionSize().height, 1280.0f);
+    EXPECT_EQ(AppDelegate::policyForFrame(engine::Size{float(frame.width), float(frame.height)}),
+              frame.expected);
+}
+
+// 680 / 1000 in single precision is 0.68000001, above the double 0.68.
+INSTANTIATE_TEST_SUITE_P(Frames, ResolutionPolicyTest,
+                         ::testing::Values(FramePolicy{1536, 2048, ResolutionPolicy::ShowAll},
+                                           FramePolicy{1080, 1920, ResolutionPolicy::ExactFit},
+                                           FramePolicy{1280, 1920, ResolutionPolicy::ExactFit},
+                                           FramePolicy{680, 1000, ResolutionPolicy::ShowAll}));
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shelltest::useFreshDataRoot(data);
+        engine::AudioService::instance().useSilentBackend();
+        engine::HostMethods::instance().clear();
+    }
+    void TearDown() override {
+        engine::SpriteFrameCache::instance().removeAllSpriteFrames();
+        engine::TextureCache::instance().removeAllTextures();
+    }
+
+    // Launches and steps frame by frame until the loading scene is replaced; answers the loads the
+    // loading screen had completed in the last frame it was running.
+    int launchAndWaitForMenu(engine::testing::HeadlessHarness& harness) {
+        AppDelegate app;
+        EXPECT_TRUE(app.applicationDidFinishLaunching());
+        harness.step();
+        engine::Scene* loadingScene = engine::Director::getInstance()->getRunningScene();
+        EXPECT_NE(loadingScene, nullptr);
+        loadingScene->retain();
+        int countWhileShown = -1;
+        for (int frame = 0; frame < 600 && engine::Director::getInstance()->getRunningScene() == loadingScene;
+             ++frame) {
+            auto* loading = dynamic_cast<Loading*>(loadingScene->getChildren().at(0));
+            countWhileShown = loading->getCount();
+            EXPECT_EQ(harness.logContains("check...."), countWhileShown == Loading::kLoadCount);
+            harness.step();
+        }
+        EXPECT_NE(engine::Director::getInstance()->getRunningScene(), loadingScene);
+        loadingScene->release();
+        return countWhileShown;
+    }
+
+    shelltest::TempDir data{"startup"};
+    shelltest::TempDir resources{"startup-res"};
+};
+
+TEST_F(StartUpTest, MenuFollowsOnlyAfterAllSixLoads) {
+    engine::Files::instance().setResourceRoot(shelltest::writeResourceRoot(resources));
+    engine::testing::HeadlessHarness harness;
+    EXPECT_EQ(launchAndWaitForMenu(harness), Loading::kLoadCount);
+
+    EXPECT_TRUE(harness.logContains("public load complete"));
+    EXPECT_TRUE(harness.logContains("out_games load complete"));
+    EXPECT_TRUE(harness.logContains("sqliteFullPath : " + DBUtil::getSqliteFullPath()));
+    auto& textures = engine::TextureCache::instance();
+    auto& frames = engine::SpriteFrameCache::instance();
+    EXPECT_EQ(textures.getTextureForKey("loading.png"), nullptr);
+    for (const std::string& image : {LBL.number, LBL.score_number, LBL.combo_text}) {
+        EXPECT_NE(textures.getTextureForKey(image), nullptr) << image;
+    }
+    for (const std::string& frame : {PUB.coin, OUTGAMES.main_bg, OUTGAMES.btn_help}) {
+        EXPECT_TRUE(frames.hasSpriteFrame(frame)) << frame;
+    }
+}
+
+TEST_F(StartUpTest, MissingResourcesStillReachTheMenu) {
+    engine::Files::instance().setResourceRoot(resources.str()); // empty
+    engine::testing::HeadlessHarness harness;
+    EXPECT_EQ(launchAndWaitForMenu(harness), Loading::kLoadCount);
+    EXPECT_TRUE(harness.logContains("images/public/public.pvr.ccz could not be loaded"));
+    EXPECT_TRUE(harness.logContains("number.png could not be loaded"));
+    EXPECT_TRUE(harness.logContains("check...."));
+}
+
+TEST_F(StartUpTest, CatalogueIsFilledAndImagesResolveFromTheImagesFolder) {
+    engine::Files::instance().setResourceRoot(shelltest::writeResourceRoot(resources));
+    Res::getInstance()->initRes();
+    EXPECT_EQ(Res::getInstance(), Res::getInstance());
+    EXPECT_EQ(PUB.iap_item0, "iap_item0.png");
+    EXPECT_EQ(INGAMES.worldbg1, "worldbg1.png");
+    EXPECT_EQ(OUTGAMES.setings_clicked, "setings_clicked.png");
+    EXPECT_EQ(HELP.arrow_des, "arrow_des.png");
+    EXPECT_EQ(LBL.combo_text, "combo_text.png");
+    engine::Files& files = engine::Files::instance();
+    EXPECT_EQ(files.fullPath("number.png"), (resources.path() / "images/number.png").string());
+    EXPECT_EQ(files.fullPath("images/public/public.plist"),
+              (resources.path() / "images/public/public.plist").string());
+}
+
+TEST_F(StartUpTest, BackgroundSavesTheSettingsAndStopsTheFrameLoop) {
+    engine::Files::instance().setResourceRoot(shelltest::writeResourceRoot(resources));
+    engine::testing::HeadlessHarness harness;
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    KxConfig::getConfig()->addCoins(11);
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
+    engine::Preferences::instance().load();
+    EXPECT_EQ(engine::Preferences::instance().getInt("kPreference_coin", 0), 211);
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The desktop host classes through the host-method registry, as the game calls them.
+#include "host/DesktopHost.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/HostMethods.h"
+#include "host/AppActivity.h"
+#include "host/GameLibActivity.h"
+#include "host/SqliteUtil.h"
+#include "support/CapturedLog.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using engine::HostMethods;
+using host::GameLibActivity;
+using testsupport::TempFolder;
+
+constexpr const char* kLib = GameLibActivity::kClassPath;
+constexpr const char* kApp = host::AppActivity::kClassPath;
+constexpr const char* kSqlite = host::SqliteUtil::kClassPath;
+
+class DesktopHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        methods.clear();
+        host::DesktopHost::registerAll(methods);
+        engine::Files::instance().setResourceRoot(resources.path().string());
+        engine::Files::instance().setDataRoot(data.path().string());
+    }
+    void TearDown() override {
+        methods.clear();
+        engine::Files::instance().setResourceRoot("");
+        engine::Files::instance().setDataRoot("");
+    }
+
+    std::optional<int> awardCoins() { return methods.callInt(kLib, "getAwardCoins"); }
+
+    HostMethods& methods = HostMethods::instance();
+    TempFolder resources;
+    TempFolder data;
+};
+
+TEST_F(DesktopHostTest, EveryHostMethodIsRegisteredWithItsSignature) {
+    for (const char* name : {"showLeaderboard", "setAdBannerAtTop", "setAdBannerHidden",
+                             "setAdBannerAtBottom", "share", "rate", "showChartBoost", "showApplist"}) {
+        EXPECT_TRUE(methods.has(kLib, name, "()V")) << name;
+    }
+    EXPECT_TRUE(methods.has(kLib, "getAwardCoins", "()I"));
+    EXPECT_TRUE(methods.has(kApp, "submitScore", "(II)V"));
+    EXPECT_TRUE(methods.has(kSqlite, "copySqlite", "()V"));
+
+    testsupport::CapturedLog log;
+    for (const char* name : {"setAdBannerAtTop", "setAdBannerHidden", "setAdBannerAtBottom", "showChartBoost",
+                             "rate", "showApplist", "share"}) {
+        EXPECT_TRUE(methods.callVoid(kLib, name));
+    }
+    EXPECT_EQ(log.lines().size(), 7u);
+    EXPECT_TRUE(log.contains(GameLibActivity::kShareText));
+}
+
+TEST_F(DesktopHostTest, CopySqlitePlacesThePackagedDatabaseOnceAndNeverOverwrites) {
+    testsupport::writeFile(resources / "bub", "packaged database v1");
+    const std::string target = data / "databases/bub";
+
+    EXPECT_TRUE(methods.callVoid(kSqlite, "copySqlite"));
+    EXPECT_EQ(testsupport::readFile(target), "packaged database v1");
+
+    // The player's database has changed since; a new package must not replace it.
+    testsupport::writeFile(target, "player progress");
+    testsupport::writeFile(resources / "bub", "packaged database v2");
+    EXPECT_TRUE(methods.callVoid(kSqlite, "copySqlite"));
+    EXPECT_TRUE(methods.callVoid(kSqlite, "copySqlite"));
+    EXPECT_EQ(testsupport::readFile(target), "player progress");
+    EXPECT_TRUE(testsupport::filesStartingWith(data / "databases", "bub.tmp").empty());
+}
+
+TEST_F(DesktopHostTest, MissingPackagedDatabaseIsLoggedAndNothingIsCreated) {
+    testsupport::CapturedLog log;
+    EXPECT_TRUE(methods.callVoid(kSqlite, "copySqlite"));
+    EXPECT_TRUE(log.contains("packaged database"));
+    EXPECT_FALSE(std::filesystem::exists(data / "databases/bub"));
+}
+
+TEST_F(DesktopHostTest, AwardedCoinsAreReportedExactlyOnce) {
+    EXPECT_EQ(awardCoins(), 0);
+    testsupport::writeFile(data / "award_coins", "25\n");
+    EXPECT_EQ(awardCoins(), 25);
+    EXPECT_EQ(awardCoins(), 0);
+    EXPECT_FALSE(std::filesystem::exists(data / "award_coins"));
+
+    testsupport::writeFile(data / "award_coins", "10\n-3 40\n");
+    EXPECT_EQ(awardCoins(), 47);
+    EXPECT_EQ(awardCoins(), 0);
+    EXPECT_TRUE(testsupport::filesStartingWith(data.path(), "award_coins").empty());
+}
+
+TEST_F(DesktopHostTest, AnAwardClaimLeftBehindIsCollectedOnTheNextCall) {
+    // A claim renamed away by a call that ended before reading it.
+    testsupport::writeFile(data / "award_coins.claimed-1-1-1", "7");
+    testsupport::writeFile(data / "award_coins", "5");
+    EXPECT_EQ(awardCoins(), 12);
+    EXPECT_EQ(awardCoins(), 0);
+
+    // A file just created and not yet written waits for its writer.
+    testsupport::writeFile(data / "award_coins", "");
+    EXPECT_EQ(awardCoins(), 0);
+    const auto pending = testsupport::filesStartingWith(data.path(), "award_coins.claimed-");
+    ASSERT_EQ(pending.size(), 1u);
+    testsupport::writeFile(data / pending.front(), "9");
+    EXPECT_EQ(awardCoins(), 9);
+    EXPECT_EQ(awardCoins(), 0);
+}
+
+TEST_F(DesktopHostTest, AnAwardFileThatIsNotANumberIsKeptAside) {
+    testsupport::writeFile(data / "award_coins", "lots of coins");
+    testsupport::CapturedLog log;
+    EXPECT_EQ(awardCoins(), 0);
+    EXPECT_TRUE(log.contains("is not a number of coins"));
+    const auto aside = testsupport::filesStartingWith(data.path(), "award_coins.invalid-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(testsupport::readFile(data / aside.front()), "lots of coins");
+    EXPECT_EQ(awardCoins(), 0);
+}
+
+TEST_F(DesktopHostTest, LeaderboardKeepsTheBestTotalPerBoard) {
+    EXPECT_TRUE(methods.callVoid(kApp, "submitScore", 1200, 0));
+    EXPECT_TRUE(methods.callVoid(kApp, "submitScore", 900, 0));
+    EXPECT_TRUE(methods.callVoid(kApp, "submitScore", 300, 1));
+    EXPECT_TRUE(methods.callVoid(kApp, "submitScore", 1500, 1));
+
+    testsupport::CapturedLog log;
+    EXPECT_TRUE(methods.callVoid(kLib, "showLeaderboard"));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Leaderboard: board 0 best total 1200",
+                                                     "Leaderboard: board 1 best total 1500"}));
+    EXPECT_EQ(testsupport::readFile(data / "leaderboard"), "0 1200\n1 1500\n");
+}
+
+TEST_F(DesktopHostTest, EmptyLeaderboardSaysSo) {
+    testsupport::CapturedLog log;
+    methods.callVoid(kLib, "showLeaderboard");
+    EXPECT_TRUE(log.contains("no scores yet"));
+}
+
+} // namespace
