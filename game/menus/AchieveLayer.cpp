@@ -3,6 +3,7 @@
 
 #include "app/Constants.h"
 #include "menus/MainMenu.h"
+#include "menus/RowSlide.h"
 #include "menus/SettingLayer.h"
 #include "resources/Res.h"
 #include "storage/DBUtil.h"
@@ -10,9 +11,7 @@
 #include "toolkit/KxButton.h"
 #include "toolkit/KxTableView.h"
 
-#include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveBy.h"
-#include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
@@ -37,7 +36,6 @@ enum Tag {
 };
 enum State { kLocked = 0, kEarned = 1, kTaken = 2 };
 constexpr int kLanguageChinese = 1;
-constexpr float kSlide = 720.0f;
 constexpr float kSlideTime = 0.6f;
 constexpr float kHeaderShift = 200.0f;
 constexpr const char* kStayDisabledKey = "stayDisabled";
@@ -309,81 +307,33 @@ void AchieveLayer::reward(KxButton* button)
     disable(button);
 }
 
-std::vector<engine::TableViewCell*> AchieveLayer::heldCells() const
-{
-    std::vector<engine::TableViewCell*> cells;
-    KxTableView* table = getTable();
-    if (table == nullptr) {
-        return cells;
-    }
-    for (int i = 0; i < kAchieveCount; ++i) {
-        if (engine::TableViewCell* cell = table->getTableView()->cellAtIndex(i)) {
-            cells.push_back(cell);
-        }
-    }
-    return cells;
-}
-
 void AchieveLayer::playEnterAnimation()
 {
     setInputEnabled(false);
-    const std::vector<engine::TableViewCell*> cells = heldCells();
-    bool inputQueued = false;
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        engine::Node* plate = cells[k]->getChildByTag(kPlateTag);
-        if (plate == nullptr) {
-            continue;
-        }
-        const float d = k % 2 == 1 ? kSlide : -kSlide;
-        plate->setPositionX(plate->getPositionX() + d);
-        auto* move = engine::MoveBy::create(kSlideTime, {-d, 0.0f});
-        if (k + 1 == cells.size()) {
-            plate->runAction(engine::Sequence::create(move, engine::CallFunc::create([] { setInputEnabled(true); })));
-            inputQueued = true;
-        } else {
-            plate->runAction(move);
-        }
-    }
-    if (!inputQueued) {
-        setInputEnabled(true);
-    }
-    for (int tag : {kBackTag, kTitleTag}) {
-        if (engine::Node* node = getChildByTag(tag)) {
-            node->runAction(engine::MoveBy::create(kSlideTime, {0.0f, -kHeaderShift}));
-        }
-    }
+    slideRowsIn(heldPlates(tableView(), kPlateTag), [] { setInputEnabled(true); });
+    shiftHeader(-kHeaderShift);
 }
 
 void AchieveLayer::playExitAnimation(std::function<void()> callback)
 {
     setInputEnabled(false);
-    const std::vector<engine::TableViewCell*> cells = heldCells();
-    bool callbackQueued = false;
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        engine::Node* plate = cells[k]->getChildByTag(kPlateTag);
-        if (plate == nullptr) {
-            continue;
-        }
-        auto* move = engine::MoveBy::create(kSlideTime, {k % 2 == 1 ? kSlide : -kSlide, 0.0f});
-        if (k + 1 == cells.size()) {
-            plate->runAction(engine::Sequence::create(move, engine::CallFunc::create([callback] {
-                if (callback) {
-                    callback();
-                }
-            })));
-            callbackQueued = true;
-        } else {
-            plate->runAction(move);
-        }
-    }
+    slideRowsOut(heldPlates(tableView(), kPlateTag), std::move(callback));
+    shiftHeader(kHeaderShift);
+}
+
+void AchieveLayer::shiftHeader(float dy)
+{
     for (int tag : {kBackTag, kTitleTag}) {
         if (engine::Node* node = getChildByTag(tag)) {
-            node->runAction(engine::MoveBy::create(kSlideTime, {0.0f, kHeaderShift}));
+            node->runAction(engine::MoveBy::create(kSlideTime, {0.0f, dy}));
         }
     }
-    if (!callbackQueued && callback) {
-        callback();
-    }
+}
+
+engine::TableView* AchieveLayer::tableView() const
+{
+    KxTableView* table = getTable();
+    return table != nullptr ? table->getTableView() : nullptr;
 }
 
 void AchieveLayer::backToSettings()

@@ -49,7 +49,8 @@ private:
     void fillTexts();
     void buildCell(engine::TableViewCell* cell, const AchieveItem& item);
     void refreshCell(engine::TableViewCell* cell, AchieveItem& item);
-    std::vector<engine::TableViewCell*> heldCells() const;
+    void shiftHeader(float dy);
+    engine::TableView* tableView() const;
     void backToSettings();
 
     std::vector<AchieveItem> mAchieveItems;

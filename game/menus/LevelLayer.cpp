@@ -2,8 +2,9 @@
 #include "menus/LevelLayer.h"
 
 #include "app/Constants.h"
-#include "loading/GameLoading.h"
+#include "app/SceneFlow.h"
 #include "menus/MainMenu.h"
+#include "menus/RowSlide.h"
 #include "resources/Res.h"
 #include "storage/DBUtil.h"
 #include "storage/KxConfig.h"
@@ -18,7 +19,6 @@
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/scene/CharMapLabel.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TableView.h"
 #include "engine/scene/TableViewCell.h"
@@ -35,7 +35,6 @@ enum Tag {
     kBackTag = 5,
     kTitleTag = 6,
 };
-constexpr float kSlide = 720.0f;
 constexpr float kSlideTime = 0.6f;
 constexpr float kHeaderShift = 200.0f;
 constexpr int kOpeningRowFromTop = 4;
@@ -263,87 +262,37 @@ void LevelLayer::tableCellTouched(engine::TableView* table, engine::TableViewCel
 void LevelLayer::launch(engine::TableView* table, int level)
 {
     engine::log("level : %d", level);
-    engine::Scene* scene = engine::Scene::create();
-    if (GameLoading* loading = GameLoading::createGameLoading(mGameType, level)) {
-        scene->addChild(loading);
-    }
-    engine::Director::getInstance()->replaceScene(scene);
+    engine::Director::getInstance()->replaceScene(SceneFlow::createGameLoadingScene(mGameType, level));
     table->setTouchEnabled(true);
-}
-
-std::vector<engine::TableViewCell*> LevelLayer::heldCells() const
-{
-    std::vector<engine::TableViewCell*> cells;
-    KxTableView* table = getTable();
-    if (table == nullptr) {
-        return cells;
-    }
-    for (int i = 0; i < kLevelCount; ++i) {
-        if (engine::TableViewCell* cell = table->getTableView()->cellAtIndex(i)) {
-            cells.push_back(cell);
-        }
-    }
-    return cells;
 }
 
 void LevelLayer::playEnterAnimation()
 {
     setInputEnabled(false);
-    const std::vector<engine::TableViewCell*> cells = heldCells();
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        engine::Node* plate = cells[k]->getChildByTag(kPlateTag);
-        if (plate == nullptr) {
-            continue;
-        }
-        const float d = k % 2 == 1 ? kSlide : -kSlide;
-        plate->setPositionX(plate->getPositionX() + d);
-        auto* move = engine::MoveBy::create(kSlideTime, {-d, 0.0f});
-        if (k + 1 == cells.size()) {
-            plate->runAction(engine::Sequence::create(move, engine::CallFunc::create([] { setInputEnabled(true); })));
-        } else {
-            plate->runAction(move);
-        }
-    }
-    if (cells.empty()) {
-        setInputEnabled(true);
-    }
-    for (int tag : {kBackTag, kTitleTag}) {
-        if (engine::Node* node = getChildByTag(tag)) {
-            node->runAction(engine::MoveBy::create(kSlideTime, {0.0f, -kHeaderShift}));
-        }
-    }
+    slideRowsIn(heldPlates(tableView(), kPlateTag), [] { setInputEnabled(true); });
+    shiftHeader(-kHeaderShift);
 }
 
 void LevelLayer::playExitAnimation(std::function<void()> callback)
 {
     setInputEnabled(false);
-    const std::vector<engine::TableViewCell*> cells = heldCells();
-    bool callbackQueued = false;
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        engine::Node* plate = cells[k]->getChildByTag(kPlateTag);
-        if (plate == nullptr) {
-            continue;
-        }
-        auto* move = engine::MoveBy::create(kSlideTime, {k % 2 == 1 ? kSlide : -kSlide, 0.0f});
-        if (k + 1 == cells.size()) {
-            plate->runAction(engine::Sequence::create(move, engine::CallFunc::create([callback] {
-                if (callback) {
-                    callback();
-                }
-            })));
-            callbackQueued = true;
-        } else {
-            plate->runAction(move);
-        }
-    }
+    slideRowsOut(heldPlates(tableView(), kPlateTag), std::move(callback));
+    shiftHeader(kHeaderShift);
+}
+
+void LevelLayer::shiftHeader(float dy)
+{
     for (int tag : {kBackTag, kTitleTag}) {
         if (engine::Node* node = getChildByTag(tag)) {
-            node->runAction(engine::MoveBy::create(kSlideTime, {0.0f, kHeaderShift}));
+            node->runAction(engine::MoveBy::create(kSlideTime, {0.0f, dy}));
         }
     }
-    if (!callbackQueued && callback) {
-        callback();
-    }
+}
+
+engine::TableView* LevelLayer::tableView() const
+{
+    KxTableView* table = getTable();
+    return table != nullptr ? table->getTableView() : nullptr;
 }
 
 void LevelLayer::backToMenu()

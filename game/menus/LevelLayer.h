@@ -47,7 +47,8 @@ private:
     void readLevels();
     void buildCell(engine::TableViewCell* cell);
     void refreshCell(engine::TableViewCell* cell, int idx);
-    std::vector<engine::TableViewCell*> heldCells() const;
+    void shiftHeader(float dy);
+    engine::TableView* tableView() const;
     void launch(engine::TableView* table, int level);
     void backToMenu();
 

@@ -13,6 +13,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
