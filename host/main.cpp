@@ -1,9 +1,11 @@
 // The popcomb program: parses the command line, sets up the platform services and runs the game.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/CommandLine.h"
+#include "host/InputScript.h"
 #include "host/ProgramSetup.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +23,15 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::printf("popcomb %s\n", POPCOMB_VERSION);
         return 0;
+    }
+    host::InputScript input;
+    if (!options.inputFile.empty()) {
+        auto loaded = host::InputScript::load(options.inputFile);
+        if (const auto* error = std::get_if<std::string>(&loaded)) {
+            std::fprintf(stderr, "popcomb: %s\n", error->c_str());
+            return 2;
+        }
+        input = std::move(std::get<host::InputScript>(loaded));
     }
     if (!host::ProgramSetup::configure(options, POPCOMB_DEFAULT_RESOURCES))
         return 1;

@@ -1,0 +1,83 @@
+// Groups of the resource build and the worker threads that run them.
+#include "AssetBuild.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "art/Atlases.h"
+#include "art/ContactSheet.h"
+#include "art/PlainImages.h"
+#include "atlas/AtlasWriter.h"
+#include "db/DatabaseBuilder.h"
+#include "levels/LevelCurve.h"
+#include "levels/LevelGenerator.h"
+#include "sound/Mp3Encoder.h"
+#include "sound/SoundBank.h"
+
+namespace assets {
+
+AssetBuild::AssetBuild(std::filesystem::path out, std::filesystem::path source, std::optional<engine::TextureKey> key)
+    : mTree(std::move(out)), mSource(std::move(source)), mKey(key) {}
+
+std::vector<AssetBuild::Group> AssetBuild::groups() {
+    std::vector<Group> list;
+    for (auto& atlas : Atlases::all()) {
+        list.push_back({atlas.path, [this, atlas]() { AtlasWriter::write(atlas, mTree, mKey ? &*mKey : nullptr); }});
+    }
+    list.push_back({"plain images", [this]() {
+                        for (const auto& f : PlainImages::all()) mTree.write("images/" + f.name, f.render().toPng());
+                    }});
+    for (const auto& recipe : SoundBank::recipes()) {
+        list.push_back({recipe.file, [this, &recipe]() {
+                            Synth synth = recipe.make();
+                            synth.normalise(SoundBank::kPeakDb);
+                            mTree.write("sounds/" + recipe.file, Mp3Encoder::encode(synth.samples(), Synth::kRate, 128));
+                        }});
+    }
+    for (int world : {1, 2}) {
+        list.push_back({"levels of world " + std::to_string(world), [this, world]() {
+                            for (int level = 1; level <= LevelCurve::kLevels; ++level) {
+                                std::string path = "levels/world" + std::to_string(world) + "/level_" + std::to_string(level) + ".xml";
+                                mTree.write(path, LevelGenerator::toXml(world, level, LevelGenerator::generate(world, level)));
+                            }
+                        }});
+    }
+    list.push_back({"database", [this]() { DatabaseBuilder::build(mSource / "db" / "schema.sql", mTree.pathOf("bub")); }});
+    // The longest groups first, so the threads finish together.
+    std::stable_sort(list.begin(), list.end(), [](const Group& a, const Group& b) {
+        return (a.name == "mainbgmusic.mp3") > (b.name == "mainbgmusic.mp3");
+    });
+    return list;
+}
+
+bool AssetBuild::run(int threads) {
+    std::vector<Group> list = groups();
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    std::mutex logMutex;
+    auto worker = [&]() {
+        for (size_t i = next++; i < list.size(); i = next++) {
+            try {
+                list[i].build();
+            } catch (const std::exception& e) {
+                std::lock_guard<std::mutex> lock(logMutex);
+                std::fprintf(stderr, "popcomb-assets: %s failed: %s\n", list[i].name.c_str(), e.what());
+                ok = false;
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
+    for (auto& t : pool) t.join();
+    return ok;
+}
+
+bool AssetBuild::writeContactSheet(const std::filesystem::path& file) {
+    Surface sheet = ContactSheet::draw(Atlases::all(), PlainImages::all());
+    return cairo_surface_write_to_png(sheet.get(), file.string().c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace assets

@@ -1,0 +1,37 @@
+// The whole resource build: every group of assets, run on a few threads.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/OutputTree.h"
+#include "engine/textures/TextureKey.h"
+
+namespace assets {
+
+class AssetBuild {
+public:
+    AssetBuild(std::filesystem::path out, std::filesystem::path source, std::optional<engine::TextureKey> key);
+
+    // Builds every group; returns false (after logging why) if any failed.
+    bool run(int threads);
+    static bool writeContactSheet(const std::filesystem::path& file);
+
+    const OutputTree& tree() const { return mTree; }
+
+private:
+    struct Group {
+        std::string name;
+        std::function<void()> build;
+    };
+    std::vector<Group> groups();
+
+    OutputTree mTree;
+    std::filesystem::path mSource;
+    std::optional<engine::TextureKey> mKey;
+};
+
+}  // namespace assets

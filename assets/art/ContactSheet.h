@@ -1,0 +1,16 @@
+// A review sheet: every frame of every atlas and every plain image, with its name; strips are
+// shown cut into their cells.
+#pragma once
+
+#include <vector>
+
+#include "art/FrameSpec.h"
+
+namespace assets {
+
+class ContactSheet {
+public:
+    static Surface draw(const std::vector<AtlasSpec>& atlases, const std::vector<FrameSpec>& plain);
+};
+
+}  // namespace assets

@@ -1,0 +1,33 @@
+// Deterministic shelf packing of frames into one atlas of at most 2048 x 2048.
+#pragma once
+
+#include <vector>
+
+namespace assets {
+
+struct PackedRect {
+    int x = 0;  // top-left of the slot's picture (inside the padding)
+    int y = 0;
+    bool rotated = false;  // turned 90 degrees clockwise: occupies height x width
+};
+
+struct PackResult {
+    int width = 0;
+    int height = 0;
+    std::vector<PackedRect> rects;  // in input order
+};
+
+class AtlasPacker {
+public:
+    static constexpr int kMaxSide = 2048;
+    static constexpr int kPadding = 2;  // extruded border on every side of a frame
+
+    // Sizes are the frames' own (unrotated) sizes. Frames clearly taller than wide are turned.
+    // Throws std::runtime_error when they do not fit.
+    static PackResult pack(const std::vector<std::pair<int, int>>& sizes);
+
+private:
+    static bool tryWidth(const std::vector<std::pair<int, int>>& sizes, int width, PackResult& out);
+};
+
+}  // namespace assets

@@ -1,0 +1,20 @@
+// Renders an atlas's frames, packs them and writes the sprite-sheet plist and the texture.
+#pragma once
+
+#include "art/FrameSpec.h"
+#include "core/OutputTree.h"
+#include "engine/textures/TextureKey.h"
+
+namespace assets {
+
+class AtlasWriter {
+public:
+    // key null: the texture is written plain.
+    static void write(const AtlasSpec& atlas, OutputTree& out, const engine::TextureKey* key);
+
+    // The plist text for frames placed at the given rectangles.
+    static std::string plist(const AtlasSpec& atlas, const struct PackResult& packing,
+                             const std::string& textureFileName);
+};
+
+}  // namespace assets

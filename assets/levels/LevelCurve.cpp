@@ -1,0 +1,103 @@
+// The curve: colours, rows and kinds by level range; change the tables to tune the game.
+#include "levels/LevelCurve.h"
+
+#include <algorithm>
+
+namespace assets {
+
+namespace {
+
+struct Range {
+    int last;       // last level of the range
+    int colours0;   // colours at the start and the end of the range
+    int colours1;
+    int rowsMin;
+    int rowsMax;
+    double gap;
+};
+
+// World 1 hangs from the ceiling and is pushed down: few rows, room for the pushes.
+constexpr Range kWorld1[] = {
+    {10, 3, 3, 4, 5, 0.0},   {30, 4, 4, 5, 6, 0.15},  {60, 4, 5, 6, 7, 0.3},
+    {100, 5, 5, 6, 8, 0.35}, {150, 5, 6, 7, 8, 0.4},  {300, 6, 7, 8, 10, 0.45},
+};
+
+// World 2 rises, then sinks: tall boards whose upper rows come into view as it sinks.
+constexpr Range kWorld2[] = {
+    {10, 3, 3, 12, 14, 0.0},  {30, 4, 4, 15, 18, 0.1},  {60, 4, 5, 18, 22, 0.2},
+    {100, 5, 5, 22, 26, 0.25}, {150, 5, 6, 24, 30, 0.3}, {300, 6, 7, 28, 40, 0.35},
+};
+
+struct Introduction {
+    Kind kind;
+    int level;
+    double start;  // density right after the introduction
+    double full;   // density reached 120 levels later
+};
+
+constexpr Introduction kIntroductions[] = {
+    {Kind::Coin, 6, 0.02, 0.04},     {Kind::Stone, 11, 0.03, 0.08},  {Kind::Air, 21, 0.02, 0.05},
+    {Kind::Colourful, 31, 0.01, 0.02}, {Kind::Fill, 46, 0.02, 0.05}, {Kind::Liquid, 61, 0.02, 0.05},
+    {Kind::Magic, 81, 0.008, 0.015}, {Kind::Trap, 101, 0.01, 0.025},
+};
+
+constexpr int kWorld1Keys = 121;
+
+}  // namespace
+
+int LevelCurve::introduction(int world, Kind kind) {
+    if (kind == Kind::Key) return world == 2 ? 1 : kWorld1Keys;
+    for (const auto& i : kIntroductions) {
+        if (i.kind == kind) return i.level;
+    }
+    return 0;
+}
+
+LevelParams LevelCurve::base(int world, int level) {
+    const Range* table = world == 2 ? kWorld2 : kWorld1;
+    int first = 1;
+    const Range* r = table;
+    while (level > r->last) {
+        first = r->last + 1;
+        ++r;
+    }
+    double t = r->last > first ? double(level - first) / (r->last - first) : 0;
+    LevelParams p;
+    p.colours = r->colours0 + static_cast<int>((r->colours1 - r->colours0 + 0.999) * t);
+    p.colours = std::min(p.colours, std::max(r->colours0, r->colours1));
+    int spread = r->rowsMax - r->rowsMin;
+    p.rowsMin = r->rowsMin + static_cast<int>(spread * t * 0.5);
+    p.rowsMax = std::max(p.rowsMin, r->rowsMin + static_cast<int>(spread * (0.5 + 0.5 * t) + 0.5));
+    p.gapChance = r->gap;
+    for (const auto& i : kIntroductions) {
+        if (level < i.level) continue;
+        double ramp = std::min(1.0, (level - i.level) / 120.0);
+        p.density[static_cast<int>(i.kind)] = i.start + (i.full - i.start) * ramp;
+    }
+    if (world == 2) {
+        p.density[static_cast<int>(Kind::Key)] = (level > 100 && level % 3 == 0) ? 2 : 1;
+    } else if (level >= kWorld1Keys) {
+        p.density[static_cast<int>(Kind::Key)] = 1;
+        p.keyChance = 0.3;
+    }
+    return p;
+}
+
+LevelParams LevelCurve::at(int world, int level) {
+    LevelParams p = base(world, level);
+    bool introducing = false;
+    for (int k = 0; k < static_cast<int>(Kind::Count); ++k) {
+        if (introduction(world, static_cast<Kind>(k)) == level && level > 1) introducing = true;
+    }
+    if (introducing || isBreather(level)) {
+        p.colours = std::max(3, p.colours - 1);
+        p.rowsMax = std::max(p.rowsMin, p.rowsMax - 1);
+        p.rowsMin = std::max(world == 2 ? 12 : 4, p.rowsMin - 1);
+    } else if (isSetPiece(level)) {
+        p.rowsMin = std::min(p.rowsMin + 1, world == 2 ? 40 : 10);
+        p.rowsMax = std::min(p.rowsMax + 1, world == 2 ? 40 : 10);
+    }
+    return p;
+}
+
+}  // namespace assets

@@ -1,0 +1,260 @@
+// Level shapes, colouring and the placing of special kinds.
+#include "levels/LevelGenerator.h"
+
+#include <algorithm>
+#include <queue>
+#include <sstream>
+
+namespace assets {
+
+namespace {
+
+char plain(int colour) { return static_cast<char>('0' + colour); }
+char fill(int colour) { return colour == 1 ? '9' : static_cast<char>('a' + colour - 2); }
+char liquid(int colour) { return static_cast<char>('h' + colour - 1); }
+bool isPlain(char c) { return c >= '1' && c <= '7'; }
+
+int mirror(int row, int col) { return (row % 2 == 0 ? 10 : 9) - col; }
+
+struct Special {
+    Kind kind;
+    bool notTopRow;
+};
+
+}  // namespace
+
+std::vector<std::pair<int, int>> LevelGenerator::neighbours(int r, int c) {
+    int e = r % 2 == 0 ? 1 : 0, o = 1 - e;
+    return {{r, c - 1}, {r - 1, c - e}, {r - 1, c + o}, {r, c + 1}, {r + 1, c - e}, {r + 1, c + o}};
+}
+
+LevelGenerator::Shape LevelGenerator::chooseShape(int world, int level, const LevelParams& p, Rng& rng) {
+    // World 2 stays dense: gaps at its sides would open a path to the key.
+    if (world == 2) return rng.chance(p.gapChance) || LevelCurve::isSetPiece(level) ? Shape::Honeycomb : Shape::Full;
+    if (LevelCurve::isSetPiece(level)) {
+        const Shape pieces[] = {Shape::Diamond, Shape::Clusters, Shape::Pyramid, Shape::Symmetric};
+        return pieces[(level / 25) % 4];
+    }
+    if (level >= LevelCurve::introduction(1, Kind::Stone) && rng.chance(0.12)) return Shape::StoneWall;
+    if (!rng.chance(p.gapChance + 0.3)) return rng.chance(0.5) ? Shape::Full : Shape::Symmetric;
+    const Shape gapped[] = {Shape::Pyramid, Shape::Diamond, Shape::Clusters, Shape::Honeycomb, Shape::Symmetric};
+    return gapped[rng.below(5)];
+}
+
+LevelGenerator::Grid LevelGenerator::mask(Shape shape, int rows, Rng& rng) {
+    Grid g(rows);
+    for (int r = 0; r < rows; ++r) g[r] = std::string(width(r), 'x');
+    auto clearOutside = [&](int r, double half) {
+        double centre = (width(r) - 1) / 2.0;
+        for (int c = 0; c < width(r); ++c) {
+            if (std::abs(c - centre) > half) g[r][c] = '0';
+        }
+    };
+    switch (shape) {
+        case Shape::Full: break;
+        case Shape::StoneWall: break;
+        case Shape::Pyramid:
+            for (int r = 0; r < rows; ++r) clearOutside(r, 5.5 - r * 4.5 / std::max(1, rows - 1));
+            break;
+        case Shape::Diamond:
+            for (int r = 0; r < rows; ++r) {
+                double t = rows > 1 ? double(r) / (rows - 1) : 0;
+                clearOutside(r, 1.5 + 4 * (1 - std::abs(2 * t - 1)));
+            }
+            for (int c = 0; c < width(0); ++c) g[0][c] = 'x';  // a full top row to hang from
+            break;
+        case Shape::Symmetric:
+            for (int r = 1; r < rows; ++r) {
+                for (int c = 0; c <= mirror(r, 0) / 2; ++c) {
+                    char v = rng.chance(0.8) ? 'x' : '0';
+                    g[r][c] = g[r][mirror(r, c)] = v;
+                }
+            }
+            break;
+        case Shape::Honeycomb:
+            for (int r = 1; r < rows; ++r) {
+                for (int c = 0; c < width(r); ++c) {
+                    if ((r + 2 * c) % 5 == 0) g[r][c] = '0';
+                }
+            }
+            break;
+        case Shape::Clusters:
+            // Clusters below the top rows, each held by a single bubble.
+            for (int r = 2; r < rows; ++r) std::fill(g[r].begin(), g[r].end(), '0');
+            if (rows > 2) {
+                std::fill(g[1].begin(), g[1].end(), '0');
+                for (int stem : {1, 4, 8}) {
+                    g[1][stem] = 'x';
+                    for (int r = 2; r < rows; ++r) {
+                        int spread = std::min(r - 1, 2);
+                        for (int c = stem - spread; c <= stem + spread; ++c) {
+                            if (c >= 0 && c < width(r)) g[r][c] = 'x';
+                        }
+                    }
+                }
+            }
+            break;
+    }
+    return g;
+}
+
+void LevelGenerator::paint(Grid& g, int colours, Rng& rng, bool symmetric) {
+    // Clustered colouring: a cell copies a painted neighbour's colour often enough to make
+    // pairs and triples, never so often that a board is one colour.
+    for (int r = 0; r < static_cast<int>(g.size()); ++r) {
+        for (int c = 0; c < width(r); ++c) {
+            if (g[r][c] != 'x') continue;
+            if (symmetric && c > mirror(r, c) && g[r][mirror(r, c)] != 'x' && isPlain(g[r][mirror(r, c)])) {
+                g[r][c] = g[r][mirror(r, c)];
+                continue;
+            }
+            std::vector<char> near;
+            for (auto [nr, nc] : neighbours(r, c)) {
+                if (nr >= 0 && nr <= r && nc >= 0 && nc < width(nr) && isPlain(g[nr][nc])) near.push_back(g[nr][nc]);
+            }
+            if (!near.empty() && rng.chance(0.45)) g[r][c] = near[rng.below(static_cast<int>(near.size()))];
+            else g[r][c] = plain(rng.between(1, colours));
+        }
+    }
+}
+
+void LevelGenerator::placeKinds(Grid& g, int world, int level, const LevelParams& p, Rng& rng) {
+    std::vector<std::pair<int, int>> cells;
+    for (int r = 0; r < static_cast<int>(g.size()); ++r) {
+        for (int c = 0; c < width(r); ++c) {
+            if (isPlain(g[r][c])) cells.emplace_back(r, c);
+        }
+    }
+    const Special kinds[] = {{Kind::Stone, false}, {Kind::Air, false},       {Kind::Coin, false}, {Kind::Fill, false},
+                             {Kind::Liquid, false}, {Kind::Colourful, false}, {Kind::Magic, false}, {Kind::Trap, true}};
+    int lowest = static_cast<int>(g.size()) - 1;
+    for (const auto& s : kinds) {
+        double d = p.density[static_cast<int>(s.kind)];
+        if (d <= 0) continue;
+        bool showcase = LevelCurve::introduction(world, s.kind) == level;
+        int count = showcase ? 4 : std::max(1, static_cast<int>(cells.size() * d + rng.uniform()));
+        for (int i = 0; i < count && !cells.empty(); ++i) {
+            // A showcase puts the new kind in the lowest row, in plain view.
+            int pick = rng.below(static_cast<int>(cells.size()));
+            if (showcase) {
+                for (int k = 0; k < static_cast<int>(cells.size()); ++k) {
+                    if (cells[k].first >= lowest - (world == 2 ? 1 : 0) && rng.chance(0.6)) pick = k;
+                }
+            }
+            auto [r, c] = cells[pick];
+            if (s.notTopRow && r == 0) continue;
+            int colour = g[r][c] - '0';
+            switch (s.kind) {
+                case Kind::Stone: g[r][c] = '8'; break;
+                case Kind::Air: g[r][c] = 'g'; break;
+                case Kind::Coin: g[r][c] = 'o'; break;
+                case Kind::Fill: g[r][c] = fill(colour); break;
+                case Kind::Liquid: g[r][c] = liquid(colour); break;
+                case Kind::Colourful: g[r][c] = 's'; break;
+                case Kind::Magic: g[r][c] = 'w'; break;
+                case Kind::Trap: g[r][c] = 'q'; break;
+                default: break;
+            }
+            cells.erase(cells.begin() + pick);
+        }
+    }
+}
+
+void LevelGenerator::placeKeys(Grid& g, int world, int count, Rng& rng) {
+    int rows = static_cast<int>(g.size());
+    for (int k = 0; k < count; ++k) {
+        // World 2: high enough to be hidden at the start and revealed as the board sinks, with
+        // at least six full rows below. World 1: high on the board.
+        int top = world == 2 ? 2 : 0;
+        int bottom = world == 2 ? std::max(top, std::min(rows / 3 + 1, rows - 7)) : std::min(1, rows - 3);
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            int r = rng.between(top, std::max(top, bottom));
+            int c = rng.between(1, width(r) - 2);
+            bool covered = true;
+            for (auto [nr, nc] : neighbours(r, c)) {
+                if (nr > r && (nr >= rows || nc < 0 || nc >= width(nr) || g[nr][nc] == '0')) covered = false;
+            }
+            if (!covered || g[r][c] == '0' || g[r][c] == 'p') continue;
+            g[r][c] = 'p';
+            // Later keys get a guard of liquid or a trap below them.
+            if (world == 2 && rows >= 26 && rng.chance(0.4)) {
+                auto below = neighbours(r, c)[4 + rng.below(2)];
+                char cell = g[below.first][below.second];
+                if (isPlain(cell)) g[below.first][below.second] = rng.chance(0.5) ? liquid(cell - '0') : 'q';
+            }
+            break;
+        }
+    }
+}
+
+void LevelGenerator::dropUnattached(Grid& g) {
+    int rows = static_cast<int>(g.size());
+    std::vector<std::vector<bool>> held(rows);
+    std::queue<std::pair<int, int>> open;
+    for (int r = 0; r < rows; ++r) held[r].assign(width(r), false);
+    for (int c = 0; c < width(0); ++c) {
+        if (g[0][c] != '0') {
+            held[0][c] = true;
+            open.emplace(0, c);
+        }
+    }
+    while (!open.empty()) {
+        auto [r, c] = open.front();
+        open.pop();
+        for (auto [nr, nc] : neighbours(r, c)) {
+            if (nr < 0 || nr >= rows || nc < 0 || nc >= width(nr) || held[nr][nc] || g[nr][nc] == '0') continue;
+            held[nr][nc] = true;
+            open.emplace(nr, nc);
+        }
+    }
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < width(r); ++c) {
+            if (!held[r][c]) g[r][c] = '0';
+        }
+    }
+    while (!g.empty() && g.back().find_first_not_of('0') == std::string::npos) g.pop_back();
+}
+
+void LevelGenerator::ensurePlainColour(Grid& g) {
+    for (const auto& row : g) {
+        if (std::any_of(row.begin(), row.end(), isPlain)) return;
+    }
+    g[0][0] = '1';
+}
+
+std::vector<std::string> LevelGenerator::generate(int world, int level) {
+    Rng rng(kSeed ^ (uint64_t(world) << 32) ^ (uint64_t(level) * 0x9E3779B97F4A7C15ull));
+    LevelParams p = LevelCurve::at(world, level);
+    int rows = rng.between(p.rowsMin, p.rowsMax);
+    Shape shape = chooseShape(world, level, p, rng);
+    Grid g = mask(shape, rows, rng);
+    paint(g, p.colours, rng, shape == Shape::Symmetric || shape == Shape::Diamond || shape == Shape::Pyramid);
+    if (shape == Shape::StoneWall && rows > 3) {
+        int wall = rows / 2;
+        for (int c = 0; c < width(wall); ++c) {
+            if (c % 4 != 1) g[wall][c] = '8';
+        }
+    }
+    dropUnattached(g);
+    placeKinds(g, world, level, p, rng);
+    int keys = static_cast<int>(p.density[static_cast<int>(Kind::Key)]);
+    if (world == 2 || (keys > 0 && (level == LevelCurve::introduction(1, Kind::Key) || rng.chance(p.keyChance)))) {
+        placeKeys(g, world, std::max(1, keys), rng);
+    }
+    bool hasKey = std::any_of(g.begin(), g.end(), [](const std::string& row) { return row.find('p') != std::string::npos; });
+    if (world == 2 && !hasKey) g[std::min<size_t>(2, g.size() - 1)][5] = 'p';
+    ensurePlainColour(g);
+    return g;
+}
+
+std::string LevelGenerator::toXml(int world, int level, const std::vector<std::string>& rows) {
+    std::ostringstream s;
+    s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<level world=\"" << world << "\" number=\"" << level << "\">\n"
+      << "  <map maxRow=\"" << rows.size() << "\">\n";
+    for (const auto& row : rows) s << "    <row>" << row << "</row>\n";
+    s << "  </map>\n</level>\n";
+    return s.str();
+}
+
+}  // namespace assets

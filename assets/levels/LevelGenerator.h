@@ -1,0 +1,37 @@
+// Seeded generation of one level's board from the difficulty curve.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/Rng.h"
+#include "levels/LevelCurve.h"
+
+namespace assets {
+
+class LevelGenerator {
+public:
+    static constexpr uint64_t kSeed = 0x5eed0f90bb1e5ull;
+
+    // Rows of cell characters, row 0 first; even rows 11 wide, odd rows 10.
+    static std::vector<std::string> generate(int world, int level);
+    // The level file's XML text.
+    static std::string toXml(int world, int level, const std::vector<std::string>& rows);
+
+    static int width(int row) { return row % 2 == 0 ? 11 : 10; }
+
+private:
+    using Grid = std::vector<std::string>;
+    enum class Shape { Full, Pyramid, Diamond, Symmetric, Clusters, Honeycomb, StoneWall };
+
+    static Shape chooseShape(int world, int level, const LevelParams& p, Rng& rng);
+    static Grid mask(Shape shape, int rows, Rng& rng);
+    static void paint(Grid& g, int colours, Rng& rng, bool symmetric);
+    static void placeKinds(Grid& g, int world, int level, const LevelParams& p, Rng& rng);
+    static void placeKeys(Grid& g, int world, int count, Rng& rng);
+    static void dropUnattached(Grid& g);
+    static void ensurePlainColour(Grid& g);
+    static std::vector<std::pair<int, int>> neighbours(int r, int c);
+};
+
+}  // namespace assets

@@ -1,0 +1,160 @@
+// Texture loading: PNG and our container, plain and enciphered, sync and async, and the cache map.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "MediaTestSupport.h"
+#include "engine/base/LogCapture.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/HeadlessHarness.h"
+#include "engine/textures/TextureContainer.h"
+#include "engine/textures/TextureKey.h"
+
+using namespace engine;
+using media_test::makePixels;
+using media_test::ScratchResources;
+
+namespace {
+
+constexpr int kW = 7;
+constexpr int kH = 5;
+
+std::vector<uint8_t> samplePixels() {
+    return makePixels(kW, kH, [](int x, int y) {
+        return Color4B(static_cast<uint8_t>(x * 30), static_cast<uint8_t>(y * 50), 77, static_cast<uint8_t>(255 - x));
+    });
+}
+
+TextureKey key(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    TextureKey k;
+    k.parts = {a, b, c, d};
+    return k;
+}
+
+void handKeyToCache(const TextureKey& k) {
+    for (int part = 0; part < 4; ++part) TextureCache::instance().setTextureKeyPart(part, k.parts[static_cast<size_t>(part)]);
+}
+
+}  // namespace
+
+TEST(TextureCache, ContainerRoundTripsPlainAndEnciphered) {
+    ScratchResources files("container");
+    const auto pixels = samplePixels();
+    const TextureKey right = key(0x01234567, 0x89abcdef, 0xfedcba98, 0x76543210);
+    const TextureKey wrong = key(0x01234567, 0x89abcdef, 0xfedcba98, 0x76543211);
+    const auto plain = TextureContainer::encode(pixels.data(), kW, kH, nullptr);
+    const auto sealed = TextureContainer::encode(pixels.data(), kW, kH, &right);
+    ASSERT_NE(plain, sealed);
+    media_test::writeFile(files.path("plain.pvr.ccz"), plain);
+    media_test::writeFile(files.path("sealed.pvr.ccz"), sealed);
+    media_test::writeFile(files.path("cut.pvr.ccz"), std::vector<uint8_t>(sealed.begin(), sealed.begin() + static_cast<long>(sealed.size() / 2)));
+    auto unknown = plain;
+    unknown[0] = 'X';
+    media_test::writeFile(files.path("unknown.pvr.ccz"), unknown);
+
+    struct Case {
+        const char* file;
+        std::optional<TextureKey> handed;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"plain.pvr.ccz", std::nullopt, true},   {"plain.pvr.ccz", right, true},
+        {"sealed.pvr.ccz", right, true},         {"sealed.pvr.ccz", wrong, false},
+        {"cut.pvr.ccz", right, false},           {"unknown.pvr.ccz", right, false},
+        {"missing.pvr.ccz", right, false},
+    };
+    for (const Case& c : cases) {
+        TextureCache::instance().removeAllTextures();
+        if (c.handed) handKeyToCache(*c.handed);
+        LogCapture log;
+        Texture* texture = TextureCache::instance().addImage(c.file);
+        EXPECT_EQ(texture != nullptr, c.loads) << c.file;
+        if (texture) {
+            EXPECT_EQ(texture->getPixelsWide(), kW);
+            EXPECT_EQ(texture->getPixelsHigh(), kH);
+            EXPECT_EQ(texture->getPixels(), pixels) << c.file;
+            EXPECT_EQ(texture->getKey(), c.file);
+        } else {
+            EXPECT_TRUE(log.contains(c.file)) << "no log line names " << c.file;
+        }
+    }
+}
+
+TEST(TextureCache, EncipheredTextureWithoutAKeyFailsWithALogLine) {
+    ScratchResources files("container-nokey");
+    const auto pixels = samplePixels();
+    const TextureKey right = key(1, 2, 3, 4);
+    media_test::writeFile(files.path("sealed.pvr.ccz"), TextureContainer::encode(pixels.data(), kW, kH, &right));
+    // Parts never handed and no setting: the cache starts from POPCOMB_TEXTURE_KEY, unset in tests.
+    Image image;
+    LogCapture log;
+    EXPECT_FALSE(image.initWithFile("sealed.pvr.ccz", nullptr));
+    EXPECT_TRUE(image.isEmpty());
+    EXPECT_TRUE(log.contains("sealed.pvr.ccz"));
+}
+
+TEST(TextureCache, PngIsCachedUnderItsFileNameAndRemovable) {
+    ScratchResources files("png");
+    const auto pixels = samplePixels();
+    media_test::writePng(files.path("images/pic.png"), pixels, kW, kH);
+    media_test::writeFile(files.path("images/broken.png"), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 1, 2, 3});
+    Files::instance().setSearchPaths({"images"});
+
+    TextureCache& cache = TextureCache::instance();
+    Texture* texture = cache.addImage("pic.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixels(), pixels);
+    EXPECT_EQ(cache.getTextureForKey("pic.png"), texture);
+    EXPECT_EQ(cache.addImage("pic.png"), texture);
+
+    {
+        LogCapture log;
+        EXPECT_EQ(cache.addImage("broken.png"), nullptr);
+        EXPECT_TRUE(log.contains("broken.png"));
+    }
+
+    cache.removeTextureForKey("pic.png");
+    EXPECT_EQ(cache.getTextureForKey("pic.png"), nullptr);
+    Texture* again = cache.addImage("pic.png");
+    ASSERT_NE(again, nullptr);
+    cache.addTexture(again, "alias");
+    cache.removeTexture(again);
+    EXPECT_EQ(cache.getTextureForKey("pic.png"), nullptr);
+    EXPECT_EQ(cache.getTextureForKey("alias"), nullptr);
+}
+
+TEST(TextureCache, AsyncLoadsAnswerEveryRequestOnceInTheFrameLoop) {
+    testing::HeadlessHarness harness;
+    harness.run(Scene::create());
+    ScratchResources files("async");
+    const auto pixels = samplePixels();
+    const TextureKey right = key(9, 8, 7, 6);
+    handKeyToCache(right);
+    media_test::writePng(files.path("a.png"), pixels, kW, kH);
+    media_test::writeFile(files.path("b.pvr.ccz"), TextureContainer::encode(pixels.data(), kW, kH, &right));
+    media_test::writeFile(files.path("bad.pvr.ccz"), {'P', 'C', 'Z', '!', 0, 1});
+    TextureCache& cache = TextureCache::instance();
+    cache.addImage("a.png");  // already cached: still answered from the frame loop
+
+    const std::vector<std::string> requests = {"a.png", "b.pvr.ccz", "missing.png", "bad.pvr.ccz", "b.pvr.ccz"};
+    std::map<size_t, std::vector<Texture*>> answers;
+    for (size_t i = 0; i < requests.size(); ++i) {
+        cache.addImageAsync(requests[i], [&answers, i](Texture* texture) { answers[i].push_back(texture); });
+    }
+    EXPECT_TRUE(answers.empty()) << "callbacks must wait for the frame loop";
+    for (int frame = 0; frame < 600 && cache.pendingAsyncCount() > 0; ++frame) harness.step();
+    harness.step(3);
+
+    ASSERT_EQ(answers.size(), requests.size());
+    for (size_t i = 0; i < requests.size(); ++i) {
+        ASSERT_EQ(answers[i].size(), 1u) << requests[i];
+    }
+    EXPECT_EQ(answers[0][0], cache.getTextureForKey("a.png"));
+    ASSERT_NE(answers[1][0], nullptr);
+    EXPECT_EQ(answers[1][0]->getPixels(), pixels);
+    EXPECT_EQ(answers[1][0], answers[4][0]) << "one texture per file";
+    EXPECT_EQ(answers[2][0], nullptr);
+    EXPECT_EQ(answers[3][0], nullptr);
+    EXPECT_TRUE(harness.logContains("missing.png"));
+    EXPECT_TRUE(harness.logContains("bad.pvr.ccz"));
+}

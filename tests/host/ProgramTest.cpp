@@ -1,0 +1,63 @@
+// The popcomb program as a user starts it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <sys/wait.h>
+
+#include "support/TempFolder.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    std::string output;  // stdout and stderr
+};
+
+Outcome runPopcomb(const std::string& arguments) {
+    const std::string command = std::string(POPCOMB_TEST_BINARY_DIR) + "/popcomb " + arguments + " 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    Outcome outcome{-1, {}};
+    if (!pipe) return outcome;
+    std::array<char, 4096> buffer;
+    size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) outcome.output.append(buffer.data(), got);
+    const int status = ::pclose(pipe.release());
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+TEST(ProgramTest, HeadlessRunCreatesTheWritablePath) {
+    testsupport::TempFolder folder;
+    const Outcome outcome = runPopcomb("--headless --frames 10 --data-dir " + (folder / "data"));
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "data/files"));
+}
+
+TEST(ProgramTest, HelpListsEveryFlagAndVersionAnswers) {
+    const Outcome help = runPopcomb("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* flag : {"--headless", "--frames", "--screenshot", "--size", "--data-dir", "--resources",
+                             "--level", "--input", "--seed", "--language", "--help", "--version"}) {
+        EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+    }
+    const Outcome version = runPopcomb("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output.rfind("popcomb ", 0), 0u) << version.output;
+}
+
+TEST(ProgramTest, BadFlagsAndScriptsStopWithAMessage) {
+    testsupport::TempFolder folder;
+    testsupport::writeFile(folder / "input.txt", "0 down 10 10\n4 tap 10 10\n");
+    const Outcome script = runPopcomb("--headless --frames 5 --data-dir " + (folder / "d") + " --input " +
+                                      (folder / "input.txt"));
+    EXPECT_EQ(script.exitCode, 2);
+    EXPECT_NE(script.output.find("line 2: \"4 tap 10 10\""), std::string::npos) << script.output;
+
+    const Outcome flag = runPopcomb("--frames=x");
+    EXPECT_EQ(flag.exitCode, 2);
+    EXPECT_NE(flag.output.find("--frames"), std::string::npos) << flag.output;
+}
+
+}  // namespace
