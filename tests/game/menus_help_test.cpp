@@ -1,6 +1,7 @@
 // Help pages and the help column: layout, content height, scrolling bounds, both modes.
 #include "menus_world.h"
 
+#include "app/Game.h"
 #include "menus/DescNode.h"
 #include "menus/HelpLayer.h"
 #include "resources/Res.h"
@@ -150,5 +151,27 @@ TEST_F(HelpTest, WithoutTheHelpAtlasThePagesStillOfferTheWayOut)
     EXPECT_TRUE(world.harness.logContains("help: the description list could not be built"));
     EXPECT_NE(help->getChildByTag(3), nullptr);
     EXPECT_FALSE(childrenShowing(help, HELP.help_title).empty());
+}
+TEST(HelpBeforeALevel, ThePlayButtonStartsThatLevel)
+{
+    MenusWorld world;
+    for (GameType type : {World1, World2}) {
+        engine::Scene* scene = engine::Scene::create();
+        HelpLayer* help = HelpLayer::createHelpLayer(type, 1);
+        ASSERT_NE(help, nullptr);
+        scene->addChild(help);
+        world.harness.run(scene);
+        world.harness.step();
+        EXPECT_EQ(help->getMode(), 1);
+        EXPECT_EQ(help->getChildByTag(3), nullptr);
+        EXPECT_NE(findNode<DescNode>(help), nullptr);
+
+        world.harness.tap({570.0f, 50.0f});
+        world.harness.step();
+        auto* game = dynamic_cast<Game*>(engine::Director::getInstance()->getRunningScene());
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->getGameType(), type);
+        EXPECT_EQ(game->getLevel(), 1);
+    }
 }
 }  // namespace

@@ -83,7 +83,7 @@ void MenusWorld::addFrames(const std::map<std::string, engine::Size>& sizes)
     engine::Texture* atlas = solidTexture(kAtlasWidth, kAtlasHeight, 200);
     engine::TextureCache::instance().addTexture(atlas, "menus-test-atlas");
     std::vector<std::string> names;
-    for (const auto& list : {namesOf(PUB), namesOf(OUTGAMES), namesOf(HELP)}) {
+    for (const auto& list : {namesOf(PUB), namesOf(INGAMES), namesOf(OUTGAMES), namesOf(HELP)}) {
         names.insert(names.end(), list.begin(), list.end());
     }
     // Each frame one pixel lower than the last, so that no two frames are equal.
