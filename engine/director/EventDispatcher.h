@@ -59,13 +59,10 @@ private:
     void beginTouch(int id, const Vec2& location);
     void continueTouch(TouchPhase phase, int id, const Vec2& location);
     void forgetClaims();
-    void releaseLater(EventListener* listener);
 
     std::vector<EventListener*> mListeners;
     std::map<int, Claim> mClaims;
     bool mEnabled = true;
-    int mDispatching = 0;
-    std::vector<EventListener*> mRemovedWhileDispatching;
 };
 
 }  // namespace engine

@@ -87,11 +87,11 @@ private:
     std::vector<UpdateEntry> mUpdates;
     std::vector<Timer> mTimers;
     std::unordered_set<const void*> mPaused;
-    std::unordered_set<const void*> mKnownTargets;
     ActionManager* mActionManager = nullptr;
     float mTimeScale = 1.0f;
     unsigned long long mNextOrder = 0;
     int mUpdating = 0;
+    bool mUpdatesUnsorted = false;
 };
 
 }  // namespace engine

@@ -146,7 +146,7 @@ public:
     // skips its whole subtree.
     virtual void visit(Renderer& renderer, const AffineTransform& parentWorld, uint8_t parentOpacity,
                        bool parentCascades);
-    // Visits the subtree in draw order and calls `fn` on every visible node (used for touch priority).
+    // Calls `fn` on every node of the subtree in draw order, visible or not (touch priority uses it).
     void walkDrawOrder(const std::function<void(Node*)>& fn);
 
     Node();

@@ -1,0 +1,60 @@
+// View: where frames are drawn and input comes from.
+#include "engine/platform/View.h"
+
+#include <algorithm>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+View::View() = default;
+
+View::~View() = default;
+
+void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    if (width <= 0.0f || height <= 0.0f) {
+        return;
+    }
+    mDesignSize = {width, height};
+    mPolicy = policy;
+    updateMapping();
+}
+
+void View::setFrameSize(float width, float height) {
+    mFrameSize = {width, height};
+    updateMapping();
+}
+
+void View::updateMapping() {
+    mScaleX = mFrameSize.width / mDesignSize.width;
+    mScaleY = mFrameSize.height / mDesignSize.height;
+    if (mPolicy == ResolutionPolicy::ShowAll) {
+        const float scale = std::min(mScaleX, mScaleY);
+        mScaleX = mScaleY = scale;
+    }
+    const float w = mDesignSize.width * mScaleX;
+    const float h = mDesignSize.height * mScaleY;
+    mViewport = {(mFrameSize.width - w) * 0.5f, (mFrameSize.height - h) * 0.5f, w, h};
+    if (mRenderer) {
+        mRenderer->setDesignMapping(mViewport, mScaleX, mScaleY, mDesignSize.height);
+    }
+}
+
+Vec2 View::frameToDesign(const Vec2& framePixel) const {
+    return {(framePixel.x - mViewport.origin.x) / mScaleX,
+            mDesignSize.height - (framePixel.y - mViewport.origin.y) / mScaleY};
+}
+
+Vec2 View::designToFrame(const Vec2& designPoint) const {
+    return {mViewport.origin.x + designPoint.x * mScaleX,
+            mViewport.origin.y + (mDesignSize.height - designPoint.y) * mScaleY};
+}
+
+void View::attachRenderer(SDL_Renderer* sdl) {
+    mRenderer = std::make_unique<Renderer>(sdl);
+    updateMapping();
+}
+
+void View::detachRenderer() { mRenderer.reset(); }
+
+}  // namespace engine

@@ -1,0 +1,238 @@
+// WindowView: a resizable desktop window; the mouse (or a finger) is the touch.
+#include "engine/platform/WindowView.h"
+
+#include <SDL_image.h>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/director/EventDispatcher.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMouseTouchId = 0;
+
+EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+
+KeyCode toKeyCode(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK:
+        return KeyCode::Back;
+    case SDLK_MENU:
+        return KeyCode::Menu;
+    case SDLK_RETURN:
+        return KeyCode::Return;
+    case SDLK_KP_ENTER:
+        return KeyCode::Enter;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_PAUSE:
+        return KeyCode::Pause;
+    default:
+        return KeyCode::None;
+    }
+}
+
+}  // namespace
+
+WindowView* WindowView::create(const std::string& title, int width, int height) {
+    WindowView* view = new WindowView();
+    if (!view->initWithTitle(title, width, height)) {
+        view->release();
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+bool WindowView::initWithTitle(const std::string& title, int width, int height) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("WindowView: cannot start SDL video: %s", SDL_GetError());
+        return false;
+    }
+    mWindow.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!mWindow) {
+        log("WindowView: cannot create the window: %s", SDL_GetError());
+        return false;
+    }
+    mSdlRenderer.reset(SDL_CreateRenderer(mWindow.get(), -1, 0));
+    if (!mSdlRenderer) {
+        log("WindowView: cannot create a renderer: %s", SDL_GetError());
+        return false;
+    }
+    attachRenderer(mSdlRenderer.get());
+    refreshFrameSize();
+    Clock::useSimulatedTime(false);
+    return true;
+}
+
+WindowView::~WindowView() {
+    detachRenderer();
+    mSdlRenderer.reset();
+    mWindow.reset();
+}
+
+void WindowView::refreshFrameSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(mSdlRenderer.get(), &w, &h);
+    setFrameSize(float(w), float(h));
+}
+
+void WindowView::toggleFullscreen() {
+    const bool fullscreen = SDL_GetWindowFlags(mWindow.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(mWindow.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    refreshFrameSize();
+}
+
+void WindowView::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        handleEvent(event);
+    }
+}
+
+void WindowView::handleEvent(const SDL_Event& event) {
+    // Window coordinates to frame pixels (they differ on high-density screens).
+    int windowW = 1, windowH = 1;
+    SDL_GetWindowSize(mWindow.get(), &windowW, &windowH);
+    const Size frame = getFrameSize();
+    auto mouseToDesign = [&](int x, int y) {
+        return frameToDesign({float(x) * frame.width / float(windowW), float(y) * frame.height / float(windowH)});
+    };
+    auto fingerToDesign = [&](float x, float y) { return frameToDesign({x * frame.width, y * frame.height}); };
+
+    switch (event.type) {
+    case SDL_QUIT:
+        mCloseRequested = true;
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event.window);
+        break;
+    case SDL_KEYDOWN:
+        handleKey(event.key, true);
+        break;
+    case SDL_KEYUP:
+        handleKey(event.key, false);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+            mMouseDown = true;
+            dispatcher().dispatchTouch(TouchPhase::Began, kMouseTouchId, mouseToDesign(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID && mMouseDown) {
+            dispatcher().dispatchTouch(TouchPhase::Moved, kMouseTouchId, mouseToDesign(event.motion.x, event.motion.y));
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && mMouseDown) {
+            mMouseDown = false;
+            dispatcher().dispatchTouch(TouchPhase::Ended, kMouseTouchId, mouseToDesign(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const TouchPhase phase = event.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                                 : event.type == SDL_FINGERUP   ? TouchPhase::Ended
+                                                                : TouchPhase::Moved;
+        // Finger ids start above the mouse's id.
+        const int id = int(event.tfinger.fingerId % 1000000) + 1;
+        dispatcher().dispatchTouch(phase, id, fingerToDesign(event.tfinger.x, event.tfinger.y));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void WindowView::handleWindowEvent(const SDL_WindowEvent& event) {
+    Application* app = Application::getInstance();
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        refreshFrameSize();
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        if (!mMinimised) {
+            mMinimised = true;
+            if (app) {
+                app->applicationDidEnterBackground();
+            }
+        }
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        if (mMinimised) {
+            mMinimised = false;
+            if (app) {
+                app->applicationWillEnterForeground();
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowView::handleKey(const SDL_KeyboardEvent& event, bool pressed) {
+    if (event.keysym.sym == SDLK_F11) {
+        if (pressed && !event.repeat) {
+            toggleFullscreen();
+        }
+        return;  // the window's own key: not for the game
+    }
+    if (pressed && event.repeat) {
+        return;
+    }
+    dispatcher().dispatchKey(toKeyCode(event.keysym.sym), pressed);
+}
+
+void WindowView::present() { SDL_RenderPresent(mSdlRenderer.get()); }
+
+SurfacePtr WindowView::readFrame() {
+    const Size frame = getFrameSize();
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, int(frame.width), int(frame.height), 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) {
+        return surface;
+    }
+    if (SDL_RenderReadPixels(mSdlRenderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+        log("WindowView: cannot read the frame: %s", SDL_GetError());
+        surface.reset();
+    }
+    return surface;
+}
+
+Color4B WindowView::readPixel(int x, int y) {
+    const SDL_Rect rect{x, y, 1, 1};
+    uint8_t p[4] = {0, 0, 0, 255};
+    SDL_RenderReadPixels(mSdlRenderer.get(), &rect, SDL_PIXELFORMAT_RGBA32, p, 4);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool WindowView::saveScreenshot(const std::string& file) {
+    Director::getInstance()->drawScene();
+    SurfacePtr frame = readFrame();
+    if (!frame || IMG_SavePNG(frame.get(), file.c_str()) != 0) {
+        log("WindowView: cannot write %s: %s", file.c_str(), SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,237 @@
+// Sprite: a node that shows a rectangle of a texture, tinted by its colour and opacity.
+#include "engine/scene/Sprite.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/textures/SpriteFrame.h"
+#include "engine/textures/Texture.h"
+#if __has_include("engine/textures/TextureCache.h")
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
+#define POPCOMB_HAS_TEXTURE_CACHES 1
+#endif
+
+namespace engine {
+namespace {
+
+template <typename Init>
+Sprite* makeSprite(Init init) {
+    Sprite* sprite = new Sprite();
+    if (!init(sprite)) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+Texture* textureForFile(const std::string& file) {
+#ifdef POPCOMB_HAS_TEXTURE_CACHES
+    return TextureCache::instance().addImage(file);
+#else
+    log("Sprite: no texture cache to load %s", file.c_str());
+    return nullptr;
+#endif
+}
+
+SpriteFrame* frameForName(const std::string& name) {
+#ifdef POPCOMB_HAS_TEXTURE_CACHES
+    return SpriteFrameCache::instance().getSpriteFrameByName(name);
+#else
+    log("Sprite: no sprite frame cache to find %s", name.c_str());
+    return nullptr;
+#endif
+}
+
+}  // namespace
+
+Sprite::Sprite() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+
+Sprite::~Sprite() {
+    if (mTexture) {
+        mTexture->release();
+    }
+}
+
+Sprite* Sprite::create() {
+    return makeSprite([](Sprite* s) { return s->init(); });
+}
+
+Sprite* Sprite::create(const std::string& imageFile) {
+    return makeSprite([&](Sprite* s) { return s->initWithFile(imageFile); });
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture) {
+    return makeSprite([&](Sprite* s) { return s->initWithTexture(texture); });
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect, bool rotated) {
+    return makeSprite([&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    return makeSprite([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+    return makeSprite([&](Sprite* s) { return s->initWithSpriteFrameName(frameName); });
+}
+
+bool Sprite::init() { return Node::init(); }
+
+bool Sprite::initWithFile(const std::string& imageFile) {
+    Texture* texture = textureForFile(imageFile);
+    if (!texture) {
+        log("Sprite: cannot load image %s", imageFile.c_str());
+        return false;
+    }
+    return initWithTexture(texture);
+}
+
+bool Sprite::initWithTexture(Texture* texture) {
+    if (!texture) {
+        log("Sprite: texture is null");
+        return false;
+    }
+    return initWithTexture(texture, Rect{Vec2::ZERO, texture->getContentSize()}, false);
+}
+
+bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
+    if (!init()) {
+        return false;
+    }
+    setTexture(texture);
+    mOffset = Vec2::ZERO;
+    setTextureRect(rect, rotated, rect.size);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) {
+        log("Sprite: sprite frame is null");
+        return false;
+    }
+    if (!init()) {
+        return false;
+    }
+    setSpriteFrame(frame);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
+    SpriteFrame* frame = frameForName(frameName);
+    if (!frame) {
+        log("Sprite: no sprite frame named %s", frameName.c_str());
+        return false;
+    }
+    return initWithSpriteFrame(frame);
+}
+
+void Sprite::setTexture(Texture* texture) {
+    if (texture == mTexture) {
+        return;
+    }
+    if (texture) {
+        texture->retain();
+    }
+    if (mTexture) {
+        mTexture->release();
+    }
+    mTexture = texture;
+    if (mTexture && mRect.size == Size::ZERO) {
+        setTextureRect(Rect{Vec2::ZERO, mTexture->getContentSize()}, false, mTexture->getContentSize());
+    }
+}
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    mRect = rect;
+    mRectRotated = rotated;
+    setContentSize(untrimmedSize);
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) {
+        log("Sprite: sprite frame is null");
+        return;
+    }
+    frame->retain();  // the frame may hold the last reference to the texture we replace
+    setTexture(frame->getTexture());
+    mOffset = frame->getOffset();
+    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+    frame->release();
+}
+
+void Sprite::setSpriteFrame(const std::string& frameName) {
+    if (SpriteFrame* frame = frameForName(frameName)) {
+        setSpriteFrame(frame);
+    }
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+    return SpriteFrame::create(mTexture, mRect, mRectRotated, mOffset, getContentSize());
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    return frame && frame->getTexture() == mTexture && frame->getRect() == mRect &&
+           frame->isRotated() == mRectRotated && frame->getOffset() == mOffset;
+}
+
+bool Sprite::computeQuad(Vec2 corners[4], Vec2 uvs[4]) const {
+    if (!mTexture || mRect.size.width <= 0.0f || mRect.size.height <= 0.0f) {
+        return false;
+    }
+    const Size& content = getContentSize();
+    const float w = mRect.size.width;
+    const float h = mRect.size.height;
+    const float x0 = (content.width - w) * 0.5f + mOffset.x;
+    const float y0 = (content.height - h) * 0.5f + mOffset.y;
+    corners[0] = {x0, y0};
+    corners[1] = {x0 + w, y0};
+    corners[2] = {x0, y0 + h};
+    corners[3] = {x0 + w, y0 + h};
+
+    const float tw = float(mTexture->getPixelsWide());
+    const float th = float(mTexture->getPixelsHigh());
+    const float left = mRect.origin.x / tw;
+    const float top = mRect.origin.y / th;
+    if (mRectRotated) {
+        // Stored a quarter turn clockwise: the picture's top edge is the region's right side.
+        const float right = (mRect.origin.x + h) / tw;
+        const float bottom = (mRect.origin.y + w) / th;
+        uvs[0] = {left, top};
+        uvs[1] = {left, bottom};
+        uvs[2] = {right, top};
+        uvs[3] = {right, bottom};
+    } else {
+        const float right = (mRect.origin.x + w) / tw;
+        const float bottom = (mRect.origin.y + h) / th;
+        uvs[0] = {left, bottom};
+        uvs[1] = {right, bottom};
+        uvs[2] = {left, top};
+        uvs[3] = {right, top};
+    }
+    if (mFlippedX) {
+        std::swap(uvs[0], uvs[1]);
+        std::swap(uvs[2], uvs[3]);
+    }
+    if (mFlippedY) {
+        std::swap(uvs[0], uvs[2]);
+        std::swap(uvs[1], uvs[3]);
+    }
+    return true;
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& world, uint8_t displayedOpacity) {
+    Vec2 corners[4];
+    Vec2 uvs[4];
+    if (!computeQuad(corners, uvs)) {
+        return;
+    }
+    for (Vec2& corner : corners) {
+        corner = world.apply(corner);
+    }
+    const Color3B& c = getColor();
+    renderer.drawQuad(mTexture, corners, uvs, {c.r, c.g, c.b, displayedOpacity}, mBlend);
+}
+
+}  // namespace engine

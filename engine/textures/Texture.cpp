@@ -1,0 +1,81 @@
+// Texture: RGBA pixels that sprites draw from, uploaded to the renderer when first drawn.
+#include "engine/textures/Texture.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+Texture::Texture(int w, int h, bool renderTarget) : mWidth(w), mHeight(h), mRenderTarget(renderTarget) {}
+
+Texture::~Texture() { releaseDeviceTexture(); }
+
+Texture* Texture::createWithRGBA(const uint8_t* rgba, int w, int h) {
+    if (!rgba || w <= 0 || h <= 0) {
+        log("Texture::createWithRGBA: no pixels (%d x %d)", w, h);
+        return nullptr;
+    }
+    Texture* texture = new Texture(w, h, false);
+    texture->mPixels.assign(rgba, rgba + size_t(w) * size_t(h) * 4);
+    texture->autorelease();
+    return texture;
+}
+
+Texture* Texture::createRenderTarget(int w, int h) {
+    if (w <= 0 || h <= 0) {
+        log("Texture::createRenderTarget: empty size (%d x %d)", w, h);
+        return nullptr;
+    }
+    Texture* texture = new Texture(w, h, true);
+    texture->autorelease();
+    return texture;
+}
+
+void Texture::updateRGBA(const uint8_t* rgba) {
+    if (mRenderTarget || !rgba) {
+        return;
+    }
+    std::copy(rgba, rgba + mPixels.size(), mPixels.begin());
+    mDirty = true;
+}
+
+SDL_Texture* Texture::getDeviceTexture(Renderer& renderer) {
+    if (mDevice && mDeviceOwner != &renderer) {
+        releaseDeviceTexture();
+    }
+    if (!mDevice) {
+        SDL_Renderer* sdl = renderer.getSDLRenderer();
+        const int access = mRenderTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
+        mDevice = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, access, mWidth, mHeight);
+        if (!mDevice) {
+            log("Texture: cannot create a %d x %d texture: %s", mWidth, mHeight, SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(mDevice, SDL_BLENDMODE_BLEND);
+        mDeviceOwner = &renderer;
+        renderer.registerTexture(this);
+        mDirty = true;
+    }
+    if (mDirty && !mRenderTarget) {
+        SDL_UpdateTexture(mDevice, nullptr, mPixels.data(), mWidth * 4);
+    }
+    mDirty = false;
+    return mDevice;
+}
+
+void Texture::releaseDeviceTexture() {
+    if (!mDevice) {
+        return;
+    }
+    SDL_DestroyTexture(mDevice);
+    mDevice = nullptr;
+    if (mDeviceOwner) {
+        mDeviceOwner->unregisterTexture(this);
+        mDeviceOwner = nullptr;
+    }
+    mDirty = true;
+}
+
+}  // namespace engine
