@@ -1,0 +1,199 @@
+// The board layer of a play scene: the bubbles, the launcher, the trajectory preview, the danger
+// line and the rules of a turn. One declaration; the operations live in one source file per
+// subject (BubbleMapSetup.cpp, BubbleMapLookup.cpp, ...).
+#pragma once
+
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/GameType.h"
+#include "board/BoardState.h"
+#include "board/BubbleIndex.h"
+#include "board/BubbleType.h"
+#include "board/Pos.h"
+#include "engine/base/Vec2.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class EventListenerTouchOneByOne;
+class SpriteFrame;
+}
+class Bubble;
+class BubbleLayer;
+class BubbleManager;
+class CollisionManager;
+class DeadLine;
+class Combo;
+class KxAnimationSprite;
+class Route;
+struct LevelLayout;
+
+// Launcher and board constants.
+inline const engine::Vec2 kLauncherOffset{0.0f, 130.0f};
+inline const engine::Vec2 kLauncherPos{360.0f, 200.0f};
+inline const std::array<engine::Vec2, 4> kRocketQuad = {
+    engine::Vec2{-75.0f, 0.0f}, engine::Vec2{75.0f, 0.0f}, engine::Vec2{75.0f, 1147.9111f},
+    engine::Vec2{-75.0f, 1147.9111f}};
+// Touches aim only strictly between these heights.
+constexpr float kAimBandLow = 305.0f;
+constexpr float kAimBandHigh = 1054.0f;
+constexpr float kShotSpeed = 1500.0f;
+// World 2's opening scroll brings the lowest row's centre to this screen y.
+constexpr float kBoardStartLine = 755.0f;
+
+class BubbleMap : public engine::Layer {
+public:
+    // Tags of the board's bubbles outside the grid, and of the arrow-mode bar.
+    static constexpr int kCurrentBubbleTag = 0;
+    static constexpr int kNextBubbleTag = 1;
+    static constexpr int kFlyingBubbleTag = 2;
+    static constexpr int kLandedBubbleTag = 3;
+    static constexpr int kArrowBarTag = 4;
+
+    static BubbleMap* createBubbleMap(GameType type, int level);
+
+    ~BubbleMap() override;
+    bool init() override;
+    // Gives every bubble back to the pool and drops the grid, the layer and the manager.
+    void onExit() override;
+
+    // Set-up steps, each run once by init().
+    bool loadLevel();
+    void initBattery();
+    void initRoute();
+    void playStartAnimation();
+    void initNormalSprite();
+
+    // Look-ups of the board model.
+    Bubble* findBubble(int row, int col) const;
+    Bubble* findBubble(const Pos& pos) const { return findBubble(pos.row, pos.col); }
+    bool isValidPos(const Pos& pos) const;
+    static bool posInVector(const std::vector<Pos>& cells, const Pos& pos);
+    // The six neighbours in the order left, upper left, upper right, right, lower left, lower right;
+    // cells outside the grid included.
+    static void getAroundPos(Pos* out, int row, int col);
+    void getAroundBubbles(Bubble** out, int row, int col) const;
+    void getAroundBubbles(Bubble** out, const Pos& pos) const { getAroundBubbles(out, pos.row, pos.col); }
+    void computeMaxRowIndex();
+    void computeMinRowIndex();
+
+    // Aiming.
+    void updateRoute(float dt);
+    // The cell for a point in bubble-layer coordinates.
+    Pos computeFitPos(float x, float y) const;
+    // The ceiling, or a neighbour of `cell` within contact distance of (x, y) in layer coordinates.
+    bool collisionWithAround(const Pos& cell, float x, float y) const;
+    // The aim-assist prop of the information bar.
+    void aimAtBtnClicked();
+    void playAimAtAnimation();
+    // Arrow mode: for five seconds every shot is an arrow.
+    void showArrowProgress();
+    bool isAiming() const { return mAiming; }
+    bool isAimAssistOn() const { return mAimAssistOn; }
+
+    // Turn cycle.
+    void shooting2ReadyShoot();
+    // Slides the board down one row.
+    void push();
+    // Nudges `bubble` by (dx, dy) and back.
+    void pushAnimation(Bubble* bubble, float dx, float dy, float duration);
+    void pushUpBtnClicked();
+    void exchangeBubble();
+    bool canExchange() const { return mCanExchange; }
+    int getMaxCombo() const;
+    Combo* getCombo() const { return mCombo; }
+
+    // The index: a new entry comes first; removal keeps the order of the others.
+    bool addBubbleToIndex(const Pos& pos, Bubble* bubble);
+    bool removeBubbleFromIndex(Bubble* bubble);
+
+    virtual int getMinRowIndex() const { return mMinRowIndex; }
+    virtual void setMinRowIndex(int index) { mMinRowIndex = index; }
+    virtual int getMaxRowIndex() const { return mMaxRowIndex; }
+    virtual void setMaxRowIndex(int index) { mMaxRowIndex = index; }
+
+    BoardState getState() const { return mState; }
+    void setState(BoardState state) { mState = state; }
+    GameType getGameType() const { return mGameType; }
+    int getLevel() const { return mLevel; }
+    BubbleLayer* getBubbleLayer() const { return mBubbleLayer; }
+    BubbleManager* getBubbleManager() const { return mBubbleManager; }
+    CollisionManager* getCollisionManager() const { return mCollisionManager; }
+    const BubbleIndex& getBubbleIndex() const { return mBubbles; }
+    int getTotalRows() const { return mTotalRows; }
+    Route* getRoute() const { return mRoute; }
+    KxAnimationSprite* getLauncher() const { return mBattery; }
+    DeadLine* getDeadLine() const { return mDeadLine; }
+    const engine::Vec2& getLauncherPosition() const { return mLauncherPosition; }
+    const std::array<engine::Vec2, 4>& getRocketQuad() const { return mRocketQuad; }
+    int getInitialBubbleCount() const { return mInitialBubbleCount; }
+    // The colours of the plain and fill bubbles on the board; the next shooter choice reads and empties it.
+    std::set<int>& getColorSet() { return mColorSet; }
+    // False when the level file gave no board; the scene then goes back to the main menu.
+    bool isPlayable() const { return mPlayable; }
+
+protected:
+    BubbleMap(GameType type, int level);
+
+private:
+    void placeLevelBubbles(const LevelLayout& layout);
+    Bubble* addLauncherBubble(const engine::Vec2& position, int tag);
+    void showCaption(const std::string& frameName, void (BubbleMap::*whenArrived)());
+    void onReadyArrived();
+    void onGoArrived();
+    void scrollToStartLine();
+    void startFirstTurn();
+    void openTouchEvent();
+    bool onAimBegan(const engine::Vec2& location);
+    void onAimMoved(const engine::Vec2& location);
+    void onAimEnded(const engine::Vec2& location);
+    void stopAiming();
+    void traceRoute(engine::Vec2 step);
+    bool routeStopsAt(const engine::Vec2& point, const engine::Vec2& step, float layerY);
+    void fire();
+    Bubble* launchCopyOf(Bubble* current, const engine::Vec2& velocity);
+    void reloadLauncher();
+    void playLauncherRecoil();
+    void returnToMainMenu();
+    void freeLauncherBubbles();
+    void freeIndexedBubbles();
+    void onArrowTimeOver();
+    void giveLauncherStrip(Bubble* bubble);
+    void refillColorSet();
+    void liftBoard(float distance);
+    void playPushUpSprites();
+
+    BubbleLayer* mBubbleLayer = nullptr;
+    BubbleManager* mBubbleManager = nullptr;
+    Combo* mCombo = nullptr;
+    BoardState mState = Building;
+    GameType mGameType;
+    int mLevel;
+    BubbleIndex mBubbles;
+    engine::EventListenerTouchOneByOne* mTouchListener = nullptr;
+    Route* mRoute = nullptr;
+    KxAnimationSprite* mBattery = nullptr;
+    CollisionManager* mCollisionManager = nullptr;
+    int mTotalRows = 0;
+    int mMinRowIndex = 0;
+    int mMaxRowIndex = 0;
+    bool mAiming = false;
+    engine::Vec2 mAimPoint{0.0f, 0.0f};
+    std::array<engine::Vec2, 4> mRocketQuad{};
+    Bubble* mTouchedBubble = nullptr;
+    bool mCanExchange = true;
+    bool mAimAssistOn = false;
+    bool mArrowTimerShown = false;
+    std::vector<Bubble*> mMovingBubbles;
+    float mWaveTimer = 0.0f;
+    bool mRevived = false;
+    int mInitialBubbleCount = 0;
+    engine::Vec2 mLauncherPosition{0.0f, 0.0f};
+    std::set<int> mColorSet;
+    DeadLine* mDeadLine = nullptr;
+    bool mPlayable = false;
+    // A world-2 opening scroll is running; its end, not the captions, starts the first turn.
+    bool mOpeningScroll = false;
+};

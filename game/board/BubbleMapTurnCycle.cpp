@@ -1,0 +1,160 @@
+// The end of a turn, the world-1 push, the push-up prop and the exchange of the launcher bubbles.
+#include "board/BubbleMap.h"
+
+#include "app/Constants.h"
+#include "app/Game.h"
+#include "board/BoardGeometry.h"
+#include "board/Bubble.h"
+#include "board/BubbleLayer.h"
+#include "board/ShootManager.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+#include "matching/Combo.h"
+#include "overlays/InfoLayer.h"
+#include "platform/CrossUtil.h"
+#include "storage/KxConfig.h"
+#include "toolkit/KxAnimationSprite.h"
+
+namespace {
+
+constexpr float kComboGlideTime = 0.2f;
+constexpr float kComboGlideSpeed = 50.0f;
+constexpr float kPushTime = 0.5f;
+constexpr int kPushUpCost = 30;
+constexpr float kPushUpTime = 0.6f;
+constexpr float kWorldTwoPushUp = 200.0f;
+constexpr int kPushUpMaxRows = 3;
+constexpr int kPushUpSpriteZ = 4;
+constexpr float kStripInterval = 0.1f;
+
+void refreshCoinLabel() {
+    if (Game::_globalGame != nullptr && Game::_globalGame->getInfoLayer() != nullptr) {
+        Game::_globalGame->getInfoLayer()->updateCoinLabel();
+    }
+}
+
+}  // namespace
+
+void BubbleMap::shooting2ReadyShoot() {
+    if (mCombo->_burstThisShot) {
+        mCombo->combo();
+        mBubbleLayer->enableBackAction(kComboGlideTime, kComboGlideSpeed);
+    } else {
+        mCombo->clear();
+    }
+    mState = Ready;
+    ShootManager::shareShootManager()->increase();
+    if (mGameType != World2 || mMinRowIndex <= 0) {
+        refillColorSet();
+    }
+}
+
+void BubbleMap::refillColorSet() {
+    mColorSet.clear();
+    for (const BubbleIndex::Entry& entry : mBubbles) {
+        if (isColorType(entry.bubble->getType())) {
+            mColorSet.insert(colorOf(entry.bubble->getType()));
+        }
+    }
+}
+
+int BubbleMap::getMaxCombo() const {
+    return mCombo != nullptr ? mCombo->_maxCombo : 0;
+}
+
+void BubbleMap::push() {
+    mState = Pushing;
+    mBubbleLayer->runAction(engine::Sequence::create(engine::MoveBy::create(kPushTime, engine::Vec2{0.0f, -kRowPitch}),
+                                                     engine::CallFunc::create([this]() { mState = Ready; })));
+}
+
+void BubbleMap::pushAnimation(Bubble* bubble, float dx, float dy, float duration) {
+    engine::MoveBy* nudge = engine::MoveBy::create(duration, engine::Vec2{dx, dy});
+    bubble->runAction(engine::Sequence::create(nudge, nudge->reverse()));
+}
+
+void BubbleMap::pushUpBtnClicked() {
+    if (mState != Ready) {
+        return;
+    }
+    KxConfig* config = KxConfig::getConfig();
+    if (config->getCoins() < kPushUpCost) {
+        CrossUtil::showAndroidAppList();
+        return;
+    }
+    config->minusCoins(kPushUpCost);
+    refreshCoinLabel();
+    config->playSound(kSoundPushUp);
+    playPushUpSprites();
+    if (mGameType == World2) {
+        liftBoard(kWorldTwoPushUp);
+        return;
+    }
+    ShootManager* shots = ShootManager::shareShootManager();
+    const int rows = std::min(shots->getPushCount(), kPushUpMaxRows);
+    if (rows > 0) {
+        shots->setPushCount(shots->getPushCount() - rows);
+        liftBoard(rows * kRowPitch);
+    }
+}
+
+void BubbleMap::playPushUpSprites() {
+    for (int i = 0; i < 3; ++i) {
+        engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName("push_animation.png");
+        if (sprite == nullptr) {
+            continue;
+        }
+        sprite->setPosition(kLauncherPos);
+        sprite->setOpacity(165);
+        addChild(sprite, kPushUpSpriteZ);
+        sprite->runAction(engine::Sequence::create(
+            engine::DelayTime::create(i * 0.1f),
+            engine::Spawn::create(engine::MoveBy::create(0.4f, engine::Vec2{0.0f, 800.0f}),
+                                  engine::ScaleTo::create(0.4f, 2.5f, 2.0f)),
+            engine::RemoveSelf::create()));
+    }
+}
+
+void BubbleMap::liftBoard(float distance) {
+    mState = PushingUp;
+    mBubbleLayer->runAction(engine::Sequence::create(engine::MoveBy::create(kPushUpTime, engine::Vec2{0.0f, distance}),
+                                                     engine::CallFunc::create([this]() { mState = Ready; })));
+}
+
+void BubbleMap::exchangeBubble() {
+    engine::log("exchangeBubble()");
+    if (mState == Won || mState == Lost || !mCanExchange) {
+        return;
+    }
+    auto* current = static_cast<Bubble*>(getChildByTag(kCurrentBubbleTag));
+    auto* next = static_cast<Bubble*>(getChildByTag(kNextBubbleTag));
+    if (current == nullptr || next == nullptr) {
+        return;
+    }
+    current->setTag(kNextBubbleTag);
+    current->setPosition(kBasePoint);
+    current->setRotation(0.0f);
+    next->setTag(kCurrentBubbleTag);
+    next->setPosition(mLauncherPosition);
+    next->setRotation(mBattery != nullptr ? mBattery->getRotation() : 0.0f);
+    giveLauncherStrip(next);
+}
+
+void BubbleMap::giveLauncherStrip(Bubble* bubble) {
+    if (bubble->getType() == Arrow) {
+        bubble->initAnimationSprite("arrow_appearance.png", 5, 1);
+        bubble->animation(kStripInterval);
+        mCanExchange = false;
+        showArrowProgress();
+    } else if (bubble->getType() == Rocket) {
+        bubble->initAnimationSprite("rocket_appearance.png", 3, 2);
+        bubble->animation(kStripInterval);
+    }
+}

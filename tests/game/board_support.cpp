@@ -1,0 +1,40 @@
+#include "game/board_support.h"
+
+#include "app/Game.h"
+#include "board/BubbleMap.h"
+#include "board/BubbleType.h"
+#include "engine/platform/Files.h"
+#include "game/support/TestFrames.h"
+
+namespace boardtest {
+
+void addBoardFrames() {
+    for (int type = Normal1; type < kBubbleTypeCount; ++type) {
+        const BubbleKindInfo& info = bubbleKindInfo(type);
+        testframes::addFrame(info.picture, 63 * info.columns, 63 * info.rows, static_cast<uint8_t>(type * 7));
+    }
+    for (const char* name : {"fill_ball_hat.png", "push_down_bg.png", "push_down.png", "circle.png", "game_cap.png",
+                             "cursor.png", "ready.png", "go.png"}) {
+        testframes::addFrame(name, 20, 20);
+    }
+    testframes::addFrame("battery.png", 160, 320);
+    testframes::addFrame("deadline.png", 720, 30);
+}
+
+void useFixtureResources() {
+    engine::Files::instance().setResourceRoot(POPCOMB_TEST_FIXTURES);
+    engine::Files::instance().setSearchPaths({});
+    addBoardFrames();
+}
+
+Game* createGameWithBoard(GameType type, int level) {
+    Game* game = Game::createGame(type, level);
+    if (game->getBubbleMap() == nullptr) {
+        BubbleMap* board = BubbleMap::createBubbleMap(type, level);
+        game->addChild(board, 0);
+        game->setBubbleMap(board);
+    }
+    return game;
+}
+
+}  // namespace boardtest
