@@ -73,7 +73,8 @@ TEST_F(HelpTest, ContentHeightIsTheListedHeightsPlusTheirSpacing)
 {
     DescNode* desc = findNode<DescNode>(open());
     ASSERT_NE(desc, nullptr);
-    const float listed = 36.0f * 64.0f + 80.0f + 63.0f + 150.0f;
+    // Animated subjects count one cell: the bomb (5 x 2) and trap (4 x 2) cells of a 64-point frame are 32.
+    const float listed = 34.0f * 64.0f + 80.0f + 63.0f + 150.0f + 32.0f + 32.0f;
     EXPECT_FLOAT_EQ(desc->getContentHeight(), listed + 39.0f * 110.0f / 3.0f);
 }
 

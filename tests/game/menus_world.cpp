@@ -19,6 +19,8 @@
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureCache.h"
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -103,19 +105,24 @@ void MenusWorld::addFrames(const std::map<std::string, engine::Size>& sizes)
 
 void MenusWorld::createDatabase()
 {
+    // The packaged database, as the host's copy would leave it.
+    std::filesystem::create_directories(dataRoot / "files");
     std::filesystem::create_directories(dataRoot / "databases");
-    DBUtil::initDB("images", "bub");
-    DBUtil::openSqlite();
-    DBUtil::createTable("create table bubbles (id integer primary key autoincrement, level integer, "
-                        "bestscore integer, star integer, gametype integer)",
-                        "bubbles");
-    DBUtil::createTable("create table achieve (id integer, idx integer, state integer)", "achieve");
+    std::string schema =
+        "create table bubbles (id integer primary key autoincrement, level integer, bestscore integer, "
+        "star integer, gametype integer);"
+        "create table achieve (id integer, idx integer, state integer);";
     for (int idx = 0; idx < 15; ++idx) {
-        char sql[128];
-        std::snprintf(sql, sizeof sql, "insert into achieve (id, idx, state) values (%d, %d, 0)", idx + 1, idx);
-        DBUtil::insertData(sql);
+        schema += "insert into achieve (id, idx, state) values (" + std::to_string(idx + 1) + ", " +
+                  std::to_string(idx) + ", 0);";
     }
-    DBUtil::closeDB();
+    sqlite3* db = nullptr;
+    const std::string file = (dataRoot / "databases" / "bub").string();
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+        sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    DBUtil::initDB("images", "bub");
 }
 
 void MenusWorld::execute(const std::string& sql)
