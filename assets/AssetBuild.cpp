@@ -75,6 +75,30 @@ bool AssetBuild::run(int threads) {
     return ok;
 }
 
+bool AssetBuild::writeKeyStamp(const std::filesystem::path& file) {
+    auto key = engine::TextureKey::fromEnvironment();
+    std::string text = "plain\n";
+    if (key) {
+        // FNV-1a over the key parts, then mixed: enough to notice a change, useless to recover it.
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (uint32_t part : key->parts) {
+            for (int i = 0; i < 4; ++i) h = (h ^ ((part >> (8 * i)) & 0xff)) * 0x100000001b3ull;
+        }
+        h ^= h >> 29;
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+        text = std::string("keyed ") + hex + "\n";
+    }
+    try {
+        OutputTree tree(file.parent_path());
+        tree.write(file.filename().string(), text);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "popcomb-assets: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
 bool AssetBuild::writeContactSheet(const std::filesystem::path& file) {
     Surface sheet = ContactSheet::draw(Atlases::all(), PlainImages::all());
     return cairo_surface_write_to_png(sheet.get(), file.string().c_str()) == CAIRO_STATUS_SUCCESS;

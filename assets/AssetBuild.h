@@ -19,6 +19,9 @@ public:
     // Builds every group; returns false (after logging why) if any failed.
     bool run(int threads);
     static bool writeContactSheet(const std::filesystem::path& file);
+    // Writes "plain" or a one-way fingerprint of POPCOMB_TEXTURE_KEY to file, leaving the file
+    // untouched when it already says so, so that a build redoes the textures only on a change.
+    static bool writeKeyStamp(const std::filesystem::path& file);
 
     const OutputTree& tree() const { return mTree; }
 

@@ -13,6 +13,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: popcomb-assets --out DIR --source DIR [--threads N]\n"
                  "       popcomb-assets --contact-sheet FILE.png\n"
+                 "       popcomb-assets --key-stamp FILE   (records a fingerprint of the key setting)\n"
                  "With POPCOMB_TEXTURE_KEY set (32 hex digits) the .pvr.ccz textures are enciphered.\n");
 }
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         if (arg == "--out" && hasValue) out = argv[++i];
         else if (arg == "--source" && hasValue) source = argv[++i];
         else if (arg == "--contact-sheet" && hasValue) sheet = argv[++i];
+        else if (arg == "--key-stamp" && hasValue) return assets::AssetBuild::writeKeyStamp(argv[++i]) ? 0 : 1;
         else if (arg == "--threads" && hasValue) threads = std::max(1, std::atoi(argv[++i]));
         else {
             usage();

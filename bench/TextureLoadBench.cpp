@@ -27,7 +27,8 @@ const TextureKey& benchKey() {
     static const TextureKey key = [] {
         std::random_device random;
         TextureKey k;
-        for (auto& part : k.parts) part = random();
+        for (auto& part : k.parts)
+            part = random();
         return k;
     }();
     return key;
@@ -42,7 +43,8 @@ std::vector<uint8_t> atlasPixels() {
             const float dx = static_cast<float>(x % cell) - 31.5f;
             const float dy = static_cast<float>(y % cell) - 31.5f;
             const float r = std::sqrt(dx * dx + dy * dy) / 30.0f;
-            if (r > 1.0f) continue;
+            if (r > 1.0f)
+                continue;
             const int hue = (x / cell + 3 * (y / cell)) % 7;
             uint8_t* p = &rgba[(static_cast<size_t>(y) * kSide + x) * 4];
             const float light = 1.0f - 0.5f * r + (dx < -8 && dy < -8 ? 0.3f : 0.0f);
@@ -62,9 +64,12 @@ void prepareAtlases() {
         std::filesystem::create_directories(folder);
         const auto pixels = atlasPixels();
         for (const bool sealed : {false, true}) {
-            const auto bytes = TextureContainer::encode(pixels.data(), kSide, kSide, sealed ? &benchKey() : nullptr);
-            std::ofstream out(folder / (sealed ? "atlas-sealed.pvr.ccz" : "atlas-plain.pvr.ccz"), std::ios::binary);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            const auto bytes =
+                TextureContainer::encode(pixels.data(), kSide, kSide, sealed ? &benchKey() : nullptr);
+            std::ofstream out(folder / (sealed ? "atlas-sealed.pvr.ccz" : "atlas-plain.pvr.ccz"),
+                              std::ios::binary);
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
         }
         Files::instance().setResourceRoot(folder.string());
         for (int part = 0; part < 4; ++part) {
@@ -80,7 +85,7 @@ const char* atlasName(const benchmark::State& state) {
 }
 
 // Draws one frame showing the texture, which uploads it to the renderer.
-void upload(testing::HeadlessHarness& harness, Scene* scene, Texture* texture) {
+void upload(engine::testing::HeadlessHarness& harness, Scene* scene, Texture* texture) {
     Sprite* sprite = Sprite::createWithTexture(texture);
     sprite->setPosition(360, 640);
     scene->addChild(sprite);
@@ -99,7 +104,7 @@ void BM_AtlasDecode(benchmark::State& state) {
 
 void BM_AtlasLoadSync(benchmark::State& state) {
     prepareAtlases();
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     harness.run(scene);
     harness.step();
@@ -117,7 +122,7 @@ void BM_AtlasLoadSync(benchmark::State& state) {
 
 void BM_AtlasLoadAsync(benchmark::State& state) {
     prepareAtlases();
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     harness.run(scene);
     harness.step();
@@ -129,7 +134,8 @@ void BM_AtlasLoadAsync(benchmark::State& state) {
             loaded = texture;
             answered = true;
         });
-        while (!answered) harness.step();
+        while (!answered)
+            harness.step();
         if (!loaded) {
             state.SkipWithError("atlas did not load");
             break;
@@ -139,8 +145,13 @@ void BM_AtlasLoadAsync(benchmark::State& state) {
     }
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_AtlasDecode)->ArgName("enciphered")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AtlasLoadSync)->ArgName("enciphered")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AtlasLoadAsync)->ArgName("enciphered")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AtlasLoadAsync)
+    ->ArgName("enciphered")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

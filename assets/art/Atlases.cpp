@@ -192,8 +192,8 @@ AtlasSpec Atlases::outGamesButtons() {
         a.frames.push_back(still(pressed ? "world_1_clicked.png" : "world_1.png", 380, 270, [pressed](Painter& p) {
             UiArt::worldCard(p, 380, 270, "KEY HUNT", "The board sinks on its own:", "reach the key to win", true, pressed);
         }));
-        a.frames.push_back(still(pressed ? "world_2_clicked.png" : "world_2.png", 220, 190, [pressed](Painter& p) {
-            UiArt::worldCard(p, 220, 190, "CLASSIC", "Clear the board", "", false, pressed);
+        a.frames.push_back(still(pressed ? "world_2_clicked.png" : "world_2.png", 210, 190, [pressed](Painter& p) {
+            UiArt::worldCard(p, 210, 190, "CLASSIC", "Clear the board", "", false, pressed);
         }));
     }
     a.frames.push_back(roundButton("setting_back.png", 110, Icon::Back, ButtonStyle::Secondary, "BACK"));
@@ -231,10 +231,14 @@ AtlasSpec Atlases::help() {
         a.frames.push_back(still(s.desc, 620, height, [lines, height](Painter& p) { UiArt::descPlate(p, 620, height, lines); }));
     }
     a.frames.push_back(still("help_cap.png", 74, 74, [](Painter& p) { UiArt::helpCap(p, 74); }));
-    a.frames.push_back(still("help_title.png", 720, 200, [](Painter& p) {
-        cairo_rectangle(p.cr(), 0, 0, 720, 200);
-        p.fillVertical(0, 200, {{0, Color::hex(0x141733, 0.95)}, {0.8, Color::hex(0x23285A, 0.9)}, {1, Color::hex(0x23285A, 0)}});
-        p.translate(120, 60);
+    // Anchored at the top of the screen, down to the top of the help column's view (y 1050),
+    // covering the start-up picture's title behind it.
+    a.frames.push_back(still("help_title.png", 720, 250, [](Painter& p) {
+        cairo_rectangle(p.cr(), 0, 0, 720, 250);
+        p.fillVertical(0, 250, {{0, Color::hex(0x141733)}, {0.9, Color::hex(0x23285A)}, {1, Color::hex(0x23285A, 0)}});
+        cairo_rectangle(p.cr(), 0, 222, 720, 3);
+        p.fill(palette::kPanelBorder.withAlpha(0.8));
+        p.translate(120, 80);
         UiArt::banner(p, 480, 96, "HOW TO PLAY");
     }));
     return a;

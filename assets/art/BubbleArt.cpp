@@ -364,36 +364,40 @@ void BubbleArt::rocketAppearance(Painter& p, int frame, int count) {
 void BubbleArt::burst(Painter& p, int colour, double cell, int frame, int count) {
     Color base = palette::kBubble[colour];
     double c = cell / 2;
-    double t = (frame + 0.5) / count;
-    double fade = 1 - t * t;
-    // Frame 0 is still mostly the bubble cracking; then shards fly out and fade.
+    double t = double(frame) / (count - 1);
+    double fade = 1 - t * t * 0.75;
+    // Frame 0 is the bubble swelling with a flash; then shards fly out, spin and fade.
     if (frame == 0) {
-        Looks::bubble(p, c, c, R * 1.05, base);
-        p.circle(c, c, R);
-        p.fill(palette::kWhite.withAlpha(0.35));
+        Looks::bubble(p, c, c, R * 1.08, base);
+        p.circle(c, c, R * 1.08);
+        p.fillRadial(c, c, 0, c, c, R * 1.08, {{0, palette::kWhite.withAlpha(0.7)}, {1, palette::kWhite.withAlpha(0.1)}});
         return;
     }
     Rng rng(100 + colour);
-    p.circle(c, c, R * (0.6 + t * 0.9));
-    p.stroke(base.lighter(0.6).withAlpha(0.6 * fade), 3 * fade + 0.5);
-    for (int i = 0; i < 10; ++i) {
-        double a = i * 2 * M_PI / 10 + rng.range(-0.25, 0.25);
-        double speed = rng.range(0.75, 1.0);
-        double d = (10 + (c - 10) * t) * speed;
-        double x = c + d * std::cos(a), y = c + d * std::sin(a);
-        double s = rng.range(6, 10) * (1 - t * 0.6);
+    if (frame <= 2) {
+        p.circle(c, c, R * (0.9 - frame * 0.25));
+        p.fillRadial(c, c, 0, c, c, R, {{0, palette::kWhite.withAlpha(0.8)}, {1, base.lighter(0.5).withAlpha(0)}});
+    }
+    p.circle(c, c, R * (0.7 + t * 0.75));
+    p.stroke(base.lighter(0.5).withAlpha(0.7 * (1 - t)), 4 * (1 - t) + 0.5);
+    for (int i = 0; i < 12; ++i) {
+        double a = i * 2 * M_PI / 12 + rng.range(-0.2, 0.2);
+        double reach = rng.range(0.7, 1.0);
+        double d = (R * 0.5 + (c - R * 0.5 - 8) * std::sqrt(t)) * reach;
+        double x = c + d * std::cos(a), y = c + d * std::sin(a) + 10 * t * t;
+        double s = rng.range(7, 11) * (1 - t * 0.5);
         p.save();
         p.translate(x, y);
-        p.rotate(a + t * 3);
-        p.polygon({{-s, -s * 0.5}, {s, -s * 0.2}, {0, s * 0.8}});
-        p.fillKeep(base.lighter(0.25).withAlpha(fade));
-        p.stroke(base.darker(0.4).withAlpha(fade), 1);
+        p.rotate(a + t * 4 * (i % 2 ? 1 : -1));
+        p.polygon({{-s, -s * 0.55}, {s * 0.9, -s * 0.25}, {s * 0.1, s * 0.85}});
+        p.fillVertical(-s, s, {{0, base.lighter(0.45).withAlpha(fade)}, {1, base.darker(0.15).withAlpha(fade)}}, true);
+        p.stroke(base.darker(0.45).withAlpha(fade), 1.2);
         p.restore();
     }
     for (int i = 0; i < 6; ++i) {
         double a = i * 2 * M_PI / 6 + 0.5;
-        double d = 8 + (c - 14) * t * 0.8;
-        Looks::sparkle(p, c + d * std::cos(a), c + d * std::sin(a), 5 * fade + 1, palette::kWhite.withAlpha(fade));
+        double d = 10 + (c - 12) * t * 0.75;
+        Looks::sparkle(p, c + d * std::cos(a), c + d * std::sin(a), 6 * (1 - t) + 1.5, palette::kWhite.withAlpha(fade));
     }
 }
 

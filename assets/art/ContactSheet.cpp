@@ -1,7 +1,10 @@
 // Contact sheet layout: tiles in rows, a heading per atlas, large pictures scaled down.
 #include "art/ContactSheet.h"
 
+#include "art/Mockups.h"
+
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace assets {
@@ -107,6 +110,25 @@ Surface ContactSheet::draw(const std::vector<AtlasSpec>& atlases, const std::vec
     Section images{"images/ (plain images)", {}};
     for (const auto& f : plain) images.tiles.push_back(measure(f));
     sections.push_back(std::move(images));
+
+    // Mock-ups of the screens, each frame placed where the game puts it.
+    std::vector<FrameSpec> screens;
+    for (auto& [name, surface] : Mockups(atlases, plain).screens()) {
+        auto shared = std::make_shared<Surface>(std::move(surface));
+        screens.push_back(still(name, 720, 1280, [shared](Painter& p) {
+            cairo_set_source_surface(p.cr(), shared->get(), 0, 0);
+            cairo_paint(p.cr());
+        }));
+    }
+    Section mockups{"screens (mock-ups)", {}};
+    for (const auto& f : screens) {
+        Tile t = measure(f);
+        t.scale = 0.5;
+        t.width = 360;
+        t.height = 640 + kLabel;
+        mockups.tiles.push_back(t);
+    }
+    sections.push_back(std::move(mockups));
 
     double height = layout(sections, nullptr);
     Surface sheet(static_cast<int>(kSheetWidth), static_cast<int>(height));

@@ -15,10 +15,14 @@ void Action::startWithTarget(Node* target) {
     mOriginalTarget = target;
 }
 
-void Action::stop() { mTarget = nullptr; }
+void Action::stop() {
+    mTarget = nullptr;
+}
 
 void Action::update(float) {}
 
-bool Action::isDone() const { return true; }
+bool Action::isDone() const {
+    return true;
+}
 
-}  // namespace engine
+} // namespace engine

@@ -40,4 +40,4 @@ protected:
     int mTag = kInvalidTag;
 };
 
-}  // namespace engine
+} // namespace engine

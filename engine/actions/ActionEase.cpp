@@ -7,7 +7,9 @@ ActionEase::ActionEase(ActionInterval* inner) : ActionInterval(inner->getDuratio
     mInner->retain();
 }
 
-ActionEase::~ActionEase() { mInner->release(); }
+ActionEase::~ActionEase() {
+    mInner->release();
+}
 
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -21,6 +23,8 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { mInner->update(ease(t)); }
+void ActionEase::update(float t) {
+    mInner->update(ease(t));
+}
 
-}  // namespace engine
+} // namespace engine

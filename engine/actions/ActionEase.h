@@ -22,4 +22,4 @@ protected:
     ActionInterval* mInner;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -15,7 +15,9 @@ void ActionInstant::startWithTarget(Node* target) {
     mDone = false;
 }
 
-void ActionInstant::step(float) { update(1.0f); }
+void ActionInstant::step(float) {
+    update(1.0f);
+}
 
 void ActionInstant::update(float) {
     if (mDone || !mTarget) {
@@ -25,4 +27,4 @@ void ActionInstant::update(float) {
     execute();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -24,4 +24,4 @@ private:
     bool mDone = false;
 };
 
-}  // namespace engine
+} // namespace engine

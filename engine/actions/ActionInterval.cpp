@@ -7,7 +7,9 @@
 
 namespace engine {
 
-ActionInterval::ActionInterval(float duration) { mDuration = std::max(duration, 0.0f); }
+ActionInterval::ActionInterval(float duration) {
+    mDuration = std::max(duration, 0.0f);
+}
 
 ActionInterval* ActionInterval::reverse() const {
     log("Action: this action has no reverse");
@@ -25,6 +27,8 @@ void ActionInterval::step(float dt) {
     update(float(std::clamp(t, 0.0, 1.0)));
 }
 
-bool ActionInterval::isDone() const { return mElapsed + kTimeEpsilon >= double(mDuration); }
+bool ActionInterval::isDone() const {
+    return mElapsed + kTimeEpsilon >= double(mDuration);
+}
 
-}  // namespace engine
+} // namespace engine

@@ -25,4 +25,4 @@ protected:
     double mElapsed = 0.0;
 };
 
-}  // namespace engine
+} // namespace engine

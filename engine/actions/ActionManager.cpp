@@ -1,13 +1,15 @@
 // ActionManager: runs every action of every node, one step per frame.
 #include "engine/actions/ActionManager.h"
 
-#include <algorithm>
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
+#include <algorithm>
 
 namespace engine {
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
@@ -96,11 +98,17 @@ size_t ActionManager::getNumberOfRunningActions() const {
     return size_t(std::count_if(mEntries.begin(), mEntries.end(), [](const Entry& e) { return !e.removed; }));
 }
 
-void ActionManager::pauseTarget(Node* target) { mPaused.insert(target); }
+void ActionManager::pauseTarget(Node* target) {
+    mPaused.insert(target);
+}
 
-void ActionManager::resumeTarget(Node* target) { mPaused.erase(target); }
+void ActionManager::resumeTarget(Node* target) {
+    mPaused.erase(target);
+}
 
-bool ActionManager::isTargetPaused(const Node* target) const { return mPaused.count(target) != 0; }
+bool ActionManager::isTargetPaused(const Node* target) const {
+    return mPaused.count(target) != 0;
+}
 
 void ActionManager::update(float dt) {
     ++mUpdating;
@@ -137,4 +145,4 @@ void ActionManager::sweep() {
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -53,4 +53,4 @@ private:
     int mUpdating = 0;
 };
 
-}  // namespace engine
+} // namespace engine

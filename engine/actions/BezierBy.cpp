@@ -13,7 +13,9 @@ BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
     return action;
 }
 
-BezierBy* BezierBy::clone() const { return create(mDuration, mConfig); }
+BezierBy* BezierBy::clone() const {
+    return create(mDuration, mConfig);
+}
 
 BezierBy* BezierBy::reverse() const {
     const Vec2& end = mConfig.endPosition;
@@ -32,4 +34,4 @@ void BezierBy::update(float t) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -23,4 +23,4 @@ private:
     Vec2 mStart;
 };
 
-}  // namespace engine
+} // namespace engine

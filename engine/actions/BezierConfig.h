@@ -16,4 +16,4 @@ struct BezierConfig {
 // The cubic Bezier from p0 through controls c1, c2 to p3 at t.
 Vec2 bezierAt(const Vec2& p0, const Vec2& c1, const Vec2& c2, const Vec2& p3, float t);
 
-}  // namespace engine
+} // namespace engine

@@ -13,7 +13,9 @@ BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
     return action;
 }
 
-BezierTo* BezierTo::clone() const { return create(mDuration, mConfig); }
+BezierTo* BezierTo::clone() const {
+    return create(mDuration, mConfig);
+}
 
 void BezierTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -24,9 +26,9 @@ void BezierTo::update(float t) {
     if (!mTarget) {
         return;
     }
-    mTarget->setPosition(t == 1.0f ? mConfig.endPosition
-                                   : bezierAt(mStart, mConfig.controlPoint1, mConfig.controlPoint2,
-                                              mConfig.endPosition, t));
+    mTarget->setPosition(
+        t == 1.0f ? mConfig.endPosition
+                  : bezierAt(mStart, mConfig.controlPoint1, mConfig.controlPoint2, mConfig.endPosition, t));
 }
 
-}  // namespace engine
+} // namespace engine

@@ -21,4 +21,4 @@ private:
     Vec2 mStart;
 };
 
-}  // namespace engine
+} // namespace engine

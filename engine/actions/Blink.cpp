@@ -15,9 +15,13 @@ Blink* Blink::create(float duration, int times) {
     return action;
 }
 
-Blink* Blink::clone() const { return create(mDuration, mTimes); }
+Blink* Blink::clone() const {
+    return create(mDuration, mTimes);
+}
 
-Blink* Blink::reverse() const { return clone(); }
+Blink* Blink::reverse() const {
+    return clone();
+}
 
 void Blink::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -43,4 +47,4 @@ void Blink::update(float t) {
     mTarget->setVisible(std::fmod(t, slice) > slice * 0.5f);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -24,4 +24,4 @@ private:
     bool mOriginalVisible = true;
 };
 
-}  // namespace engine
+} // namespace engine

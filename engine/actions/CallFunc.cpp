@@ -1,7 +1,6 @@
 // CallFunc: calls a function.
 #include "engine/actions/CallFunc.h"
 
-
 namespace engine {
 
 CallFunc::CallFunc(std::function<void()> function) : mFunction(std::move(function)) {}
@@ -12,9 +11,13 @@ CallFunc* CallFunc::create(std::function<void()> function) {
     return action;
 }
 
-CallFunc* CallFunc::clone() const { return create(mFunction); }
+CallFunc* CallFunc::clone() const {
+    return create(mFunction);
+}
 
-CallFunc* CallFunc::reverse() const { return clone(); }
+CallFunc* CallFunc::reverse() const {
+    return clone();
+}
 
 void CallFunc::execute() {
     if (mFunction) {
@@ -24,4 +27,4 @@ void CallFunc::execute() {
     }
 }
 
-}  // namespace engine
+} // namespace engine

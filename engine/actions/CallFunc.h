@@ -24,4 +24,4 @@ private:
     std::function<void()> mFunction;
 };
 
-}  // namespace engine
+} // namespace engine

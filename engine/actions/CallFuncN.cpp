@@ -1,7 +1,6 @@
 // CallFuncN: calls a function with the target.
 #include "engine/actions/CallFuncN.h"
 
-
 namespace engine {
 
 CallFuncN::CallFuncN(std::function<void(Node*)> function) : mFunction(std::move(function)) {}
@@ -12,9 +11,13 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> function) {
     return action;
 }
 
-CallFuncN* CallFuncN::clone() const { return create(mFunction); }
+CallFuncN* CallFuncN::clone() const {
+    return create(mFunction);
+}
 
-CallFuncN* CallFuncN::reverse() const { return clone(); }
+CallFuncN* CallFuncN::reverse() const {
+    return clone();
+}
 
 void CallFuncN::execute() {
     if (mFunction) {
@@ -24,4 +27,4 @@ void CallFuncN::execute() {
     }
 }
 
-}  // namespace engine
+} // namespace engine

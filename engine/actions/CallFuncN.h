@@ -24,4 +24,4 @@ private:
     std::function<void(Node*)> mFunction;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -1,7 +1,6 @@
 // DelayTime: waits for a duration.
 #include "engine/actions/DelayTime.h"
 
-
 namespace engine {
 
 DelayTime::DelayTime(float duration) : ActionInterval(duration) {}
@@ -12,10 +11,14 @@ DelayTime* DelayTime::create(float duration) {
     return action;
 }
 
-DelayTime* DelayTime::clone() const { return create(mDuration); }
+DelayTime* DelayTime::clone() const {
+    return create(mDuration);
+}
 
-DelayTime* DelayTime::reverse() const { return create(mDuration); }
+DelayTime* DelayTime::reverse() const {
+    return create(mDuration);
+}
 
 void DelayTime::update(float) {}
 
-}  // namespace engine
+} // namespace engine

@@ -17,4 +17,4 @@ private:
     explicit DelayTime(float duration);
 };
 
-}  // namespace engine
+} // namespace engine

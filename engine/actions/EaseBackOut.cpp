@@ -17,7 +17,9 @@ EaseBackOut* EaseBackOut::create(ActionInterval* inner) {
     return action;
 }
 
-EaseBackOut* EaseBackOut::clone() const { return create(mInner->clone()); }
+EaseBackOut* EaseBackOut::clone() const {
+    return create(mInner->clone());
+}
 
 float EaseBackOut::ease(float t) const {
     const float overshoot = 1.70158f;
@@ -25,4 +27,4 @@ float EaseBackOut::ease(float t) const {
     return u * u * ((overshoot + 1.0f) * u + overshoot) + 1.0f;
 }
 
-}  // namespace engine
+} // namespace engine

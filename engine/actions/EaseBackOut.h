@@ -18,4 +18,4 @@ private:
     EaseBackOut(ActionInterval* inner);
 };
 
-}  // namespace engine
+} // namespace engine

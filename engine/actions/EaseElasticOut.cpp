@@ -17,7 +17,9 @@ EaseElasticOut* EaseElasticOut::create(ActionInterval* inner, float period) {
     return action;
 }
 
-EaseElasticOut* EaseElasticOut::clone() const { return create(mInner->clone(), mPeriod); }
+EaseElasticOut* EaseElasticOut::clone() const {
+    return create(mInner->clone(), mPeriod);
+}
 
 float EaseElasticOut::ease(float t) const {
     if (t <= 0.0f || t >= 1.0f) {
@@ -27,4 +29,4 @@ float EaseElasticOut::ease(float t) const {
     return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * 2.0f * std::numbers::pi_v<float> / mPeriod) + 1.0f;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -19,4 +19,4 @@ private:
     float mPeriod;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -19,7 +19,9 @@ EaseIn* EaseIn::create(ActionInterval* inner, float rate) {
     return action;
 }
 
-EaseIn* EaseIn::clone() const { return create(mInner->clone(), mRate); }
+EaseIn* EaseIn::clone() const {
+    return create(mInner->clone(), mRate);
+}
 
 ActionEase* EaseIn::reverse() const {
     ActionInterval* r = mInner->reverse();
@@ -30,4 +32,4 @@ float EaseIn::ease(float t) const {
     return std::pow(t, mRate);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -19,7 +19,9 @@ EaseOut* EaseOut::create(ActionInterval* inner, float rate) {
     return action;
 }
 
-EaseOut* EaseOut::clone() const { return create(mInner->clone(), mRate); }
+EaseOut* EaseOut::clone() const {
+    return create(mInner->clone(), mRate);
+}
 
 ActionEase* EaseOut::reverse() const {
     ActionInterval* r = mInner->reverse();
@@ -30,4 +32,4 @@ float EaseOut::ease(float t) const {
     return std::pow(t, 1.0f / mRate);
 }
 
-}  // namespace engine
+} // namespace engine

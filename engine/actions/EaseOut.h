@@ -20,4 +20,4 @@ private:
     float mRate;
 };
 
-}  // namespace engine
+} // namespace engine

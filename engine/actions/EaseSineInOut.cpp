@@ -17,7 +17,9 @@ EaseSineInOut* EaseSineInOut::create(ActionInterval* inner) {
     return action;
 }
 
-EaseSineInOut* EaseSineInOut::clone() const { return create(mInner->clone()); }
+EaseSineInOut* EaseSineInOut::clone() const {
+    return create(mInner->clone());
+}
 
 ActionEase* EaseSineInOut::reverse() const {
     ActionInterval* r = mInner->reverse();
@@ -28,4 +30,4 @@ float EaseSineInOut::ease(float t) const {
     return -0.5f * (std::cos(std::numbers::pi_v<float> * t) - 1.0f);
 }
 
-}  // namespace engine
+} // namespace engine

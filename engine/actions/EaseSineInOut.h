@@ -19,4 +19,4 @@ private:
     EaseSineInOut(ActionInterval* inner);
 };
 
-}  // namespace engine
+} // namespace engine

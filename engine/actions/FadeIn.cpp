@@ -13,8 +13,12 @@ FadeIn* FadeIn::create(float duration) {
     return action;
 }
 
-FadeIn* FadeIn::clone() const { return create(mDuration); }
+FadeIn* FadeIn::clone() const {
+    return create(mDuration);
+}
 
-FadeTo* FadeIn::reverse() const { return FadeOut::create(mDuration); }
+FadeTo* FadeIn::reverse() const {
+    return FadeOut::create(mDuration);
+}
 
-}  // namespace engine
+} // namespace engine

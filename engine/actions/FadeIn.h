@@ -16,4 +16,4 @@ private:
     explicit FadeIn(float duration);
 };
 
-}  // namespace engine
+} // namespace engine

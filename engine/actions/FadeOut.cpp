@@ -13,8 +13,12 @@ FadeOut* FadeOut::create(float duration) {
     return action;
 }
 
-FadeOut* FadeOut::clone() const { return create(mDuration); }
+FadeOut* FadeOut::clone() const {
+    return create(mDuration);
+}
 
-FadeTo* FadeOut::reverse() const { return FadeIn::create(mDuration); }
+FadeTo* FadeOut::reverse() const {
+    return FadeIn::create(mDuration);
+}
 
-}  // namespace engine
+} // namespace engine

@@ -16,4 +16,4 @@ private:
     explicit FadeOut(float duration);
 };
 
-}  // namespace engine
+} // namespace engine

@@ -16,7 +16,9 @@ FadeTo* FadeTo::create(float duration, uint8_t opacity) {
     return action;
 }
 
-FadeTo* FadeTo::clone() const { return create(mDuration, mEnd); }
+FadeTo* FadeTo::clone() const {
+    return create(mDuration, mEnd);
+}
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -30,4 +32,4 @@ void FadeTo::update(float t) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

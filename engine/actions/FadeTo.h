@@ -22,4 +22,4 @@ protected:
     uint8_t mStart = 255;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -10,4 +10,4 @@ FiniteTimeAction* FiniteTimeAction::reverse() const {
     return nullptr;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -19,4 +19,4 @@ protected:
     float mDuration = 0.0f;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -1,8 +1,8 @@
 // Hide: makes the target invisible.
 #include "engine/actions/Hide.h"
 
-#include "engine/scene/Node.h"
 #include "engine/actions/Show.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -12,10 +12,16 @@ Hide* Hide::create() {
     return action;
 }
 
-Hide* Hide::clone() const { return create(); }
+Hide* Hide::clone() const {
+    return create();
+}
 
-ActionInstant* Hide::reverse() const { return Show::create(); }
+ActionInstant* Hide::reverse() const {
+    return Show::create();
+}
 
-void Hide::execute() { mTarget->setVisible(false); }
+void Hide::execute() {
+    mTarget->setVisible(false);
+}
 
-}  // namespace engine
+} // namespace engine

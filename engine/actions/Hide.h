@@ -19,4 +19,4 @@ private:
     Hide() = default;
 };
 
-}  // namespace engine
+} // namespace engine

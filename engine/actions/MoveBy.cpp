@@ -13,9 +13,13 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     return action;
 }
 
-MoveBy* MoveBy::clone() const { return create(mDuration, mDelta); }
+MoveBy* MoveBy::clone() const {
+    return create(mDuration, mDelta);
+}
 
-MoveBy* MoveBy::reverse() const { return create(mDuration, -mDelta); }
+MoveBy* MoveBy::reverse() const {
+    return create(mDuration, -mDelta);
+}
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -28,4 +32,4 @@ void MoveBy::update(float t) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

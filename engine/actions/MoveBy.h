@@ -22,4 +22,4 @@ private:
     Vec2 mStart;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -13,7 +13,9 @@ MoveTo* MoveTo::create(float duration, const Vec2& position) {
     return action;
 }
 
-MoveTo* MoveTo::clone() const { return create(mDuration, mEnd); }
+MoveTo* MoveTo::clone() const {
+    return create(mDuration, mEnd);
+}
 
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -27,4 +29,4 @@ void MoveTo::update(float t) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -11,8 +11,12 @@ RemoveSelf* RemoveSelf::create() {
     return action;
 }
 
-RemoveSelf* RemoveSelf::clone() const { return create(); }
+RemoveSelf* RemoveSelf::clone() const {
+    return create();
+}
 
-void RemoveSelf::execute() { mTarget->removeFromParentAndCleanup(true); }
+void RemoveSelf::execute() {
+    mTarget->removeFromParentAndCleanup(true);
+}
 
-}  // namespace engine
+} // namespace engine

@@ -18,4 +18,4 @@ private:
     RemoveSelf() = default;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -1,7 +1,6 @@
 // Repeat: runs a finite action a number of times.
 #include "engine/actions/Repeat.h"
 
-
 namespace engine {
 
 Repeat::Repeat(FiniteTimeAction* action, unsigned times)
@@ -9,7 +8,9 @@ Repeat::Repeat(FiniteTimeAction* action, unsigned times)
     mInner->retain();
 }
 
-Repeat::~Repeat() { mInner->release(); }
+Repeat::~Repeat() {
+    mInner->release();
+}
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     if (!action) {
@@ -20,7 +21,9 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     return repeat;
 }
 
-Repeat* Repeat::clone() const { return create(mInner->clone(), mTimes); }
+Repeat* Repeat::clone() const {
+    return create(mInner->clone(), mTimes);
+}
 
 Repeat* Repeat::reverse() const {
     FiniteTimeAction* r = mInner->reverse();
@@ -64,4 +67,4 @@ void Repeat::update(float t) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -25,4 +25,4 @@ private:
     bool mInnerRunning = false;
 };
 
-}  // namespace engine
+} // namespace engine

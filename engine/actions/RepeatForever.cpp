@@ -5,9 +5,13 @@
 
 namespace engine {
 
-RepeatForever::RepeatForever(ActionInterval* action) : mInner(action) { mInner->retain(); }
+RepeatForever::RepeatForever(ActionInterval* action) : mInner(action) {
+    mInner->retain();
+}
 
-RepeatForever::~RepeatForever() { mInner->release(); }
+RepeatForever::~RepeatForever() {
+    mInner->release();
+}
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     if (!action) {
@@ -18,7 +22,9 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     return repeat;
 }
 
-RepeatForever* RepeatForever::clone() const { return create(mInner->clone()); }
+RepeatForever* RepeatForever::clone() const {
+    return create(mInner->clone());
+}
 
 RepeatForever* RepeatForever::reverse() const {
     ActionInterval* r = mInner->reverse();
@@ -50,4 +56,4 @@ void RepeatForever::step(float dt) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

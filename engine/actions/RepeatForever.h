@@ -27,4 +27,4 @@ private:
     ActionInterval* mInner;
 };
 
-}  // namespace engine
+} // namespace engine

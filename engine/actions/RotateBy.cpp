@@ -13,9 +13,13 @@ RotateBy* RotateBy::create(float duration, float degrees) {
     return action;
 }
 
-RotateBy* RotateBy::clone() const { return create(mDuration, mDelta); }
+RotateBy* RotateBy::clone() const {
+    return create(mDuration, mDelta);
+}
 
-RotateBy* RotateBy::reverse() const { return create(mDuration, -mDelta); }
+RotateBy* RotateBy::reverse() const {
+    return create(mDuration, -mDelta);
+}
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -28,4 +32,4 @@ void RotateBy::update(float t) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -21,4 +21,4 @@ private:
     float mStart = 0.0f;
 };
 
-}  // namespace engine
+} // namespace engine

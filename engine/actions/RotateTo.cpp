@@ -15,7 +15,9 @@ RotateTo* RotateTo::create(float duration, float degrees) {
     return action;
 }
 
-RotateTo* RotateTo::clone() const { return create(mDuration, mEnd); }
+RotateTo* RotateTo::clone() const {
+    return create(mDuration, mEnd);
+}
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -36,4 +38,4 @@ void RotateTo::update(float t) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

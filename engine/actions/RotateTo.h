@@ -23,4 +23,4 @@ private:
     float mDelta = 0.0f;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -8,7 +8,9 @@ namespace engine {
 ScaleBy::ScaleBy(float duration, float scaleX, float scaleY)
     : ActionInterval(duration), mFactorX(scaleX), mFactorY(scaleY) {}
 
-ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleBy* ScaleBy::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     ScaleBy* action = new ScaleBy(duration, scaleX, scaleY);
@@ -16,7 +18,9 @@ ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     return action;
 }
 
-ScaleBy* ScaleBy::clone() const { return create(mDuration, mFactorX, mFactorY); }
+ScaleBy* ScaleBy::clone() const {
+    return create(mDuration, mFactorX, mFactorY);
+}
 
 ScaleBy* ScaleBy::reverse() const {
     if (mFactorX == 0.0f || mFactorY == 0.0f) {
@@ -39,4 +43,4 @@ void ScaleBy::update(float t) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -23,4 +23,4 @@ private:
     float mStartX = 1.0f, mStartY = 1.0f;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -5,9 +5,12 @@
 
 namespace engine {
 
-ScaleTo::ScaleTo(float duration, float scaleX, float scaleY) : ActionInterval(duration), mEndX(scaleX), mEndY(scaleY) {}
+ScaleTo::ScaleTo(float duration, float scaleX, float scaleY)
+    : ActionInterval(duration), mEndX(scaleX), mEndY(scaleY) {}
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     ScaleTo* action = new ScaleTo(duration, scaleX, scaleY);
@@ -15,7 +18,9 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return action;
 }
 
-ScaleTo* ScaleTo::clone() const { return create(mDuration, mEndX, mEndY); }
+ScaleTo* ScaleTo::clone() const {
+    return create(mDuration, mEndX, mEndY);
+}
 
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -34,4 +39,4 @@ void ScaleTo::update(float t) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -21,4 +21,4 @@ private:
     float mStartX = 1.0f, mStartY = 1.0f;
 };
 
-}  // namespace engine
+} // namespace engine

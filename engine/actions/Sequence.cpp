@@ -1,8 +1,8 @@
 // Sequence: runs finite actions one after the other.
 #include "engine/actions/Sequence.h"
 
-#include <algorithm>
 #include "engine/base/Log.h"
+#include <algorithm>
 
 namespace engine {
 
@@ -86,7 +86,7 @@ void Sequence::update(float t) {
         }
         child->update(1.0f);
         if (!mTarget) {
-            return;  // the child stopped the sequence (or removed the target)
+            return; // the child stopped the sequence (or removed the target)
         }
         child->stop();
         mCurrentStarted = false;
@@ -94,4 +94,4 @@ void Sequence::update(float t) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

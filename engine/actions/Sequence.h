@@ -15,8 +15,7 @@ namespace engine {
 class Sequence : public ActionInterval {
 public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
-    template <typename... Actions>
-    static Sequence* create(FiniteTimeAction* first, Actions*... rest) {
+    template <typename... Actions> static Sequence* create(FiniteTimeAction* first, Actions*... rest) {
         return create({first, static_cast<FiniteTimeAction*>(rest)...});
     }
     // Null entries are skipped; an empty list makes a sequence that ends on its first step.
@@ -34,9 +33,9 @@ private:
     ~Sequence() override;
 
     std::vector<FiniteTimeAction*> mActions;
-    std::vector<double> mEnds;  // cumulative end times
+    std::vector<double> mEnds; // cumulative end times
     size_t mCurrent = 0;
     bool mCurrentStarted = false;
 };
 
-}  // namespace engine
+} // namespace engine

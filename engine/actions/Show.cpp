@@ -1,8 +1,8 @@
 // Show: makes the target visible.
 #include "engine/actions/Show.h"
 
-#include "engine/scene/Node.h"
 #include "engine/actions/Hide.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -12,10 +12,16 @@ Show* Show::create() {
     return action;
 }
 
-Show* Show::clone() const { return create(); }
+Show* Show::clone() const {
+    return create();
+}
 
-ActionInstant* Show::reverse() const { return Hide::create(); }
+ActionInstant* Show::reverse() const {
+    return Hide::create();
+}
 
-void Show::execute() { mTarget->setVisible(true); }
+void Show::execute() {
+    mTarget->setVisible(true);
+}
 
-}  // namespace engine
+} // namespace engine

@@ -19,4 +19,4 @@ private:
     Show() = default;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -92,4 +92,4 @@ void Spawn::update(float t) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -12,8 +12,7 @@ namespace engine {
 class Spawn : public ActionInterval {
 public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
-    template <typename... Actions>
-    static Spawn* create(FiniteTimeAction* first, Actions*... rest) {
+    template <typename... Actions> static Spawn* create(FiniteTimeAction* first, Actions*... rest) {
         return create({first, static_cast<FiniteTimeAction*>(rest)...});
     }
     static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
@@ -32,4 +31,4 @@ private:
     std::vector<bool> mFinished;
 };
 
-}  // namespace engine
+} // namespace engine

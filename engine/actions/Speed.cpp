@@ -5,9 +5,13 @@
 
 namespace engine {
 
-Speed::Speed(ActionInterval* action, float speed) : mInner(action), mSpeed(speed) { mInner->retain(); }
+Speed::Speed(ActionInterval* action, float speed) : mInner(action), mSpeed(speed) {
+    mInner->retain();
+}
 
-Speed::~Speed() { mInner->release(); }
+Speed::~Speed() {
+    mInner->release();
+}
 
 Speed* Speed::create(ActionInterval* action, float speed) {
     if (!action) {
@@ -18,7 +22,9 @@ Speed* Speed::create(ActionInterval* action, float speed) {
     return result;
 }
 
-Speed* Speed::clone() const { return create(mInner->clone(), mSpeed); }
+Speed* Speed::clone() const {
+    return create(mInner->clone(), mSpeed);
+}
 
 Speed* Speed::reverse() const {
     ActionInterval* r = mInner->reverse();
@@ -37,8 +43,12 @@ void Speed::stop() {
     Action::stop();
 }
 
-void Speed::step(float dt) { mInner->step(dt * mSpeed); }
+void Speed::step(float dt) {
+    mInner->step(dt * mSpeed);
+}
 
-bool Speed::isDone() const { return mInner->isDone(); }
+bool Speed::isDone() const {
+    return mInner->isDone();
+}
 
-}  // namespace engine
+} // namespace engine

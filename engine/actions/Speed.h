@@ -28,4 +28,4 @@ private:
     float mSpeed;
 };
 
-}  // namespace engine
+} // namespace engine

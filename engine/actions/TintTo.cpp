@@ -14,7 +14,7 @@ uint8_t mix(uint8_t from, uint8_t to, float t) {
     return uint8_t(std::lround(std::clamp(float(from) + (float(to) - float(from)) * t, 0.0f, 255.0f)));
 }
 
-}  // namespace
+} // namespace
 
 TintTo::TintTo(float duration, const Color3B& color) : ActionInterval(duration), mEnd(color) {}
 
@@ -24,7 +24,9 @@ TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue)
     return action;
 }
 
-TintTo* TintTo::clone() const { return create(mDuration, mEnd.r, mEnd.g, mEnd.b); }
+TintTo* TintTo::clone() const {
+    return create(mDuration, mEnd.r, mEnd.g, mEnd.b);
+}
 
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -37,4 +39,4 @@ void TintTo::update(float t) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -23,4 +23,4 @@ private:
     Color3B mStart;
 };
 
-}  // namespace engine
+} // namespace engine

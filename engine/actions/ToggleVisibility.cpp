@@ -11,10 +11,16 @@ ToggleVisibility* ToggleVisibility::create() {
     return action;
 }
 
-ToggleVisibility* ToggleVisibility::clone() const { return create(); }
+ToggleVisibility* ToggleVisibility::clone() const {
+    return create();
+}
 
-ToggleVisibility* ToggleVisibility::reverse() const { return create(); }
+ToggleVisibility* ToggleVisibility::reverse() const {
+    return create();
+}
 
-void ToggleVisibility::execute() { mTarget->setVisible(!mTarget->isVisible()); }
+void ToggleVisibility::execute() {
+    mTarget->setVisible(!mTarget->isVisible());
+}
 
-}  // namespace engine
+} // namespace engine

@@ -19,4 +19,4 @@ private:
     ToggleVisibility() = default;
 };
 
-}  // namespace engine
+} // namespace engine

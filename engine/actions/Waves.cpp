@@ -25,7 +25,8 @@ Waves* Waves::clone() const {
 void Waves::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     auto* node = dynamic_cast<GridNode*>(target);
-    if (!node) return;
+    if (!node)
+        return;
     const int columns = static_cast<int>(mGridSize.width);
     const int rows = static_cast<int>(mGridSize.height);
     Grid* grid = node->getGrid();
@@ -38,7 +39,8 @@ void Waves::startWithTarget(Node* target) {
 void Waves::update(float t) {
     auto* node = dynamic_cast<GridNode*>(getTarget());
     Grid* grid = node ? node->getGrid() : nullptr;
-    if (!grid) return;
+    if (!grid)
+        return;
     const float phase = 2.0f * 3.14159265f * static_cast<float>(mWaves) * t;
     for (int j = 0; j <= grid->getRows(); ++j) {
         for (int i = 0; i <= grid->getColumns(); ++i) {
@@ -48,4 +50,4 @@ void Waves::update(float t) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

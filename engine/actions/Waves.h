@@ -31,4 +31,4 @@ private:
     float mAmplitude;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -17,8 +17,8 @@ AffineTransform AffineTransform::rotation(float degrees) {
 
 AffineTransform AffineTransform::concat(const AffineTransform& then) const {
     const AffineTransform& t = then;
-    return {a * t.a + b * t.c,          a * t.b + b * t.d,          c * t.a + d * t.c,
-            c * t.b + d * t.d,          tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
+    return {a * t.a + b * t.c, a * t.b + b * t.d,          c * t.a + d * t.c,
+            c * t.b + d * t.d, tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
 }
 
 AffineTransform AffineTransform::inverse() const {
@@ -43,4 +43,4 @@ Rect AffineTransform::apply(const Rect& r) const {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-}  // namespace engine
+} // namespace engine

@@ -28,4 +28,4 @@ struct AffineTransform {
     bool operator==(const AffineTransform& o) const = default;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -12,7 +12,9 @@ AutoreleasePool& AutoreleasePool::instance() {
     return pool;
 }
 
-void AutoreleasePool::addObject(RefCounted* object) { mObjects.push_back(object); }
+void AutoreleasePool::addObject(RefCounted* object) {
+    mObjects.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     // Releasing may destroy objects whose destructors autorelease others: drain until empty.
@@ -29,4 +31,4 @@ bool AutoreleasePool::contains(const RefCounted* object) const {
     return std::find(mObjects.begin(), mObjects.end(), object) != mObjects.end();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -23,4 +23,4 @@ private:
     std::vector<RefCounted*> mObjects;
 };
 
-}  // namespace engine
+} // namespace engine

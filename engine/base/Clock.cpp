@@ -10,7 +10,7 @@ namespace {
 std::atomic<bool> gSimulated{false};
 std::atomic<unsigned long long> gFrames{0};
 
-}  // namespace
+} // namespace
 
 double Clock::now() {
     if (gSimulated) {
@@ -20,12 +20,20 @@ double Clock::now() {
     return std::chrono::duration<double>(sinceEpoch).count();
 }
 
-time_t Clock::nowSeconds() { return time_t(now()); }
+time_t Clock::nowSeconds() {
+    return time_t(now());
+}
 
-void Clock::useSimulatedTime(bool simulated) { gSimulated = simulated; }
+void Clock::useSimulatedTime(bool simulated) {
+    gSimulated = simulated;
+}
 
-bool Clock::isSimulated() { return gSimulated; }
+bool Clock::isSimulated() {
+    return gSimulated;
+}
 
-void Clock::setSimulatedFrames(unsigned long long frames) { gFrames = frames; }
+void Clock::setSimulatedFrames(unsigned long long frames) {
+    gFrames = frames;
+}
 
-}  // namespace engine
+} // namespace engine

@@ -20,4 +20,4 @@ public:
     static void setSimulatedFrames(unsigned long long frames);
 };
 
-}  // namespace engine
+} // namespace engine

@@ -30,7 +30,8 @@ struct Color4B {
     uint8_t r = 255, g = 255, b = 255, a = 255;
 
     constexpr Color4B() = default;
-    constexpr Color4B(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color4B(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+        : r(red), g(green), b(blue), a(alpha) {}
     constexpr Color4B(const Color3B& c, uint8_t alpha) : r(c.r), g(c.g), b(c.b), a(alpha) {}
     constexpr bool operator==(const Color4B& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     constexpr bool operator!=(const Color4B& o) const { return !(*this == o); }
@@ -41,4 +42,4 @@ struct Color4B {
 inline constexpr Color4B Color4B::WHITE{255, 255, 255, 255};
 inline constexpr Color4B Color4B::BLACK{0, 0, 0, 255};
 
-}  // namespace engine
+} // namespace engine

@@ -9,7 +9,9 @@ LogCapture::LogCapture() {
     setLogSink([this](const std::string& line) { mLines.push_back(line); });
 }
 
-LogCapture::~LogCapture() { setLogSink({}); }
+LogCapture::~LogCapture() {
+    setLogSink({});
+}
 
 bool LogCapture::contains(const std::string& text) const {
     for (const std::string& line : mLines) {
@@ -20,4 +22,4 @@ bool LogCapture::contains(const std::string& text) const {
     return false;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -23,4 +23,4 @@ private:
     std::vector<std::string> mLines;
 };
 
-}  // namespace engine
+} // namespace engine

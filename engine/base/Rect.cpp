@@ -22,4 +22,4 @@ Rect Rect::unionWithRect(const Rect& other) const {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-}  // namespace engine
+} // namespace engine

@@ -11,11 +11,15 @@ namespace {
 
 std::atomic<int> gLiveObjects{0};
 
-}  // namespace
+} // namespace
 
-RefCounted::RefCounted() { ++gLiveObjects; }
+RefCounted::RefCounted() {
+    ++gLiveObjects;
+}
 
-RefCounted::~RefCounted() { --gLiveObjects; }
+RefCounted::~RefCounted() {
+    --gLiveObjects;
+}
 
 void RefCounted::retain() {
     assert(mReferenceCount > 0 && "retain of a destroyed object");
@@ -34,6 +38,8 @@ RefCounted* RefCounted::autorelease() {
     return this;
 }
 
-int RefCounted::liveObjectCount() { return gLiveObjects.load(); }
+int RefCounted::liveObjectCount() {
+    return gLiveObjects.load();
+}
 
-}  // namespace engine
+} // namespace engine

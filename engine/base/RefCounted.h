@@ -28,4 +28,4 @@ private:
     int mReferenceCount = 1;
 };
 
-}  // namespace engine
+} // namespace engine

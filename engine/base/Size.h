@@ -23,4 +23,4 @@ struct Size {
 
 inline constexpr Size Size::ZERO{0.0f, 0.0f};
 
-}  // namespace engine
+} // namespace engine

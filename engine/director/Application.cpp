@@ -20,9 +20,11 @@ Application* gInstance = nullptr;
 // fast-forward the game.
 constexpr int kMaxStepsPerFrame = 4;
 
-}  // namespace
+} // namespace
 
-Application::Application() { gInstance = this; }
+Application::Application() {
+    gInstance = this;
+}
 
 Application::~Application() {
     if (gInstance == this) {
@@ -30,7 +32,9 @@ Application::~Application() {
     }
 }
 
-Application* Application::getInstance() { return gInstance; }
+Application* Application::getInstance() {
+    return gInstance;
+}
 
 void Application::initGLContextAttrs() {}
 
@@ -80,7 +84,7 @@ int Application::run() {
             pending -= steps * interval;
         }
         if (!director->isAnimating()) {
-            director->mainLoopSteps(0);  // keeps the window answering while in the background
+            director->mainLoopSteps(0); // keeps the window answering while in the background
             SDL_Delay(16);
             continue;
         }
@@ -94,4 +98,4 @@ int Application::run() {
     return 0;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -1,8 +1,6 @@
 // Application: the game's delegate: the engine calls it at launch and on background/foreground.
 #pragma once
 
-
-
 namespace engine {
 
 // Exactly one Application lives at a time (the game's subclass); the constructor registers it.
@@ -36,4 +34,4 @@ private:
     unsigned long long mFrameLimit = 0;
 };
 
-}  // namespace engine
+} // namespace engine

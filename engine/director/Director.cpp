@@ -19,15 +19,16 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : mScheduler(std::make_unique<Scheduler>()),
-      mActionManager(std::make_unique<ActionManager>()),
+    : mScheduler(std::make_unique<Scheduler>()), mActionManager(std::make_unique<ActionManager>()),
       mEventDispatcher(std::make_unique<EventDispatcher>()) {
     mScheduler->setActionManager(mActionManager.get());
 }
 
 Director::~Director() = default;
 
-void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+void Director::runWithScene(Scene* scene) {
+    replaceScene(scene);
+}
 
 void Director::replaceScene(Scene* scene) {
     if (!scene || scene == mNextScene) {
@@ -55,11 +56,13 @@ void Director::switchToPendingScene() {
         outgoing->cleanup();
         outgoing->release();
     }
-    mRunningScene = incoming;  // keeps the reference replaceScene took
+    mRunningScene = incoming; // keeps the reference replaceScene took
     mRunningScene->onEnter();
 }
 
-void Director::end() { mEndRequested = true; }
+void Director::end() {
+    mEndRequested = true;
+}
 
 void Director::purge() {
     if (mNextScene) {
@@ -93,13 +96,21 @@ void Director::purge() {
     Clock::setSimulatedFrames(0);
 }
 
-void Director::pause() { mPaused = true; }
+void Director::pause() {
+    mPaused = true;
+}
 
-void Director::resume() { mPaused = false; }
+void Director::resume() {
+    mPaused = false;
+}
 
-void Director::stopAnimation() { mAnimating = false; }
+void Director::stopAnimation() {
+    mAnimating = false;
+}
 
-void Director::startAnimation() { mAnimating = true; }
+void Director::startAnimation() {
+    mAnimating = true;
+}
 
 void Director::setAnimationInterval(double seconds) {
     if (seconds > 0.0) {
@@ -120,13 +131,21 @@ void Director::setOpenGLView(View* view) {
     mView = view;
 }
 
-Size Director::getWinSize() const { return mView ? mView->getDesignResolutionSize() : Size{720.0f, 1280.0f}; }
+Size Director::getWinSize() const {
+    return mView ? mView->getDesignResolutionSize() : Size{720.0f, 1280.0f};
+}
 
-Size Director::getVisibleSize() const { return getWinSize(); }
+Size Director::getVisibleSize() const {
+    return getWinSize();
+}
 
-Vec2 Director::getVisibleOrigin() const { return Vec2::ZERO; }
+Vec2 Director::getVisibleOrigin() const {
+    return Vec2::ZERO;
+}
 
-void Director::mainLoop() { mainLoopSteps(1); }
+void Director::mainLoop() {
+    mainLoopSteps(1);
+}
 
 void Director::mainLoopSteps(int steps) {
     if (mEndRequested) {
@@ -172,4 +191,4 @@ void Director::drawScene() {
     renderer.endFrame();
 }
 
-}  // namespace engine
+} // namespace engine

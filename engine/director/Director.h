@@ -94,4 +94,4 @@ private:
     unsigned long long mTotalFrames = 0;
 };
 
-}  // namespace engine
+} // namespace engine

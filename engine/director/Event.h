@@ -1,8 +1,6 @@
 // Event: what a listener receives besides the touch or key itself.
 #pragma once
 
-
-
 namespace engine {
 
 class Node;
@@ -27,4 +25,4 @@ private:
     Node* mCurrentTarget = nullptr;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -37,9 +37,11 @@ private:
     std::vector<EventListener*> mListeners;
 };
 
-}  // namespace
+} // namespace
 
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node) {
@@ -153,9 +155,10 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(int type) const {
             int index = 0;
             scene->walkDrawOrder([&drawIndex, &index](Node* n) { drawIndex[n] = index++; });
         }
-        std::stable_sort(sceneGraph.begin(), sceneGraph.end(), [&drawIndex](const EventListener* l, const EventListener* r) {
-            return drawIndex[l->getSceneGraphNode()] > drawIndex[r->getSceneGraphNode()];
-        });
+        std::stable_sort(sceneGraph.begin(), sceneGraph.end(),
+                         [&drawIndex](const EventListener* l, const EventListener* r) {
+                             return drawIndex[l->getSceneGraphNode()] > drawIndex[r->getSceneGraphNode()];
+                         });
     }
     std::vector<EventListener*> ordered = std::move(fixedBefore);
     ordered.insert(ordered.end(), sceneGraph.begin(), sceneGraph.end());
@@ -232,7 +235,7 @@ void EventDispatcher::continueTouch(TouchPhase phase, int id, const Vec2& locati
                               : phase == TouchPhase::Ended ? listener->onTouchEnded
                                                            : listener->onTouchCancelled;
         if (handler) {
-            const auto call = handler;  // the handler may replace itself
+            const auto call = handler; // the handler may replace itself
             call(touch, &event);
         }
     }
@@ -262,4 +265,4 @@ void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -65,4 +65,4 @@ private:
     bool mEnabled = true;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -40,4 +40,4 @@ private:
     int mFixedPriority = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -16,4 +16,4 @@ EventListenerKeyboard* EventListenerKeyboard::clone() const {
     return copy;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -23,4 +23,4 @@ private:
     EventListenerKeyboard() : EventListener(Type::Keyboard) {}
 };
 
-}  // namespace engine
+} // namespace engine

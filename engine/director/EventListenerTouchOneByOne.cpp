@@ -19,4 +19,4 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::clone() const {
     return copy;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -31,4 +31,4 @@ private:
     bool mSwallow = false;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -1,8 +1,6 @@
 // KeyCode: the key codes keyboard listeners receive.
 #pragma once
 
-
-
 namespace engine {
 
 // Only the codes the game and the desktop view use are named; the values follow the common mobile
@@ -17,7 +15,7 @@ enum class KeyCode : int {
     Back = 6,
     Tab = 8,
     Return = 35,
-    Escape = 6,  // on desktop Escape is the back key
+    Escape = 6, // on desktop Escape is the back key
     Menu = 15,
     Space = 59,
     LeftArrow = 26,
@@ -27,4 +25,4 @@ enum class KeyCode : int {
     Enter = 164,
 };
 
-}  // namespace engine
+} // namespace engine

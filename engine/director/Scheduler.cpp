@@ -12,7 +12,7 @@ namespace {
 // A timer is due once its elapsed time is within this of its interval (frame times are floats).
 constexpr double kTimeEpsilon = 1e-5;
 
-}  // namespace
+} // namespace
 
 Scheduler::~Scheduler() = default;
 
@@ -53,8 +53,8 @@ void Scheduler::schedule(std::function<void(float)> callback, void* target, floa
         existing->interval = interval;
         return;
     }
-    mTimers.push_back({target, key, std::move(callback), std::max(interval, 0.0f), repeat, std::max(delay, 0.0f),
-                       0.0, 0, false});
+    mTimers.push_back({target, key, std::move(callback), std::max(interval, 0.0f), repeat,
+                       std::max(delay, 0.0f), 0.0, 0, false});
 }
 
 void Scheduler::schedule(std::function<void(float)> callback, void* target, float interval, bool paused,
@@ -104,11 +104,17 @@ bool Scheduler::isUpdateScheduled(const Node* target) const {
                        [target](const UpdateEntry& e) { return e.target == target && !e.removed; });
 }
 
-void Scheduler::pauseTarget(void* target) { mPaused.insert(target); }
+void Scheduler::pauseTarget(void* target) {
+    mPaused.insert(target);
+}
 
-void Scheduler::resumeTarget(void* target) { mPaused.erase(target); }
+void Scheduler::resumeTarget(void* target) {
+    mPaused.erase(target);
+}
 
-bool Scheduler::isTargetPaused(const void* target) const { return mPaused.count(target) != 0; }
+bool Scheduler::isTargetPaused(const void* target) const {
+    return mPaused.count(target) != 0;
+}
 
 Scheduler::Timer* Scheduler::findTimer(const std::string& key, const void* target) {
     for (Timer& timer : mTimers) {
@@ -167,15 +173,16 @@ void Scheduler::runTimers(float dt) {
 bool Scheduler::advanceTimer(size_t index, float dt) {
     Timer* timer = &mTimers[index];
     timer->elapsed += double(dt);
-    // The first run waits for the delay, every later one for the interval.
-    const double wait = timer->runs == 0 ? double(timer->delay) : double(timer->interval);
+    // The first run waits for the delay (one interval without one), every later one for the interval.
+    const bool first = timer->runs == 0 && timer->delay > 0.0f;
+    const double wait = first ? double(timer->delay) : double(timer->interval);
     if (timer->elapsed + kTimeEpsilon < wait) {
         return false;
     }
     const float sinceLast = float(timer->elapsed);
     timer->elapsed = std::max(0.0, timer->elapsed - wait);
     if (timer->elapsed + kTimeEpsilon >= double(timer->interval)) {
-        timer->elapsed = 0.0;  // at most one run per tick: a stall does not fire a burst
+        timer->elapsed = 0.0; // at most one run per tick: a stall does not fire a burst
     }
     ++timer->runs;
     const bool last = timer->repeat != kRepeatForever && timer->runs > timer->repeat;
@@ -204,4 +211,4 @@ void Scheduler::sweep() {
     dropped.clear();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -27,14 +27,15 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     // Calls target->update(dt) every tick. Re-scheduling an update only changes its priority.
-    void scheduleUpdate(Node* target, int priority, bool paused);
+    void scheduleUpdate(Node* target, int priority, bool paused = false);
     void unscheduleUpdate(Node* target);
 
-    // `interval` 0 runs every tick. The first run comes `delay` seconds after scheduling, then one
-    // every `interval`; `repeat` counts the runs after the first (kRepeatForever: no end). The
-    // callback receives the time since its previous run. `paused` holds the target when it is new.
-    void schedule(std::function<void(float)> callback, void* target, float interval, unsigned repeat, float delay,
-                  bool paused, const std::string& key);
+    // `interval` 0 runs every tick. The first run comes `delay` seconds after scheduling (one
+    // interval when `delay` is 0), then one every `interval`; `repeat` counts the runs after the first
+    // (kRepeatForever: no end). The callback receives the time since its previous run. `paused` holds the
+    // target when it is new.
+    void schedule(std::function<void(float)> callback, void* target, float interval, unsigned repeat,
+                  float delay, bool paused, const std::string& key);
     void schedule(std::function<void(float)> callback, void* target, float interval, bool paused,
                   const std::string& key);
     void unschedule(const std::string& key, void* target);
@@ -94,4 +95,4 @@ private:
     bool mUpdatesUnsorted = false;
 };
 
-}  // namespace engine
+} // namespace engine

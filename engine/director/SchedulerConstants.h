@@ -8,4 +8,4 @@ namespace engine {
 // Repeat count of a timer that never ends.
 inline constexpr unsigned kRepeatForever = UINT_MAX - 1;
 
-}  // namespace engine
+} // namespace engine

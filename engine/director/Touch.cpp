@@ -3,7 +3,8 @@
 
 namespace engine {
 
-Touch::Touch(int id, const Vec2& location) : mId(id), mLocation(location), mPrevious(location), mStart(location) {}
+Touch::Touch(int id, const Vec2& location)
+    : mId(id), mLocation(location), mPrevious(location), mStart(location) {}
 
 Touch* Touch::create(int id, const Vec2& location) {
     Touch* touch = new Touch(id, location);
@@ -16,4 +17,4 @@ void Touch::moveTo(const Vec2& location) {
     mLocation = location;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -28,4 +28,4 @@ private:
     Vec2 mStart;
 };
 
-}  // namespace engine
+} // namespace engine

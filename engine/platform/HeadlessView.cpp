@@ -41,7 +41,7 @@ bool HeadlessView::initWithSize(int width, int height) {
 }
 
 HeadlessView::~HeadlessView() {
-    detachRenderer();  // before the SDL renderer, which owns the device textures
+    detachRenderer(); // before the SDL renderer, which owns the device textures
     mSdlRenderer.reset();
     mSurface.reset();
 }
@@ -67,4 +67,4 @@ bool HeadlessView::saveScreenshot(const std::string& file) {
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

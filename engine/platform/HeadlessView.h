@@ -29,4 +29,4 @@ private:
     RendererPtr mSdlRenderer;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -25,4 +25,4 @@ using RendererPtr = std::unique_ptr<SDL_Renderer, SdlRendererDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 using TexturePtr = std::unique_ptr<SDL_Texture, SdlTextureDeleter>;
 
-}  // namespace engine
+} // namespace engine

@@ -55,6 +55,8 @@ void View::attachRenderer(SDL_Renderer* sdl) {
     updateMapping();
 }
 
-void View::detachRenderer() { mRenderer.reset(); }
+void View::detachRenderer() {
+    mRenderer.reset();
+}
 
-}  // namespace engine
+} // namespace engine

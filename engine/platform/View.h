@@ -69,4 +69,4 @@ private:
     std::unique_ptr<Renderer> mRenderer;
 };
 
-}  // namespace engine
+} // namespace engine

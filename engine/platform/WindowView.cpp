@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kMouseTouchId = 0;
 
-EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+EventDispatcher& dispatcher() {
+    return *Director::getInstance()->getEventDispatcher();
+}
 
 KeyCode toKeyCode(SDL_Keycode key) {
     switch (key) {
@@ -47,7 +49,7 @@ KeyCode toKeyCode(SDL_Keycode key) {
     }
 }
 
-}  // namespace
+} // namespace
 
 WindowView* WindowView::create(const std::string& title, int width, int height) {
     WindowView* view = new WindowView();
@@ -64,8 +66,8 @@ bool WindowView::initWithTitle(const std::string& title, int width, int height) 
         log("WindowView: cannot start SDL video: %s", SDL_GetError());
         return false;
     }
-    mWindow.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    mWindow.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!mWindow) {
         log("WindowView: cannot create the window: %s", SDL_GetError());
         return false;
@@ -112,9 +114,12 @@ void WindowView::handleEvent(const SDL_Event& event) {
     SDL_GetWindowSize(mWindow.get(), &windowW, &windowH);
     const Size frame = getFrameSize();
     auto mouseToDesign = [&](int x, int y) {
-        return frameToDesign({float(x) * frame.width / float(windowW), float(y) * frame.height / float(windowH)});
+        return frameToDesign(
+            {float(x) * frame.width / float(windowW), float(y) * frame.height / float(windowH)});
     };
-    auto fingerToDesign = [&](float x, float y) { return frameToDesign({x * frame.width, y * frame.height}); };
+    auto fingerToDesign = [&](float x, float y) {
+        return frameToDesign({x * frame.width, y * frame.height});
+    };
 
     switch (event.type) {
     case SDL_QUIT:
@@ -132,26 +137,29 @@ void WindowView::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
             mMouseDown = true;
-            dispatcher().dispatchTouch(TouchPhase::Began, kMouseTouchId, mouseToDesign(event.button.x, event.button.y));
+            dispatcher().dispatchTouch(TouchPhase::Began, kMouseTouchId,
+                                       mouseToDesign(event.button.x, event.button.y));
         }
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID && mMouseDown) {
-            dispatcher().dispatchTouch(TouchPhase::Moved, kMouseTouchId, mouseToDesign(event.motion.x, event.motion.y));
+            dispatcher().dispatchTouch(TouchPhase::Moved, kMouseTouchId,
+                                       mouseToDesign(event.motion.x, event.motion.y));
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && mMouseDown) {
             mMouseDown = false;
-            dispatcher().dispatchTouch(TouchPhase::Ended, kMouseTouchId, mouseToDesign(event.button.x, event.button.y));
+            dispatcher().dispatchTouch(TouchPhase::Ended, kMouseTouchId,
+                                       mouseToDesign(event.button.x, event.button.y));
         }
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        const TouchPhase phase = event.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                                 : event.type == SDL_FINGERUP   ? TouchPhase::Ended
-                                                                : TouchPhase::Moved;
+        const TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                 : event.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                              : TouchPhase::Moved;
         // Finger ids start above the mouse's id.
         const int id = int(event.tfinger.fingerId % 1000000) + 1;
         dispatcher().dispatchTouch(phase, id, fingerToDesign(event.tfinger.x, event.tfinger.y));
@@ -195,7 +203,7 @@ void WindowView::handleKey(const SDL_KeyboardEvent& event, bool pressed) {
         if (pressed && !event.repeat) {
             toggleFullscreen();
         }
-        return;  // the window's own key: not for the game
+        return; // the window's own key: not for the game
     }
     if (pressed && event.repeat) {
         return;
@@ -203,15 +211,19 @@ void WindowView::handleKey(const SDL_KeyboardEvent& event, bool pressed) {
     dispatcher().dispatchKey(toKeyCode(event.keysym.sym), pressed);
 }
 
-void WindowView::present() { SDL_RenderPresent(mSdlRenderer.get()); }
+void WindowView::present() {
+    SDL_RenderPresent(mSdlRenderer.get());
+}
 
 SurfacePtr WindowView::readFrame() {
     const Size frame = getFrameSize();
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, int(frame.width), int(frame.height), 32, SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, int(frame.width), int(frame.height), 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface) {
         return surface;
     }
-    if (SDL_RenderReadPixels(mSdlRenderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+    if (SDL_RenderReadPixels(mSdlRenderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                             surface->pitch) != 0) {
         log("WindowView: cannot read the frame: %s", SDL_GetError());
         surface.reset();
     }
@@ -235,4 +247,4 @@ bool WindowView::saveScreenshot(const std::string& file) {
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

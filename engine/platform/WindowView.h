@@ -43,4 +43,4 @@ private:
     bool mMinimised = false;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -4,8 +4,8 @@
 namespace engine {
 
 enum class BlendMode {
-    Alpha,     // straight alpha: dst = src * a + dst * (1 - a)
-    Additive,  // dst = src * a + dst
+    Alpha,    // straight alpha: dst = src * a + dst * (1 - a)
+    Additive, // dst = src * a + dst
 };
 
-}  // namespace engine
+} // namespace engine

@@ -10,9 +10,13 @@
 namespace engine {
 namespace {
 
-SDL_BlendMode toSdl(BlendMode blend) { return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode toSdl(BlendMode blend) {
+    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 
-SDL_Color toSdl(const Color4B& c) { return {c.r, c.g, c.b, c.a}; }
+SDL_Color toSdl(const Color4B& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 Rect intersection(const Rect& a, const Rect& b) {
     const float minX = std::max(a.getMinX(), b.getMinX());
@@ -22,7 +26,7 @@ Rect intersection(const Rect& a, const Rect& b) {
     return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
 }
 
-}  // namespace
+} // namespace
 
 SDL_FPoint Renderer::Mapping::toPixels(const Vec2& p) const {
     return {viewport.origin.x + p.x * scaleX, viewport.origin.y + (designHeight - p.y) * scaleY};
@@ -81,8 +85,21 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[
     for (int i = 0; i < 4; ++i) {
         mBatchVertices.push_back({mMapping.toPixels(corners[i]), c, {uvs[i].x, uvs[i].y}});
     }
-    for (int index : {0, 1, 2, 2, 1, 3}) {
-        mBatchIndices.push_back(base + index);
+    if (uvs[0].x == uvs[1].x && uvs[0].y != uvs[1].y) {
+        // Texture turned a quarter against the quad (rotated atlas frames). SDL's software renderer
+        // copies two-triangle rectangles as a blit that ignores such a turn, so draw a fan of four
+        // triangles around the centre instead.
+        const Vec2 centre = (corners[0] + corners[3]) * 0.5f;
+        const Vec2 uvCentre = (uvs[0] + uvs[3]) * 0.5f;
+        mBatchVertices.push_back({mMapping.toPixels(centre), c, {uvCentre.x, uvCentre.y}});
+        for (int index : {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4}) {
+            mBatchIndices.push_back(base + index);
+        }
+        mStats.triangles += 2;
+    } else {
+        for (int index : {0, 1, 2, 2, 1, 3}) {
+            mBatchIndices.push_back(base + index);
+        }
     }
     ++mStats.quads;
     mStats.triangles += 2;
@@ -98,8 +115,8 @@ void Renderer::drawSolidRect(const Rect& local, const AffineTransform& world, co
     drawQuad(nullptr, corners, uvs, color, blend);
 }
 
-void Renderer::drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
-                             BlendMode blend) {
+void Renderer::drawTriangles(Texture* texture, const std::vector<Vertex>& vertices,
+                             const std::vector<int>& indices, BlendMode blend) {
     switchState(texture, blend);
     const int base = int(mBatchVertices.size());
     for (const Vertex& v : vertices) {
@@ -123,15 +140,17 @@ void Renderer::flush() {
         SDL_SetRenderDrawBlendMode(mSdl, toSdl(mBatchBlend));
     }
     if (!mBatchTexture || device) {
-        SDL_RenderGeometry(mSdl, device, mBatchVertices.data(), int(mBatchVertices.size()), mBatchIndices.data(),
-                           int(mBatchIndices.size()));
+        SDL_RenderGeometry(mSdl, device, mBatchVertices.data(), int(mBatchVertices.size()),
+                           mBatchIndices.data(), int(mBatchIndices.size()));
         ++mStats.geometryCalls;
     }
     mBatchVertices.clear();
     mBatchIndices.clear();
 }
 
-Rect Renderer::currentClip() const { return mClips.back(); }
+Rect Renderer::currentClip() const {
+    return mClips.back();
+}
 
 void Renderer::pushClipRect(const Rect& world) {
     flush();
@@ -199,7 +218,9 @@ void Renderer::popRenderTarget() {
     applyClip();
 }
 
-void Renderer::registerTexture(Texture* texture) { mUploaded.insert(texture); }
+void Renderer::registerTexture(Texture* texture) {
+    mUploaded.insert(texture);
+}
 
 void Renderer::unregisterTexture(Texture* texture) {
     mUploaded.erase(texture);
@@ -211,4 +232,4 @@ void Renderer::unregisterTexture(Texture* texture) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -118,4 +118,4 @@ private:
     std::unordered_set<Texture*> mUploaded;
 };
 
-}  // namespace engine
+} // namespace engine

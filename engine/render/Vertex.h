@@ -7,9 +7,9 @@
 namespace engine {
 
 struct Vertex {
-    Vec2 position;  // design points, origin bottom-left, y up
-    Color4B color;  // tint and opacity; multiplies the texel
-    Vec2 uv;        // texture coordinates in 0..1, origin top-left of the texture
+    Vec2 position; // design points, origin bottom-left, y up
+    Color4B color; // tint and opacity; multiplies the texel
+    Vec2 uv;       // texture coordinates in 0..1, origin top-left of the texture
 };
 
-}  // namespace engine
+} // namespace engine

@@ -31,19 +31,22 @@ CharMapLabel* CharMapLabel::create(const std::string& text, Texture* charMap, in
 }
 
 CharMapLabel::~CharMapLabel() {
-    if (mTexture) mTexture->release();
+    if (mTexture)
+        mTexture->release();
 }
 
 bool CharMapLabel::initWithCharMap(const std::string& text, Texture* charMap, int cellWidth, int cellHeight,
                                    int startChar) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     if (!charMap || cellWidth <= 0 || cellHeight <= 0 || cellWidth > charMap->getPixelsWide() ||
         cellHeight > charMap->getPixelsHigh()) {
         log("CharMapLabel: cells of %dx%d do not fit the character map", cellWidth, cellHeight);
         return false;
     }
     charMap->retain();
-    if (mTexture) mTexture->release();
+    if (mTexture)
+        mTexture->release();
     mTexture = charMap;
     mCellWidth = cellWidth;
     mCellHeight = cellHeight;
@@ -56,28 +59,32 @@ bool CharMapLabel::initWithCharMap(const std::string& text, Texture* charMap, in
 
 void CharMapLabel::setString(const std::string& text) {
     mText = text;
-    setContentSize(Size(static_cast<float>(mCellWidth) * static_cast<float>(text.size()), static_cast<float>(mCellHeight)));
+    setContentSize(Size(static_cast<float>(mCellWidth) * static_cast<float>(text.size()),
+                        static_cast<float>(mCellHeight)));
 }
 
 bool CharMapLabel::cellFor(unsigned char character, int* column, int* row) const {
     const int index = static_cast<int>(character) - mStartChar;
-    if (index < 0 || index >= mColumns * mRows) return false;
+    if (index < 0 || index >= mColumns * mRows)
+        return false;
     *column = index % mColumns;
     *row = index / mColumns;
     return true;
 }
 
 void CharMapLabel::draw(Renderer& renderer, const AffineTransform& world, uint8_t displayedOpacity) {
-    if (!mTexture) return;
+    if (!mTexture)
+        return;
     const float texW = static_cast<float>(mTexture->getPixelsWide());
     const float texH = static_cast<float>(mTexture->getPixelsHigh());
     const Color4B color(getColor(), displayedOpacity);
     for (size_t i = 0; i < mText.size(); ++i) {
         int column = 0;
         int row = 0;
-        if (!cellFor(static_cast<unsigned char>(mText[i]), &column, &row)) continue;
-        const Rect cell(static_cast<float>(i) * static_cast<float>(mCellWidth), 0, static_cast<float>(mCellWidth),
-                        static_cast<float>(mCellHeight));
+        if (!cellFor(static_cast<unsigned char>(mText[i]), &column, &row))
+            continue;
+        const Rect cell(static_cast<float>(i) * static_cast<float>(mCellWidth), 0,
+                        static_cast<float>(mCellWidth), static_cast<float>(mCellHeight));
         const float u0 = static_cast<float>(column * mCellWidth) / texW;
         const float v0 = static_cast<float>(row * mCellHeight) / texH;
         const TexturedQuad quad{mTexture, cell, Vec2(u0, v0 + static_cast<float>(mCellHeight) / texH),
@@ -87,4 +94,4 @@ void CharMapLabel::draw(Renderer& renderer, const AffineTransform& world, uint8_
     }
 }
 
-}  // namespace engine
+} // namespace engine

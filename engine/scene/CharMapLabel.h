@@ -19,7 +19,8 @@ public:
                                 int cellHeight, int startChar);
     static CharMapLabel* create(const std::string& text, Texture* charMap, int cellWidth, int cellHeight,
                                 int startChar);
-    bool initWithCharMap(const std::string& text, Texture* charMap, int cellWidth, int cellHeight, int startChar);
+    bool initWithCharMap(const std::string& text, Texture* charMap, int cellWidth, int cellHeight,
+                         int startChar);
 
     void setString(const std::string& text);
     const std::string& getString() const { return mText; }
@@ -42,4 +43,4 @@ private:
     int mRows = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -34,7 +34,8 @@ bool ColorLayer::initWithColor(const Color4B& color, float width, float height) 
 void ColorLayer::draw(Renderer& renderer, const AffineTransform& world, uint8_t displayedOpacity) {
     const Color3B& c = getColor();
     const Size& size = getContentSize();
-    renderer.drawSolidRect({0.0f, 0.0f, size.width, size.height}, world, {c.r, c.g, c.b, displayedOpacity}, mBlend);
+    renderer.drawSolidRect({0.0f, 0.0f, size.width, size.height}, world, {c.r, c.g, c.b, displayedOpacity},
+                           mBlend);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -22,4 +22,4 @@ private:
     BlendMode mBlend = BlendMode::Alpha;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -15,14 +15,13 @@ Grid* Grid::create(int columns, int rows, const Rect& area) {
 }
 
 Grid::Grid(int columns, int rows, const Rect& area)
-    : mColumns(columns),
-      mRows(rows),
-      mArea(area),
+    : mColumns(columns), mRows(rows), mArea(area),
       mEyeDistance(area.size.height * 0.5f / std::tan(30.0f * 3.14159265f / 180.0f)),
       mDepth(static_cast<size_t>(columns + 1) * static_cast<size_t>(rows + 1), 0.0f) {}
 
 Grid::~Grid() {
-    if (mTexture) mTexture->release();
+    if (mTexture)
+        mTexture->release();
 }
 
 Vec2 Grid::getOriginalVertex(int i, int j) const {
@@ -42,9 +41,10 @@ Texture* Grid::getTexture() {
     if (!mTexture) {
         mTexture = Texture::createRenderTarget(std::max(1, static_cast<int>(std::lround(mArea.size.width))),
                                                std::max(1, static_cast<int>(std::lround(mArea.size.height))));
-        if (mTexture) mTexture->retain();
+        if (mTexture)
+            mTexture->retain();
     }
     return mTexture;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -34,7 +34,9 @@ public:
 private:
     Grid(int columns, int rows, const Rect& area);
     ~Grid() override;
-    size_t index(int i, int j) const { return static_cast<size_t>(j) * static_cast<size_t>(mColumns + 1) + static_cast<size_t>(i); }
+    size_t index(int i, int j) const {
+        return static_cast<size_t>(j) * static_cast<size_t>(mColumns + 1) + static_cast<size_t>(i);
+    }
 
     int mColumns;
     int mRows;
@@ -44,4 +46,4 @@ private:
     Texture* mTexture = nullptr;
 };
 
-}  // namespace engine
+} // namespace engine

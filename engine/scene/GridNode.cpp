@@ -21,19 +21,25 @@ GridNode* GridNode::create() {
 }
 
 GridNode::~GridNode() {
-    if (mTarget) mTarget->release();
-    if (mGrid) mGrid->release();
+    if (mTarget)
+        mTarget->release();
+    if (mGrid)
+        mGrid->release();
 }
 
 void GridNode::setTarget(Node* target) {
-    if (target) target->retain();
-    if (mTarget) mTarget->release();
+    if (target)
+        target->retain();
+    if (mTarget)
+        mTarget->release();
     mTarget = target;
 }
 
 void GridNode::setGrid(Grid* grid) {
-    if (grid) grid->retain();
-    if (mGrid) mGrid->release();
+    if (grid)
+        grid->retain();
+    if (mGrid)
+        mGrid->release();
     mGrid = grid;
 }
 
@@ -42,14 +48,16 @@ void GridNode::visitContent(Renderer& renderer, const AffineTransform& parentWor
     Node::visit(renderer, parentWorld, parentOpacity, parentCascades);
     if (mTarget) {
         const AffineTransform world = getNodeToParentTransform().concat(parentWorld);
-        const uint8_t opacity = parentCascades ? static_cast<uint8_t>(getOpacity() * parentOpacity / 255) : getOpacity();
+        const uint8_t opacity =
+            parentCascades ? static_cast<uint8_t>(getOpacity() * parentOpacity / 255) : getOpacity();
         mTarget->visit(renderer, world, opacity, isCascadeOpacityEnabled());
     }
 }
 
 void GridNode::visit(Renderer& renderer, const AffineTransform& parentWorld, uint8_t parentOpacity,
                      bool parentCascades) {
-    if (!isVisible()) return;
+    if (!isVisible())
+        return;
     Texture* texture = mGrid ? mGrid->getTexture() : nullptr;
     if (!texture) {
         visitContent(renderer, parentWorld, parentOpacity, parentCascades);
@@ -92,4 +100,4 @@ void GridNode::drawMesh(Renderer& renderer, Grid& grid) {
     renderer.drawTriangles(grid.getTexture(), vertices, indices);
 }
 
-}  // namespace engine
+} // namespace engine

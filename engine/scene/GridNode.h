@@ -34,4 +34,4 @@ private:
     Grid* mGrid = nullptr;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -20,4 +20,4 @@ bool Layer::init() {
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -32,12 +32,13 @@ AxisCuts cutAxis(float picture, float firstCap, float centre, float drawn) {
         cuts.target = {0, firstCap, drawn - lastCap, drawn};
     } else {
         const float scale = picture > 0 ? drawn / picture : 0.0f;
-        for (size_t i = 0; i < 4; ++i) cuts.target[i] = cuts.source[i] * scale;
+        for (size_t i = 0; i < 4; ++i)
+            cuts.target[i] = cuts.source[i] * scale;
     }
     return cuts;
 }
 
-}  // namespace
+} // namespace
 
 NineSliceSprite* NineSliceSprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
     auto* sprite = new NineSliceSprite();
@@ -49,28 +50,34 @@ NineSliceSprite* NineSliceSprite::createWithSpriteFrame(SpriteFrame* frame, cons
     return nullptr;
 }
 
-NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& frameName, const Rect& capInsets) {
+NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& frameName,
+                                                            const Rect& capInsets) {
     return createWithSpriteFrame(SpriteFrameCache::instance().getSpriteFrameByName(frameName), capInsets);
 }
 
 NineSliceSprite* NineSliceSprite::create(const std::string& imageFile, const Rect& capInsets) {
     Texture* texture = TextureCache::instance().addImage(imageFile);
-    if (!texture) return nullptr;
-    return createWithSpriteFrame(SpriteFrame::create(texture, Rect(Vec2(), texture->getContentSize())), capInsets);
+    if (!texture)
+        return nullptr;
+    return createWithSpriteFrame(SpriteFrame::create(texture, Rect(Vec2(), texture->getContentSize())),
+                                 capInsets);
 }
 
 NineSliceSprite::~NineSliceSprite() {
-    if (mSource) mSource->release();
+    if (mSource)
+        mSource->release();
 }
 
 bool NineSliceSprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     if (!frame) {
         log("NineSliceSprite: no sprite frame");
         return false;
     }
     Sprite* source = Sprite::createWithSpriteFrame(frame);
-    if (!source) return false;
+    if (!source)
+        return false;
     source->retain();
     mSource = source;
     setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -95,7 +102,8 @@ void NineSliceSprite::setCapInsets(const Rect& capInsets) {
 
 void NineSliceSprite::draw(Renderer& renderer, const AffineTransform& world, uint8_t displayedOpacity) {
     const auto quad = mSource ? TexturedQuad::ofSprite(*mSource) : std::nullopt;
-    if (!quad) return;
+    if (!quad)
+        return;
     const Rect& picture = quad->local;
     const Size& drawn = getContentSize();
     const AxisCuts xs = cutAxis(picture.size.width, mCapInsets.origin.x, mCapInsets.size.width, drawn.width);
@@ -114,4 +122,4 @@ void NineSliceSprite::draw(Renderer& renderer, const AffineTransform& world, uin
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -39,4 +39,4 @@ private:
     Rect mCapInsets;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -15,10 +15,14 @@ namespace {
 
 unsigned long long gNextOrderOfArrival = 1;
 
-Scheduler& scheduler() { return *Director::getInstance()->getScheduler(); }
-ActionManager& actionManager() { return *Director::getInstance()->getActionManager(); }
+Scheduler& scheduler() {
+    return *Director::getInstance()->getScheduler();
+}
+ActionManager& actionManager() {
+    return *Director::getInstance()->getActionManager();
+}
 
-}  // namespace
+} // namespace
 
 Node::Node() = default;
 
@@ -44,13 +48,19 @@ Node* Node::create() {
     return node;
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // --- hierarchy
 
-void Node::addChild(Node* child) { addChild(child, child ? child->mLocalZOrder : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->mLocalZOrder : 0);
+}
 
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->mTag : -1); }
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child ? child->mTag : -1);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child) {
@@ -111,7 +121,9 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     }
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     const std::vector<Node*> snapshot = mChildren;
@@ -122,7 +134,9 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     }
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (mParent) {
@@ -182,28 +196,42 @@ void Node::setLocalZOrder(int z) {
 
 // --- transform
 
-void Node::setPosition(const Vec2& position) { mPosition = position; }
+void Node::setPosition(const Vec2& position) {
+    mPosition = position;
+}
 
-void Node::setAnchorPoint(const Vec2& anchor) { mAnchorPoint = anchor; }
+void Node::setAnchorPoint(const Vec2& anchor) {
+    mAnchorPoint = anchor;
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
     return {mAnchorPoint.x * mContentSize.width, mAnchorPoint.y * mContentSize.height};
 }
 
-void Node::setContentSize(const Size& size) { mContentSize = size; }
+void Node::setContentSize(const Size& size) {
+    mContentSize = size;
+}
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
     mScaleX = scaleX;
     mScaleY = scaleY;
 }
 
-void Node::setScaleX(float scaleX) { mScaleX = scaleX; }
+void Node::setScaleX(float scaleX) {
+    mScaleX = scaleX;
+}
 
-void Node::setScaleY(float scaleY) { mScaleY = scaleY; }
+void Node::setScaleY(float scaleY) {
+    mScaleY = scaleY;
+}
 
-void Node::setRotation(float degrees) { mRotation = degrees; }
+void Node::setRotation(float degrees) {
+    mRotation = degrees;
+}
 
 // --- spaces
 
@@ -227,11 +255,17 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().apply(Rect{0.0f, 0.0f, mContentSize.width, mContentSize.height});
@@ -287,23 +321,39 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    actionManager().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { actionManager().removeAction(action); }
+void Node::stopAction(Action* action) {
+    actionManager().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { actionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    actionManager().removeActionByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) const { return actionManager().getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return actionManager().getActionByTag(tag, this);
+}
 
-size_t Node::getNumberOfRunningActions() const { return actionManager().getNumberOfRunningActionsInTarget(this); }
+size_t Node::getNumberOfRunningActions() const {
+    return actionManager().getNumberOfRunningActionsInTarget(this);
+}
 
 // --- timers
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
 
-void Node::scheduleUpdateWithPriority(int priority) { scheduler().scheduleUpdate(this, priority, isHeld()); }
+void Node::scheduleUpdateWithPriority(int priority) {
+    scheduler().scheduleUpdate(this, priority, isHeld());
+}
 
-void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler().unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
@@ -320,11 +370,17 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
     schedule(std::move(callback), 0.0f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    scheduler().unschedule(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    scheduler().unscheduleAllForTarget(this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler().isScheduled(key, this);
+}
 
 void Node::pause() {
     mPaused = true;
@@ -374,4 +430,4 @@ void Node::walkDrawOrder(const std::function<void(Node*)>& fn) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -185,4 +185,4 @@ private:
     bool mPaused = false;
 };
 
-}  // namespace engine
+} // namespace engine

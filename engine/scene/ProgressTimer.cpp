@@ -21,7 +21,7 @@ Vec2 clamp01(const Vec2& v) {
     return {std::clamp(v.x, 0.0f, 1.0f), std::clamp(v.y, 0.0f, 1.0f)};
 }
 
-}  // namespace
+} // namespace
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
     auto* timer = new ProgressTimer();
@@ -34,20 +34,25 @@ ProgressTimer* ProgressTimer::create(Sprite* sprite) {
 }
 
 ProgressTimer::~ProgressTimer() {
-    if (mSprite) mSprite->release();
+    if (mSprite)
+        mSprite->release();
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setSprite(sprite);
     return true;
 }
 
 void ProgressTimer::setSprite(Sprite* sprite) {
-    if (sprite == mSprite) return;
-    if (sprite) sprite->retain();
-    if (mSprite) mSprite->release();
+    if (sprite == mSprite)
+        return;
+    if (sprite)
+        sprite->retain();
+    if (mSprite)
+        mSprite->release();
     mSprite = sprite;
     setContentSize(sprite ? sprite->getContentSize() : Size::ZERO);
 }
@@ -69,11 +74,13 @@ Rect ProgressTimer::shownRect() const {
 }
 
 void ProgressTimer::draw(Renderer& renderer, const AffineTransform& world, uint8_t displayedOpacity) {
-    if (!mSprite) return;
+    if (!mSprite)
+        return;
     const auto quad = TexturedQuad::ofSprite(*mSprite);
-    if (!quad) return;
+    if (!quad)
+        return;
     quad->drawPart(renderer, world, shownRect(), Color4B(mSprite->getColor(), displayedOpacity),
                    mSprite->getBlendMode());
 }
 
-}  // namespace engine
+} // namespace engine

@@ -46,4 +46,4 @@ private:
     float mPercentage = 0.0f;
 };
 
-}  // namespace engine
+} // namespace engine

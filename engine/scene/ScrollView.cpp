@@ -23,7 +23,7 @@ constexpr const char* kTrackKey = "engine.ScrollView.track";
 constexpr float kFriction = 0.95f;
 constexpr float kOverrunFriction = 0.6f;
 constexpr float kStopSpeed = 30.0f;
-}  // namespace
+} // namespace
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
     auto* view = new ScrollView();
@@ -36,11 +36,13 @@ ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
 }
 
 ScrollView::~ScrollView() {
-    if (mListener) mListener->release();
+    if (mListener)
+        mListener->release();
 }
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     mViewSize = viewSize;
     mContainer = container ? container : Node::create();
     mContainer->setAnchorPoint(Vec2());
@@ -76,12 +78,14 @@ void ScrollView::setViewSize(const Size& size) {
 
 void ScrollView::setContentSize(const Size& size) {
     Node::setContentSize(size);
-    if (mContainer) mContainer->setContentSize(size);
+    if (mContainer)
+        mContainer->setContentSize(size);
 }
 
 void ScrollView::setTouchEnabled(bool enabled) {
     mTouchEnabled = enabled;
-    if (!enabled) mTouching = mDragging = false;
+    if (!enabled)
+        mTouching = mDragging = false;
 }
 
 Vec2 ScrollView::getContentOffset() const {
@@ -116,7 +120,8 @@ void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
     schedule(
         [this](float) {
             contentOffsetChanged();
-            if (!mContainer->getActionByTag(kOffsetActionTag)) unschedule(kAnimateKey);
+            if (!mContainer->getActionByTag(kOffsetActionTag))
+                unschedule(kAnimateKey);
         },
         0.0f, kAnimateKey);
 }
@@ -131,7 +136,8 @@ void ScrollView::moveContainerTo(float y) {
 }
 
 void ScrollView::contentOffsetChanged() {
-    if (mDelegate) mDelegate->scrollViewDidScroll(this);
+    if (mDelegate)
+        mDelegate->scrollViewDidScroll(this);
 }
 
 void ScrollView::stopMotion() {
@@ -142,14 +148,16 @@ void ScrollView::stopMotion() {
 
 bool ScrollView::isShownAndInside(const Vec2& world) const {
     for (const Node* node = this; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
+        if (!node->isVisible())
+            return false;
     }
     const Vec2 local = convertToNodeSpace(world);
     return Rect(Vec2(), mViewSize).containsPoint(local);
 }
 
 bool ScrollView::touchBegan(Touch* touch) {
-    if (!mTouchEnabled || mTouching || !isShownAndInside(touch->getLocation())) return false;
+    if (!mTouchEnabled || mTouching || !isShownAndInside(touch->getLocation()))
+        return false;
     stopMotion();
     mTouching = true;
     mDragging = false;
@@ -159,7 +167,8 @@ bool ScrollView::touchBegan(Touch* touch) {
     schedule(
         [this](float dt) {
             const float y = getContentOffset().y;
-            if (dt > 0) mVelocity = (y - mLastOffsetY) / dt;
+            if (dt > 0)
+                mVelocity = (y - mLastOffsetY) / dt;
             mLastOffsetY = y;
         },
         0.0f, kTrackKey);
@@ -167,10 +176,12 @@ bool ScrollView::touchBegan(Touch* touch) {
 }
 
 void ScrollView::touchMoved(Touch* touch) {
-    if (!mTouching) return;
+    if (!mTouching)
+        return;
     const Vec2 now = convertToNodeSpace(touch->getLocation());
     if (!mDragging) {
-        if (now.distance(convertToNodeSpace(touch->getStartLocation())) <= kDragThreshold) return;
+        if (now.distance(convertToNodeSpace(touch->getStartLocation())) <= kDragThreshold)
+            return;
         mDragging = true;
     }
     float dy = now.y - convertToNodeSpace(touch->getPreviousLocation()).y;
@@ -179,12 +190,14 @@ void ScrollView::touchMoved(Touch* touch) {
         moveContainerTo(clampedOffsetY(y + dy));
         return;
     }
-    if (clampedOffsetY(y + dy) != y + dy) dy *= 0.5f;
+    if (clampedOffsetY(y + dy) != y + dy)
+        dy *= 0.5f;
     moveContainerTo(y + dy);
 }
 
 void ScrollView::touchEnded(Touch* touch) {
-    if (!mTouching) return;
+    if (!mTouching)
+        return;
     mTouching = false;
     unschedule(kTrackKey);
     if (!mDragging) {
@@ -202,7 +215,8 @@ void ScrollView::glide(float dt) {
         const float next = clampedOffsetY(y + mVelocity * dt);
         mVelocity = next == y + mVelocity * dt ? mVelocity * std::pow(kFriction, dt * 60.0f) : 0.0f;
         moveContainerTo(next);
-        if (std::fabs(mVelocity) < kStopSpeed) unschedule(kGlideKey);
+        if (std::fabs(mVelocity) < kStopSpeed)
+            unschedule(kGlideKey);
         return;
     }
     mVelocity *= std::pow(overrun ? kOverrunFriction : kFriction, dt * 60.0f);
@@ -217,7 +231,8 @@ void ScrollView::glide(float dt) {
 void ScrollView::springBack() {
     const float y = getContentOffset().y;
     const float target = clampedOffsetY(y);
-    if (target != y) setContentOffset(Vec2(0, target), true);
+    if (target != y)
+        setContentOffset(Vec2(0, target), true);
 }
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentWorld, uint8_t parentOpacity,
@@ -232,4 +247,4 @@ void ScrollView::visit(Renderer& renderer, const AffineTransform& parentWorld, u
     renderer.popClipRect();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -88,8 +88,8 @@ private:
     bool mClipping = true;
     bool mTouching = false;
     bool mDragging = false;
-    float mVelocity = 0;  // points per second, along y
+    float mVelocity = 0; // points per second, along y
     float mLastOffsetY = 0;
 };
 
-}  // namespace engine
+} // namespace engine

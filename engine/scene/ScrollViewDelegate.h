@@ -14,4 +14,4 @@ public:
     virtual void scrollViewDidZoom(ScrollView* view) { (void)view; }
 };
 
-}  // namespace engine
+} // namespace engine

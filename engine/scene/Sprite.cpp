@@ -14,8 +14,7 @@
 namespace engine {
 namespace {
 
-template <typename Init>
-Sprite* makeSprite(Init init) {
+template <typename Init> Sprite* makeSprite(Init init) {
     Sprite* sprite = new Sprite();
     if (!init(sprite)) {
         delete sprite;
@@ -43,9 +42,11 @@ SpriteFrame* frameForName(const std::string& name) {
 #endif
 }
 
-}  // namespace
+} // namespace
 
-Sprite::Sprite() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+Sprite::Sprite() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+}
 
 Sprite::~Sprite() {
     if (mTexture) {
@@ -77,7 +78,9 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
     return makeSprite([&](Sprite* s) { return s->initWithSpriteFrameName(frameName); });
 }
 
-bool Sprite::init() { return Node::init(); }
+bool Sprite::init() {
+    return Node::init();
+}
 
 bool Sprite::initWithFile(const std::string& imageFile) {
     Texture* texture = textureForFile(imageFile);
@@ -154,7 +157,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
         log("Sprite: sprite frame is null");
         return;
     }
-    frame->retain();  // the frame may hold the last reference to the texture we replace
+    frame->retain(); // the frame may hold the last reference to the texture we replace
     setTexture(frame->getTexture());
     mOffset = frame->getOffset();
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
@@ -234,4 +237,4 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world, uint8_t disp
     renderer.drawQuad(mTexture, corners, uvs, {c.r, c.g, c.b, displayedOpacity}, mBlend);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -75,4 +75,4 @@ private:
     BlendMode mBlend = BlendMode::Alpha;
 };
 
-}  // namespace engine
+} // namespace engine

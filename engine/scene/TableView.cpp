@@ -20,11 +20,13 @@ TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSi
 }
 
 TableView::~TableView() {
-    for (TableViewCell* cell : mFree) cell->release();
+    for (TableViewCell* cell : mFree)
+        cell->release();
 }
 
 bool TableView::initWithDataSource(TableViewDataSource* dataSource, const Size& viewSize) {
-    if (!initWithViewSize(viewSize, nullptr)) return false;
+    if (!initWithViewSize(viewSize, nullptr))
+        return false;
     mDataSource = dataSource;
     updateContentSize();
     return true;
@@ -36,13 +38,15 @@ void TableView::setDelegate(TableViewDelegate* delegate) {
 }
 
 void TableView::setVerticalFillOrder(VerticalFillOrder order) {
-    if (order == mFillOrder) return;
+    if (order == mFillOrder)
+        return;
     mFillOrder = order;
     reloadData();
 }
 
 void TableView::reloadData() {
-    while (!mHeld.empty()) recycle(mHeld.begin()->second);
+    while (!mHeld.empty())
+        recycle(mHeld.begin()->second);
     updateContentSize();
     layOutVisibleRows();
 }
@@ -64,20 +68,24 @@ void TableView::updateContentSize() {
 
 Vec2 TableView::offsetFromIndex(ssize_t idx) const {
     const size_t i = static_cast<size_t>(std::clamp<ssize_t>(idx, 0, rowCount()));
-    if (mFillOrder == VerticalFillOrder::BottomUp) return Vec2(0, mRowTops[i]);
+    if (mFillOrder == VerticalFillOrder::BottomUp)
+        return Vec2(0, mRowTops[i]);
     const float next = i + 1 < mRowTops.size() ? mRowTops[i + 1] : mRowTops[i];
     return Vec2(0, getContentSize().height - next);
 }
 
 ssize_t TableView::indexFromOffsetY(float containerY) const {
-    const float fromEdge = mFillOrder == VerticalFillOrder::TopDown ? getContentSize().height - containerY : containerY;
-    if (fromEdge < 0 || fromEdge >= mRowTops.back()) return -1;
+    const float fromEdge =
+        mFillOrder == VerticalFillOrder::TopDown ? getContentSize().height - containerY : containerY;
+    if (fromEdge < 0 || fromEdge >= mRowTops.back())
+        return -1;
     const auto above = std::upper_bound(mRowTops.begin(), mRowTops.end(), fromEdge);
     return static_cast<ssize_t>(above - mRowTops.begin()) - 1;
 }
 
 void TableView::layOutVisibleRows() {
-    if (rowCount() <= 0) return;
+    if (rowCount() <= 0)
+        return;
     // The part of the container the view shows, as distances from the content's first edge.
     const float height = getContentSize().height;
     const float low = std::clamp(-getContentOffset().y / getContainer()->getScaleY(), 0.0f, height);
@@ -86,22 +94,33 @@ void TableView::layOutVisibleRows() {
     const float from = topDown ? height - high : low;
     const float to = topDown ? height - low : high;
     // Rows that start before `to` and end after `from`.
-    const ssize_t first = static_cast<ssize_t>(std::upper_bound(mRowTops.begin(), mRowTops.end(), from) - mRowTops.begin()) - 1;
-    const ssize_t last = from < to ? std::min<ssize_t>(static_cast<ssize_t>(std::lower_bound(mRowTops.begin(), mRowTops.end(), to) - mRowTops.begin()) - 1, rowCount() - 1) : first - 1;
+    const ssize_t first =
+        static_cast<ssize_t>(std::upper_bound(mRowTops.begin(), mRowTops.end(), from) - mRowTops.begin()) - 1;
+    const ssize_t last =
+        from < to
+            ? std::min<ssize_t>(static_cast<ssize_t>(std::lower_bound(mRowTops.begin(), mRowTops.end(), to) -
+                                                     mRowTops.begin()) -
+                                    1,
+                                rowCount() - 1)
+            : first - 1;
 
     std::vector<TableViewCell*> leaving;
     for (auto& [idx, cell] : mHeld) {
-        if (idx < first || idx > last) leaving.push_back(cell);
+        if (idx < first || idx > last)
+            leaving.push_back(cell);
     }
-    for (TableViewCell* cell : leaving) recycle(cell);
+    for (TableViewCell* cell : leaving)
+        recycle(cell);
     for (ssize_t idx = first; idx <= last; ++idx) {
-        if (!mHeld.count(idx)) showRow(idx);
+        if (!mHeld.count(idx))
+            showRow(idx);
     }
 }
 
 void TableView::showRow(ssize_t idx) {
     TableViewCell* cell = mDataSource ? mDataSource->tableCellAtIndex(this, idx) : nullptr;
-    if (!cell) return;
+    if (!cell)
+        return;
     for (auto it = mHeld.begin(); it != mHeld.end(); ++it) {
         if (it->second == cell) {
             mHeld.erase(it);
@@ -111,7 +130,8 @@ void TableView::showRow(ssize_t idx) {
     cell->setIdx(idx);
     cell->setPosition(offsetFromIndex(idx));
     if (cell->getParent() != getContainer()) {
-        if (cell->getParent()) cell->removeFromParentAndCleanup(false);
+        if (cell->getParent())
+            cell->removeFromParentAndCleanup(false);
         getContainer()->addChild(cell);
     }
     mHeld[idx] = cell;
@@ -126,7 +146,8 @@ void TableView::recycle(TableViewCell* cell) {
 }
 
 TableViewCell* TableView::dequeueCell() {
-    if (mFree.empty()) return nullptr;
+    if (mFree.empty())
+        return nullptr;
     TableViewCell* cell = mFree.front();
     mFree.pop_front();
     cell->autorelease();
@@ -140,7 +161,8 @@ TableViewCell* TableView::cellAtIndex(ssize_t idx) const {
 
 std::vector<TableViewCell*> TableView::heldCells() const {
     std::vector<TableViewCell*> cells;
-    for (const auto& [idx, cell] : mHeld) cells.push_back(cell);
+    for (const auto& [idx, cell] : mHeld)
+        cells.push_back(cell);
     return cells;
 }
 
@@ -150,12 +172,14 @@ void TableView::contentOffsetChanged() {
 }
 
 void TableView::tapped(const Vec2& local) {
-    if (!mTableDelegate) return;
+    if (!mTableDelegate)
+        return;
     const Vec2 inContainer = getContainer()->convertToNodeSpace(convertToWorldSpace(local));
-    if (inContainer.x < 0 || inContainer.x > getContentSize().width) return;
+    if (inContainer.x < 0 || inContainer.x > getContentSize().width)
+        return;
     if (TableViewCell* cell = cellAtIndex(indexFromOffsetY(inContainer.y))) {
         mTableDelegate->tableCellTouched(this, cell);
     }
 }
 
-}  // namespace engine
+} // namespace engine

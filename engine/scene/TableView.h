@@ -68,4 +68,4 @@ private:
     std::deque<TableViewCell*> mFree;
 };
 
-}  // namespace engine
+} // namespace engine

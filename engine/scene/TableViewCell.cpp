@@ -13,4 +13,4 @@ TableViewCell* TableViewCell::create() {
     return nullptr;
 }
 
-}  // namespace engine
+} // namespace engine

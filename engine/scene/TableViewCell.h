@@ -23,4 +23,4 @@ private:
     ssize_t mIdx = kInvalidIndex;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -27,4 +27,4 @@ public:
     }
 };
 
-}  // namespace engine
+} // namespace engine

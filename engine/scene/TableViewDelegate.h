@@ -14,4 +14,4 @@ public:
     virtual void tableCellTouched(TableView* table, TableViewCell* cell) = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -25,7 +25,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 struct Glyph {
     uint32_t codepoint;
-    size_t font;  // index into the font list
+    size_t font; // index into the font list
     int advance;
 };
 using Line = std::vector<Glyph>;
@@ -37,9 +37,16 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
     const size_t n = text.size();
     for (size_t i = 0; i < n;) {
         const unsigned char lead = s[i];
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         bool valid = length > 0 && i + static_cast<size_t>(length) <= n;
-        uint32_t cp = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        uint32_t cp = length == 1   ? lead
+                      : length == 2 ? lead & 0x1F
+                      : length == 3 ? lead & 0x0F
+                                    : lead & 0x07;
         for (int k = 1; valid && k < length; ++k) {
             valid = (s[i + static_cast<size_t>(k)] & 0xC0) == 0x80;
             cp = (cp << 6) | (s[i + static_cast<size_t>(k)] & 0x3F);
@@ -77,13 +84,15 @@ Glyph shapeGlyph(uint32_t cp, const std::vector<TTF_Font*>& fonts) {
         }
     }
     int advance = 0;
-    if (TTF_GlyphMetrics32(fonts[chosen], cp, nullptr, nullptr, nullptr, nullptr, &advance) != 0) advance = 0;
+    if (TTF_GlyphMetrics32(fonts[chosen], cp, nullptr, nullptr, nullptr, nullptr, &advance) != 0)
+        advance = 0;
     return {cp, chosen, advance};
 }
 
 int lineWidth(const Line& line) {
     int width = 0;
-    for (const Glyph& g : line) width += g.advance;
+    for (const Glyph& g : line)
+        width += g.advance;
     return width;
 }
 
@@ -100,12 +109,15 @@ void wrapParagraph(const Line& paragraph, int maxWidth, std::vector<Line>& lines
         // A word is a run of non-spaces, or one CJK-style character (anything above U+2E80).
         size_t end = i + 1;
         if (paragraph[i].codepoint != ' ' && paragraph[i].codepoint < 0x2E80) {
-            while (end < paragraph.size() && paragraph[end].codepoint != ' ' && paragraph[end].codepoint < 0x2E80) ++end;
+            while (end < paragraph.size() && paragraph[end].codepoint != ' ' &&
+                   paragraph[end].codepoint < 0x2E80)
+                ++end;
         }
         const Line word(paragraph.begin() + static_cast<long>(i), paragraph.begin() + static_cast<long>(end));
         const int wordWidth = lineWidth(word);
         if (width + wordWidth > maxWidth && !current.empty()) {
-            while (!current.empty() && current.back().codepoint == ' ') current.pop_back();
+            while (!current.empty() && current.back().codepoint == ' ')
+                current.pop_back();
             lines.push_back(current);
             current.clear();
             width = 0;
@@ -129,23 +141,29 @@ void wrapParagraph(const Line& paragraph, int maxWidth, std::vector<Line>& lines
 }
 
 // Draws `surface` (white glyphs with alpha) into the RGBA buffer, keeping the larger alpha.
-void blitAlpha(const SDL_Surface* surface, std::vector<uint8_t>& rgba, int bufferW, int bufferH, int atX, int atY) {
-    SurfacePtr converted(SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(surface), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!converted) return;
+void blitAlpha(const SDL_Surface* surface, std::vector<uint8_t>& rgba, int bufferW, int bufferH, int atX,
+               int atY) {
+    SurfacePtr converted(
+        SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(surface), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!converted)
+        return;
     for (int y = 0; y < converted->h; ++y) {
         const int ty = atY + y;
-        if (ty < 0 || ty >= bufferH) continue;
-        const auto* row = static_cast<const uint8_t*>(converted->pixels) + static_cast<size_t>(converted->pitch) * y;
+        if (ty < 0 || ty >= bufferH)
+            continue;
+        const auto* row =
+            static_cast<const uint8_t*>(converted->pixels) + static_cast<size_t>(converted->pitch) * y;
         for (int x = 0; x < converted->w; ++x) {
             const int tx = atX + x;
-            if (tx < 0 || tx >= bufferW) continue;
+            if (tx < 0 || tx >= bufferW)
+                continue;
             uint8_t& alpha = rgba[(static_cast<size_t>(ty) * bufferW + tx) * 4 + 3];
             alpha = std::max(alpha, row[x * 4 + 3]);
         }
     }
 }
 
-}  // namespace
+} // namespace
 
 TextLabel* TextLabel::create(const std::string& text, const std::string& fontName, float fontSize,
                              const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
@@ -159,12 +177,14 @@ TextLabel* TextLabel::create(const std::string& text, const std::string& fontNam
 }
 
 TextLabel::~TextLabel() {
-    if (mTexture) mTexture->release();
+    if (mTexture)
+        mTexture->release();
 }
 
 bool TextLabel::initWithText(const std::string& text, const std::string& fontName, float fontSize,
                              const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     mText = text;
     mFontName = fontName;
@@ -177,7 +197,8 @@ bool TextLabel::initWithText(const std::string& text, const std::string& fontNam
 }
 
 void TextLabel::setString(const std::string& text) {
-    if (text == mText) return;
+    if (text == mText)
+        return;
     mText = text;
     render();
 }
@@ -229,15 +250,19 @@ void TextLabel::render() {
         wrapParagraph(paragraph, static_cast<int>(mDimensions.width), lines);
     }
     int width = 0;
-    for (const Line& line : lines) width = std::max(width, lineWidth(line));
+    for (const Line& line : lines)
+        width = std::max(width, lineWidth(line));
     const int height = lineSkip * static_cast<int>(lines.size());
     if (width > 0 && height > 0) {
         std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 255);
-        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 0;
+        for (size_t i = 3; i < rgba.size(); i += 4)
+            rgba[i] = 0;
         for (size_t row = 0; row < lines.size(); ++row) {
             const Line& line = lines[row];
             const int free = width - lineWidth(line);
-            int penX = mHAlignment == TextHAlignment::Left ? 0 : mHAlignment == TextHAlignment::Right ? free : free / 2;
+            int penX = mHAlignment == TextHAlignment::Left    ? 0
+                       : mHAlignment == TextHAlignment::Right ? free
+                                                              : free / 2;
             for (size_t start = 0; start < line.size();) {
                 size_t end = start;
                 std::string run;
@@ -258,7 +283,8 @@ void TextLabel::render() {
             }
         }
         mTexture = Texture::createWithRGBA(rgba.data(), width, height);
-        if (mTexture) mTexture->retain();
+        if (mTexture)
+            mTexture->retain();
         mTextSize = Size(static_cast<float>(width), static_cast<float>(height));
     }
     const bool fixed = mDimensions.width > 0 || mDimensions.height > 0;
@@ -268,14 +294,20 @@ void TextLabel::render() {
 }
 
 void TextLabel::draw(Renderer& renderer, const AffineTransform& world, uint8_t displayedOpacity) {
-    if (!mTexture) return;
+    if (!mTexture)
+        return;
     const Size& box = getContentSize();
     const float freeX = box.width - mTextSize.width;
     const float freeY = box.height - mTextSize.height;
-    const float x = mHAlignment == TextHAlignment::Left ? 0 : mHAlignment == TextHAlignment::Right ? freeX : freeX / 2;
-    const float y = mVAlignment == TextVAlignment::Bottom ? 0 : mVAlignment == TextVAlignment::Top ? freeY : freeY / 2;
-    const TexturedQuad quad = TexturedQuad::ofTexture(mTexture, Rect(Vec2(std::round(x), std::round(y)), mTextSize));
+    const float x = mHAlignment == TextHAlignment::Left    ? 0
+                    : mHAlignment == TextHAlignment::Right ? freeX
+                                                           : freeX / 2;
+    const float y = mVAlignment == TextVAlignment::Bottom ? 0
+                    : mVAlignment == TextVAlignment::Top  ? freeY
+                                                          : freeY / 2;
+    const TexturedQuad quad =
+        TexturedQuad::ofTexture(mTexture, Rect(Vec2(std::round(x), std::round(y)), mTextSize));
     quad.drawPart(renderer, world, Rect(Vec2(), box), Color4B(getColor(), displayedOpacity));
 }
 
-}  // namespace engine
+} // namespace engine

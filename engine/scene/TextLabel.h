@@ -20,10 +20,11 @@ enum class TextVAlignment { Top, Center, Bottom };
 class TextLabel : public Node {
 public:
     static TextLabel* create(const std::string& text, const std::string& fontName, float fontSize,
-                             const Size& dimensions = Size::ZERO, TextHAlignment hAlignment = TextHAlignment::Center,
+                             const Size& dimensions = Size::ZERO,
+                             TextHAlignment hAlignment = TextHAlignment::Center,
                              TextVAlignment vAlignment = TextVAlignment::Top);
-    bool initWithText(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
-                      TextHAlignment hAlignment, TextVAlignment vAlignment);
+    bool initWithText(const std::string& text, const std::string& fontName, float fontSize,
+                      const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
 
     void setString(const std::string& text);
     const std::string& getString() const { return mText; }
@@ -52,4 +53,4 @@ private:
     Size mTextSize;
 };
 
-}  // namespace engine
+} // namespace engine

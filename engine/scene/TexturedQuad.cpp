@@ -2,8 +2,10 @@
 #include "engine/scene/TexturedQuad.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/Vertex.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
@@ -33,20 +35,22 @@ Vec2 TexturedQuad::uvAt(const Vec2& point) const {
     return uvOrigin + uvAlongX * s + uvAlongY * t;
 }
 
-void TexturedQuad::drawPart(Renderer& renderer, const AffineTransform& world, const Rect& part, const Color4B& color,
-                            BlendMode blend) const {
+void TexturedQuad::drawPart(Renderer& renderer, const AffineTransform& world, const Rect& part,
+                            const Color4B& color, BlendMode blend) const {
     const float minX = std::max(part.getMinX(), local.getMinX());
     const float maxX = std::min(part.getMaxX(), local.getMaxX());
     const float minY = std::max(part.getMinY(), local.getMinY());
     const float maxY = std::min(part.getMaxY(), local.getMaxY());
-    if (maxX <= minX || maxY <= minY) return;
+    if (maxX <= minX || maxY <= minY)
+        return;
     const Rect clipped(minX, minY, maxX - minX, maxY - minY);
     drawStretched(renderer, world, clipped, clipped, color, blend);
 }
 
 void TexturedQuad::drawStretched(Renderer& renderer, const AffineTransform& world, const Rect& source,
                                  const Rect& target, const Color4B& color, BlendMode blend) const {
-    if (target.size.width <= 0 || target.size.height <= 0) return;
+    if (target.size.width <= 0 || target.size.height <= 0)
+        return;
     const Vec2 sourceCorners[4] = {{source.getMinX(), source.getMinY()},
                                    {source.getMaxX(), source.getMinY()},
                                    {source.getMinX(), source.getMaxY()},
@@ -55,13 +59,14 @@ void TexturedQuad::drawStretched(Renderer& renderer, const AffineTransform& worl
                                    {target.getMaxX(), target.getMinY()},
                                    {target.getMinX(), target.getMaxY()},
                                    {target.getMaxX(), target.getMaxY()}};
-    Vec2 corners[4];
-    Vec2 uvs[4];
-    for (int i = 0; i < 4; ++i) {
-        corners[i] = world.apply(targetCorners[i]);
-        uvs[i] = uvAt(sourceCorners[i]);
+    std::vector<Vertex> vertices(4);
+    for (size_t i = 0; i < 4; ++i) {
+        vertices[i] = Vertex{world.apply(targetCorners[i]), color, uvAt(sourceCorners[i])};
     }
-    renderer.drawQuad(texture, corners, uvs, color, blend);
+    // Split along the bottom-left to top-right diagonal: SDL's software renderer takes a quad split
+    // the other way for a plain rectangle copy and then draws rotated uvs transposed.
+    static const std::vector<int> kIndices = {0, 1, 3, 0, 3, 2};
+    renderer.drawTriangles(texture, vertices, kIndices, blend);
 }
 
-}  // namespace engine
+} // namespace engine

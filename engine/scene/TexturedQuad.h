@@ -19,9 +19,9 @@ class Texture;
 struct TexturedQuad {
     Texture* texture = nullptr;
     Rect local;
-    Vec2 uvOrigin;  // uv at the bottom-left corner of `local`
-    Vec2 uvAlongX;  // uv change across the full width
-    Vec2 uvAlongY;  // uv change across the full height
+    Vec2 uvOrigin; // uv at the bottom-left corner of `local`
+    Vec2 uvAlongX; // uv change across the full width
+    Vec2 uvAlongY; // uv change across the full height
 
     // What `sprite` draws (its trimmed picture inside its content), or nothing.
     static std::optional<TexturedQuad> ofSprite(const Sprite& sprite);
@@ -33,8 +33,8 @@ struct TexturedQuad {
     void drawPart(Renderer& renderer, const AffineTransform& world, const Rect& part, const Color4B& color,
                   BlendMode blend = BlendMode::Alpha) const;
     // Draws the quad's `source` part stretched over `target` (both content space).
-    void drawStretched(Renderer& renderer, const AffineTransform& world, const Rect& source, const Rect& target,
-                       const Color4B& color, BlendMode blend = BlendMode::Alpha) const;
+    void drawStretched(Renderer& renderer, const AffineTransform& world, const Rect& source,
+                       const Rect& target, const Color4B& color, BlendMode blend = BlendMode::Alpha) const;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -16,9 +16,11 @@ namespace {
 
 constexpr int kTouchId = 0;
 
-EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+EventDispatcher& dispatcher() {
+    return *Director::getInstance()->getEventDispatcher();
+}
 
-}  // namespace
+} // namespace
 
 HeadlessHarness::HeadlessHarness(int frameW, int frameH, ResolutionPolicy policy) {
     Director* director = Director::getInstance();
@@ -37,7 +39,9 @@ HeadlessHarness::~HeadlessHarness() {
     director->purge();
 }
 
-void HeadlessHarness::run(Scene* scene) { Director::getInstance()->runWithScene(scene); }
+void HeadlessHarness::run(Scene* scene) {
+    Director::getInstance()->runWithScene(scene);
+}
 
 void HeadlessHarness::step(int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -45,27 +49,39 @@ void HeadlessHarness::step(int frames) {
     }
 }
 
-void HeadlessHarness::touchDown(const Vec2& design) { dispatcher().dispatchTouch(TouchPhase::Began, kTouchId, design); }
+void HeadlessHarness::touchDown(const Vec2& design) {
+    dispatcher().dispatchTouch(TouchPhase::Began, kTouchId, design);
+}
 
-void HeadlessHarness::touchMove(const Vec2& design) { dispatcher().dispatchTouch(TouchPhase::Moved, kTouchId, design); }
+void HeadlessHarness::touchMove(const Vec2& design) {
+    dispatcher().dispatchTouch(TouchPhase::Moved, kTouchId, design);
+}
 
-void HeadlessHarness::touchUp(const Vec2& design) { dispatcher().dispatchTouch(TouchPhase::Ended, kTouchId, design); }
+void HeadlessHarness::touchUp(const Vec2& design) {
+    dispatcher().dispatchTouch(TouchPhase::Ended, kTouchId, design);
+}
 
 void HeadlessHarness::tap(const Vec2& design) {
     touchDown(design);
     touchUp(design);
 }
 
-void HeadlessHarness::touchDownAtFramePixel(const Vec2& pixel) { touchDown(mView->frameToDesign(pixel)); }
+void HeadlessHarness::touchDownAtFramePixel(const Vec2& pixel) {
+    touchDown(mView->frameToDesign(pixel));
+}
 
-void HeadlessHarness::touchUpAtFramePixel(const Vec2& pixel) { touchUp(mView->frameToDesign(pixel)); }
+void HeadlessHarness::touchUpAtFramePixel(const Vec2& pixel) {
+    touchUp(mView->frameToDesign(pixel));
+}
 
 void HeadlessHarness::key(KeyCode code) {
     dispatcher().dispatchKey(code, true);
     dispatcher().dispatchKey(code, false);
 }
 
-void HeadlessHarness::render() { Director::getInstance()->drawScene(); }
+void HeadlessHarness::render() {
+    Director::getInstance()->drawScene();
+}
 
 Color4B HeadlessHarness::pixelAt(int x, int y) {
     // The frame pixel under the centre of the design pixel (x, y).
@@ -76,8 +92,12 @@ Color4B HeadlessHarness::pixelAt(int x, int y) {
     return mView->readPixel(px, py);
 }
 
-Color4B HeadlessHarness::framePixelAt(int x, int y) { return mView->readPixel(x, y); }
+Color4B HeadlessHarness::framePixelAt(int x, int y) {
+    return mView->readPixel(x, y);
+}
 
-bool HeadlessHarness::saveScreenshot(const std::string& file) { return mView->saveScreenshot(file); }
+bool HeadlessHarness::saveScreenshot(const std::string& file) {
+    return mView->saveScreenshot(file);
+}
 
-}  // namespace engine::testing
+} // namespace engine::testing

@@ -62,5 +62,5 @@ private:
     HeadlessView* mView;
 };
 
-}  // namespace testing
-}  // namespace engine
+} // namespace testing
+} // namespace engine

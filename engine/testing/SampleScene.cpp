@@ -58,7 +58,10 @@ Texture* makeQuarterTexture(int size) {
 }
 
 void addStripes(Scene* scene) {
-    const Color4B colours[] = {{231, 76, 60, 255}, {241, 196, 15, 255}, {46, 204, 113, 255}, {52, 152, 219, 255},
+    const Color4B colours[] = {{231, 76, 60, 255},
+                               {241, 196, 15, 255},
+                               {46, 204, 113, 255},
+                               {52, 152, 219, 255},
                                {155, 89, 182, 255}};
     for (int i = 0; i < 5; ++i) {
         ColorLayer* stripe = ColorLayer::create(colours[i], 120.0f, 40.0f);
@@ -82,7 +85,7 @@ void addBubbles(Scene* scene, Texture* bubble) {
     }
 }
 
-}  // namespace
+} // namespace
 
 Scene* createSampleScene() {
     Scene* scene = Scene::create();
@@ -107,4 +110,4 @@ Scene* createSampleScene() {
     return scene;
 }
 
-}  // namespace engine::testing
+} // namespace engine::testing

@@ -23,7 +23,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
-}  // namespace
+} // namespace
 
 bool Image::isPng(const uint8_t* data, size_t size) {
     return size >= sizeof(kPngSignature) && std::memcmp(data, kPngSignature, sizeof(kPngSignature)) == 0;
@@ -67,12 +67,14 @@ bool Image::decodePng(const uint8_t* data, size_t size, const std::string& name)
     mPixels.resize(rowBytes * static_cast<size_t>(mHeight));
     const auto* source = static_cast<const uint8_t*>(rgba->pixels);
     for (int y = 0; y < mHeight; ++y) {
-        std::memcpy(mPixels.data() + rowBytes * static_cast<size_t>(y), source + static_cast<size_t>(rgba->pitch) * y, rowBytes);
+        std::memcpy(mPixels.data() + rowBytes * static_cast<size_t>(y),
+                    source + static_cast<size_t>(rgba->pitch) * y, rowBytes);
     }
     return true;
 }
 
-bool Image::decodeContainer(const uint8_t* data, size_t size, const std::string& name, const TextureKey* key) {
+bool Image::decodeContainer(const uint8_t* data, size_t size, const std::string& name,
+                            const TextureKey* key) {
     std::string error;
     auto decoded = TextureContainer::decode(data, size, key, &error);
     if (!decoded) {
@@ -85,4 +87,4 @@ bool Image::decodeContainer(const uint8_t* data, size_t size, const std::string&
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

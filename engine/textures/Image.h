@@ -36,4 +36,4 @@ private:
     std::vector<uint8_t> mPixels;
 };
 
-}  // namespace engine
+} // namespace engine

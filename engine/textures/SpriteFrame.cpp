@@ -35,4 +35,4 @@ bool SpriteFrame::describesSameAs(const SpriteFrame& other) const {
            mOffset == other.mOffset && mOriginalSize == other.mOriginalSize;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -31,7 +31,8 @@ public:
     bool describesSameAs(const SpriteFrame& other) const;
 
 private:
-    SpriteFrame(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize);
+    SpriteFrame(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
+                const Size& originalSize);
     ~SpriteFrame() override;
 
     Texture* mTexture;
@@ -41,4 +42,4 @@ private:
     Size mOriginalSize;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -39,7 +39,7 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-}  // namespace
+} // namespace
 
 SpriteFrameCache& SpriteFrameCache::instance() {
     static SpriteFrameCache cache;
@@ -62,7 +62,8 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     auto sheet = readPlist(plist);
-    if (!sheet) return;
+    if (!sheet)
+        return;
     std::string textureFile = sheet->textureFileName;
     if (textureFile.empty()) {
         const auto dot = plist.find_last_of('.');
@@ -86,10 +87,11 @@ void SpriteFrameCache::addFrames(const std::string& plist, const SpriteSheetPlis
                 plist.c_str(), texture->getPixelsWide(), texture->getPixelsHigh());
             continue;
         }
-        SpriteFrame* frame = SpriteFrame::create(texture, Rect{Vec2{entry.x, entry.y}, Size{entry.width, entry.height}},
-                                                 entry.rotated, Vec2{entry.offsetX, entry.offsetY},
-                                                 Size{entry.sourceWidth, entry.sourceHeight});
-        if (!frame) continue;
+        SpriteFrame* frame = SpriteFrame::create(
+            texture, Rect{Vec2{entry.x, entry.y}, Size{entry.width, entry.height}}, entry.rotated,
+            Vec2{entry.offsetX, entry.offsetY}, Size{entry.sourceWidth, entry.sourceHeight});
+        if (!frame)
+            continue;
         addSpriteFrame(frame, entry.name);
         names.insert(entry.name);
         for (const std::string& alias : entry.aliases) {
@@ -100,7 +102,8 @@ void SpriteFrameCache::addFrames(const std::string& plist, const SpriteSheetPlis
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (!frame) return;
+    if (!frame)
+        return;
     frame->retain();
     auto found = mFrames.find(name);
     if (found != mFrames.end()) {
@@ -126,15 +129,18 @@ bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const {
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     auto found = mFrames.find(name);
-    if (found == mFrames.end()) return;
+    if (found == mFrames.end())
+        return;
     found->second->release();
     mFrames.erase(found);
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto found = mNamesByPlist.find(plist);
-    if (found == mNamesByPlist.end()) return;
-    for (const std::string& name : found->second) removeSpriteFrameByName(name);
+    if (found == mNamesByPlist.end())
+        return;
+    for (const std::string& name : found->second)
+        removeSpriteFrameByName(name);
     mNamesByPlist.erase(found);
 }
 
@@ -150,9 +156,10 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
 }
 
 void SpriteFrameCache::removeAllSpriteFrames() {
-    for (auto& [name, frame] : mFrames) frame->release();
+    for (auto& [name, frame] : mFrames)
+        frame->release();
     mFrames.clear();
     mNamesByPlist.clear();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -46,4 +46,4 @@ private:
     std::map<std::string, std::set<std::string>> mNamesByPlist;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -69,8 +69,10 @@ std::vector<float> braceNumbers(const XMLElement* value, size_t expected, const 
 }
 
 bool boolValue(const XMLElement* value, const std::string& where) {
-    if (isNamed(value, "true")) return true;
-    if (isNamed(value, "false")) return false;
+    if (isNamed(value, "true"))
+        return true;
+    if (isNamed(value, "false"))
+        return false;
     throw ParseError{where + ": expected <true/> or <false/>"};
 }
 
@@ -106,7 +108,8 @@ PlistFrame readFrame(const std::string& name, const XMLElement* dict, int format
     const auto offset = braceNumbers(requireValue(dict, v3 ? "spriteOffset" : "offset", where), 2, where);
     frame.offsetX = offset[0];
     frame.offsetY = offset[1];
-    const auto source = braceNumbers(requireValue(dict, v3 ? "spriteSourceSize" : "sourceSize", where), 2, where);
+    const auto source =
+        braceNumbers(requireValue(dict, v3 ? "spriteSourceSize" : "sourceSize", where), 2, where);
     if (source[0] < 0 || source[1] < 0) {
         throw ParseError{where + ": negative source size"};
     }
@@ -116,8 +119,10 @@ PlistFrame readFrame(const std::string& name, const XMLElement* dict, int format
         if (!isNamed(aliases, "array")) {
             throw ParseError{where + ": aliases must be an array"};
         }
-        for (const XMLElement* alias = aliases->FirstChildElement("string"); alias; alias = alias->NextSiblingElement("string")) {
-            if (alias->GetText()) frame.aliases.emplace_back(alias->GetText());
+        for (const XMLElement* alias = aliases->FirstChildElement("string"); alias;
+             alias = alias->NextSiblingElement("string")) {
+            if (alias->GetText())
+                frame.aliases.emplace_back(alias->GetText());
         }
     }
     return frame;
@@ -141,7 +146,8 @@ SpriteSheetPlist readDocument(const tinyxml2::XMLDocument& document) {
     if (sheet.format != 2 && sheet.format != 3) {
         throw ParseError{"unsupported format " + std::to_string(sheet.format)};
     }
-    if (const XMLElement* texture = dictValue(metadata, "textureFileName"); isNamed(texture, "string") && texture->GetText()) {
+    if (const XMLElement* texture = dictValue(metadata, "textureFileName");
+        isNamed(texture, "string") && texture->GetText()) {
         sheet.textureFileName = texture->GetText();
     }
     const XMLElement* frames = requireValue(root, "frames", "plist");
@@ -163,20 +169,22 @@ SpriteSheetPlist readDocument(const tinyxml2::XMLDocument& document) {
     return sheet;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<SpriteSheetPlist> SpriteSheetPlist::parse(const char* text, size_t size, std::string* error) {
     tinyxml2::XMLDocument document;
     if (document.Parse(text, size) != tinyxml2::XML_SUCCESS) {
-        if (error) *error = std::string("not well-formed XML: ") + (document.ErrorStr() ? document.ErrorStr() : "");
+        if (error)
+            *error = std::string("not well-formed XML: ") + (document.ErrorStr() ? document.ErrorStr() : "");
         return std::nullopt;
     }
     try {
         return readDocument(document);
     } catch (const ParseError& fault) {
-        if (error) *error = fault.reason;
+        if (error)
+            *error = fault.reason;
         return std::nullopt;
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -29,4 +29,4 @@ struct SpriteSheetPlist {
     static std::optional<SpriteSheetPlist> parse(const char* text, size_t size, std::string* error);
 };
 
-}  // namespace engine
+} // namespace engine

@@ -16,7 +16,7 @@ struct PatternDeleter {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
-}  // namespace
+} // namespace
 
 SystemFont& SystemFont::instance() {
     static SystemFont font;
@@ -62,8 +62,10 @@ std::vector<TTF_Font*> SystemFont::fontsFor(const std::string& family, int point
     }
     std::vector<TTF_Font*> fonts;
     for (const std::string* path : {&known->second, &mFallbackPath}) {
-        if (path->empty() || (path == &mFallbackPath && *path == known->second)) continue;
-        if (TTF_Font* font = open(*path, pointSize)) fonts.push_back(font);
+        if (path->empty() || (path == &mFallbackPath && *path == known->second))
+            continue;
+        if (TTF_Font* font = open(*path, pointSize))
+            fonts.push_back(font);
     }
     return fonts;
 }
@@ -86,4 +88,4 @@ TTF_Font* SystemFont::open(const std::string& path, int pointSize) {
     return font;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -40,4 +40,4 @@ private:
     std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontDeleter>> mOpen;
 };
 
-}  // namespace engine
+} // namespace engine

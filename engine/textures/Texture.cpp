@@ -10,7 +10,9 @@ namespace engine {
 
 Texture::Texture(int w, int h, bool renderTarget) : mWidth(w), mHeight(h), mRenderTarget(renderTarget) {}
 
-Texture::~Texture() { releaseDeviceTexture(); }
+Texture::~Texture() {
+    releaseDeviceTexture();
+}
 
 Texture* Texture::createWithRGBA(const uint8_t* rgba, int w, int h) {
     if (!rgba || w <= 0 || h <= 0) {
@@ -78,4 +80,4 @@ void Texture::releaseDeviceTexture() {
     mDirty = true;
 }
 
-}  // namespace engine
+} // namespace engine

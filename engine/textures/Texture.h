@@ -57,4 +57,4 @@ private:
     Renderer* mDeviceOwner = nullptr;
 };
 
-}  // namespace engine
+} // namespace engine

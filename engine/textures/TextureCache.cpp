@@ -39,7 +39,8 @@ void TextureCache::setTextureKeyPart(int part, uint32_t value) {
         return;
     }
     std::lock_guard lock(mKeyMutex);
-    if (!mKey) mKey = TextureKey{};
+    if (!mKey)
+        mKey = TextureKey{};
     mKey->parts[static_cast<size_t>(part)] = value;
 }
 
@@ -88,7 +89,8 @@ void TextureCache::ensureWorker() {
 void TextureCache::ensureFramePump() {
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     if (scheduler && !scheduler->isScheduled(kPumpKey, this)) {
-        scheduler->schedule([this](float) { processAsyncResults(); }, this, 0.0f, kRepeatForever, 0.0f, false, kPumpKey);
+        scheduler->schedule([this](float) { processAsyncResults(); }, this, 0.0f, kRepeatForever, 0.0f, false,
+                            kPumpKey);
     }
 }
 
@@ -122,7 +124,12 @@ void TextureCache::processAsyncResults() {
             std::lock_guard lock(mQueueMutex);
             --mPending;
         }
-        if (request.callback) request.callback(texture);
+        if (request.callback)
+            request.callback(texture);
+    }
+    if (pendingAsyncCount() == 0) {
+        if (Scheduler* scheduler = Director::getInstance()->getScheduler())
+            scheduler->unschedule(kPumpKey, this);
     }
 }
 
@@ -137,13 +144,17 @@ Texture* TextureCache::getTextureForKey(const std::string& key) const {
 }
 
 void TextureCache::addTexture(Texture* texture, const std::string& key) {
-    if (!texture) return;
+    if (!texture)
+        return;
     auto found = mTextures.find(key);
     if (found != mTextures.end()) {
-        if (found->second == texture) return;
+        if (found->second == texture)
+            return;
         found->second->release();
     }
     texture->retain();
+    if (texture->getKey().empty())
+        texture->setKey(key);
     mTextures[key] = texture;
 }
 
@@ -167,8 +178,9 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 }
 
 void TextureCache::removeAllTextures() {
-    for (auto& [key, texture] : mTextures) texture->release();
+    for (auto& [key, texture] : mTextures)
+        texture->release();
     mTextures.clear();
 }
 
-}  // namespace engine
+} // namespace engine

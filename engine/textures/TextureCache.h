@@ -74,4 +74,4 @@ private:
     std::jthread mWorker;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -1,8 +1,9 @@
 // Parsing of the texture key from its 32-hex-digit text form.
 #include "engine/textures/TextureKey.h"
 
-#include <cstdio>
 #include <cstdlib>
+
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -34,8 +35,7 @@ std::optional<TextureKey> TextureKey::fromEnvironment() {
     auto key = fromHex(text);
     if (!key) {
         // The value itself is never echoed: it is meant to be a secret.
-        std::fprintf(stderr, "%s is set but is not 32 hex digits; textures are treated as plain\n",
-                     kEnvironmentVariable);
+        log("%s is set but is not 32 hex digits; textures are treated as plain", kEnvironmentVariable);
     }
     return key;
 }

@@ -1,7 +1,9 @@
 // Game: the play scene of one level.
 #include "app/Game.h"
 
+#include "board/BubbleMap.h"
 #include "engine/scene/Sprite.h"
+#include "overlays/InfoLayer.h"
 #include "platform/CrossUtil.h"
 #include "resources/Res.h"
 
@@ -20,6 +22,12 @@ Game* Game::createGame(GameType type, int level) {
 Game::Game(GameType type, int level) : mGameType(type), mLevel(level) {}
 
 Game::~Game() {
+    if (mInfoLayer) {
+        mInfoLayer->release();
+    }
+    if (mBubbleMap) {
+        mBubbleMap->release();
+    }
     // Nothing may reach a freed scene through the global pointer.
     if (_globalGame == this) {
         _globalGame = nullptr;
@@ -32,8 +40,19 @@ bool Game::init() {
     }
     _globalGame = this;
     initBg();
-    // TEMPORARY (revert when the board and the information bar land): the board at z-order 0 and
-    // the information bar at z-order 2 are created here.
+
+    // A part that cannot be built has logged why; the scene goes on without it rather than leaving
+    // its caller with no scene at all.
+    mBubbleMap = BubbleMap::createBubbleMap(mGameType, mLevel);
+    if (mBubbleMap) {
+        mBubbleMap->retain();
+        addChild(mBubbleMap, 0);
+    }
+    mInfoLayer = InfoLayer::createInfoLayer(mGameType, mLevel);
+    if (mInfoLayer) {
+        mInfoLayer->retain();
+        addChild(mInfoLayer, 2);
+    }
 
     CrossUtil::showBannerAtTop();
     return true;

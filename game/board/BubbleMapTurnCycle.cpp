@@ -44,6 +44,7 @@ void refreshCoinLabel() {
 
 void BubbleMap::shooting2ReadyShoot() {
     if (mCombo->_burstThisShot) {
+        mCombo->_burstThisShot = false;
         mCombo->combo();
         mBubbleLayer->enableBackAction(kComboGlideTime, kComboGlideSpeed);
     } else {

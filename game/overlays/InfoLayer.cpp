@@ -27,6 +27,7 @@ constexpr int kCoinTextLimit = 100000;
 constexpr int kCoinTextShown = 99999;
 const engine::Vec2 kGaugePosition{645.0f, 54.0f};
 constexpr float kGaugeRotation = -29.0f;
+constexpr float kAwardPollInterval = 1.0f;
 
 std::string formatInt(const char* format, int value) {
     char text[32];
@@ -85,7 +86,9 @@ bool InfoLayer::init() {
     if (mGameType == World2) {
         addGauge();
     }
-    schedule([this](float dt) { checkAndroidAwardCoins(dt); }, 1.0f, "checkAndroidAwardCoins");
+    // The first poll comes a second after the bar is shown, like every later one.
+    schedule([this](float dt) { checkAndroidAwardCoins(dt); }, kAwardPollInterval, engine::kRepeatForever,
+             kAwardPollInterval, "checkAndroidAwardCoins");
     addKeyListener();
     return true;
 }

@@ -188,6 +188,9 @@ void KxAnimationSprite::animationUpdate(float /*elapsed*/) {
         showFrame(_curIndex);
         break;
     case AnimationMode::CustomLoop:
+        if (customTotal == 0) {
+            break; // an empty list has nothing to show
+        }
         _curIndex = _curIndex < customTotal - 1 ? _curIndex + 1 : 0;
         showFrame(_customIndices[_curIndex]);
         break;
@@ -231,7 +234,8 @@ void KxAnimationSprite::showFrame(int frameIndex) {
 }
 
 void KxAnimationSprite::scheduleTick(float interval) {
-    schedule([this](float dt) { animationUpdate(dt); }, interval, kTickKey);
+    // The first tick comes one interval after the call, like every later one.
+    schedule([this](float dt) { animationUpdate(dt); }, interval, engine::kRepeatForever, interval, kTickKey);
 }
 
 // The callback may destroy this sprite: nothing touches it afterwards.

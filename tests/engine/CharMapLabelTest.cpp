@@ -19,10 +19,10 @@ Texture* numberedCells() {
     return Texture::createWithRGBA(pixels.data(), 32, 10);
 }
 
-}  // namespace
+} // namespace
 
 TEST(CharMapLabel, PlusAndNinesDrawTheirCells) {
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     harness.run(scene);
     // '+' is the first cell; '9' (code 57) is cell 14, the seventh of the second row.
@@ -44,12 +44,12 @@ TEST(CharMapLabel, PlusAndNinesDrawTheirCells) {
 }
 
 TEST(CharMapLabel, SetStringResizesAndCharactersWithoutACellStayBlank) {
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     harness.run(scene);
     CharMapLabel* label = CharMapLabel::create("0", numberedCells(), 4, 5, '+');
     ASSERT_NE(label, nullptr);
-    label->setString(" ;~");  // before the first cell, cell 16 (past the 16 cells), cell 83
+    label->setString(" ;~"); // before the first cell, cell 16 (past the 16 cells), cell 83
     EXPECT_EQ(label->getString(), " ;~");
     EXPECT_EQ(label->getContentSize(), Size(12, 5));
     label->setScale(20);
@@ -60,7 +60,7 @@ TEST(CharMapLabel, SetStringResizesAndCharactersWithoutACellStayBlank) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(harness.pixelAt(100 + i * 80 + 40, 350).g, 0) << "character " << i;
     }
-    label->setString("1");  // cell 6
+    label->setString("1"); // cell 6
     harness.render();
     EXPECT_EQ(harness.pixelAt(140, 350).r, 65);
 }

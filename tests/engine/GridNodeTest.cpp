@@ -14,9 +14,10 @@ using namespace engine;
 namespace {
 
 // The x of the first red pixel on row y, scanning right from x = 0 (the target is red from x = 100).
-int redEdge(testing::HeadlessHarness& harness, int y) {
+int redEdge(engine::testing::HeadlessHarness& harness, int y) {
     for (int x = 0; x < 720; ++x) {
-        if (harness.pixelAt(x, y).r > 128) return x;
+        if (harness.pixelAt(x, y).r > 128)
+            return x;
     }
     return -1;
 }
@@ -33,13 +34,13 @@ protected:
         harness.step();
     }
 
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     ColorLayer* target = nullptr;
     GridNode* grid = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(GridNodes, WithoutAGridTheTargetDrawsInPlace) {
     harness.render();

@@ -27,7 +27,8 @@ Texture* panelPicture() {
         const int edge = std::min(std::min(x, 39 - x), std::min(y, 39 - y));
         const int dx = std::max(0, 6 - std::min(x, 39 - x));
         const int dy = std::max(0, 6 - std::min(y, 39 - y));
-        if (dx * dx + dy * dy > 36) return Color4B(0, 0, 0, 0);
+        if (dx * dx + dy * dy > 36)
+            return Color4B(0, 0, 0, 0);
         return edge < 4 ? Color4B(250, 220, 120, 255) : Color4B(60, 40, 110, 235);
     });
     return Texture::createWithRGBA(pixels.data(), 40, 40);
@@ -50,10 +51,10 @@ Sprite* barPicture() {
     return Sprite::createWithTexture(Texture::createWithRGBA(pixels.data(), 500, 40));
 }
 
-}  // namespace
+} // namespace
 
 TEST(MediaShowcase, LabelPanelBarAndRipplingGridInOneFrame) {
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     scene->addChild(ColorLayer::create(Color4B(25, 30, 45, 255)));
 
@@ -65,8 +66,8 @@ TEST(MediaShowcase, LabelPanelBarAndRipplingGridInOneFrame) {
     ripple->runAction(RepeatForever::create(Waves::create(5.0f, Size(30, 15), 2, 40)));
     scene->addChild(ripple);
 
-    NineSliceSprite* panel =
-        NineSliceSprite::createWithSpriteFrame(SpriteFrame::create(panelPicture(), Rect(0, 0, 40, 40)), Rect(12, 12, 16, 16));
+    NineSliceSprite* panel = NineSliceSprite::createWithSpriteFrame(
+        SpriteFrame::create(panelPicture(), Rect(0, 0, 40, 40)), Rect(12, 12, 16, 16));
     ASSERT_NE(panel, nullptr);
     panel->setPreferredSize(Size(640, 360));
     panel->setPosition(360, 900);
@@ -76,13 +77,16 @@ TEST(MediaShowcase, LabelPanelBarAndRipplingGridInOneFrame) {
     ASSERT_NE(title, nullptr);
     title->setPosition(360, 1000);
     scene->addChild(title);
-    TextLabel* body = TextLabel::create("需要进行扩展 — a wrapped, left-aligned paragraph of text in a box.", "Helvetica", 30,
-                                        Size(560, 0), TextHAlignment::Left);
+    TextLabel* body = TextLabel::create("需要进行扩展 — a wrapped, left-aligned paragraph of text in a box.",
+                                        "Helvetica", 30, Size(560, 0), TextHAlignment::Left);
     ASSERT_NE(body, nullptr);
     body->setColor(Color3B(255, 230, 160));
     body->setPosition(360, 880);
     scene->addChild(body);
 
+    ColorLayer* track = ColorLayer::create(Color4B(80, 80, 90, 255), 500, 40);
+    track->setPosition(110, 580);
+    scene->addChild(track);
     ProgressTimer* bar = ProgressTimer::create(barPicture());
     ASSERT_NE(bar, nullptr);
     bar->setMidpoint(Vec2(0, 0));
@@ -90,9 +94,6 @@ TEST(MediaShowcase, LabelPanelBarAndRipplingGridInOneFrame) {
     bar->setPercentage(60);
     bar->setPosition(360, 600);
     scene->addChild(bar);
-    ColorLayer* track = ColorLayer::create(Color4B(80, 80, 90, 255), 500, 40);
-    track->setPosition(110, 580);
-    scene->addChild(track, -1);
 
     harness.run(scene);
     harness.step(50);

@@ -20,8 +20,7 @@
 namespace media_test {
 
 // RGBA pixels of a w x h picture, filled by `colorAt(x, y)` (y from the top).
-template <typename Fn>
-std::vector<uint8_t> makePixels(int w, int h, Fn colorAt) {
+template <typename Fn> std::vector<uint8_t> makePixels(int w, int h, Fn colorAt) {
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -48,8 +47,8 @@ inline void writeText(const std::filesystem::path& path, const std::string& text
 
 inline void writePng(const std::filesystem::path& path, const std::vector<uint8_t>& rgba, int w, int h) {
     std::filesystem::create_directories(path.parent_path());
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), w, h, 32, w * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), w, h, 32,
+                                                              w * 4, SDL_PIXELFORMAT_RGBA32);
     IMG_SavePNG(surface, path.string().c_str());
     SDL_FreeSurface(surface);
 }
@@ -92,4 +91,4 @@ inline std::string describe(const engine::Color4B& c) {
            std::to_string(c.a) + ")";
 }
 
-}  // namespace media_test
+} // namespace media_test

@@ -24,10 +24,10 @@ SpriteFrame* framedPicture() {
     return SpriteFrame::create(texture, Rect(0, 0, 30, 30));
 }
 
-}  // namespace
+} // namespace
 
 TEST(NineSliceSprite, CornersKeepTheirSizeWhileTheCentreStretches) {
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     harness.run(scene);
     NineSliceSprite* panel = NineSliceSprite::createWithSpriteFrame(framedPicture(), Rect(10, 10, 10, 10));
@@ -44,17 +44,18 @@ TEST(NineSliceSprite, CornersKeepTheirSizeWhileTheCentreStretches) {
         int x, y;
         Color4B color;
     } samples[] = {
-        {5, 5, kCap},     {295, 85, kCap},  {5, 45, kEdge},   {150, 5, kEdge},
+        {5, 5, kCap},       {295, 85, kCap},   {5, 45, kEdge},     {150, 5, kEdge},
         {150, 45, kCentre}, {20, 45, kCentre}, {280, 45, kCentre}, {150, 95, Color4B::BLACK},
     };
     for (const auto& s : samples) {
         const Color4B got = harness.pixelAt(100 + s.x, 300 + s.y);
-        EXPECT_TRUE(media_test::near(got, s.color)) << "at (" << s.x << "," << s.y << ") got " << media_test::describe(got);
+        EXPECT_TRUE(media_test::near(got, s.color))
+            << "at (" << s.x << "," << s.y << ") got " << media_test::describe(got);
     }
 }
 
 TEST(NineSliceSprite, AnEmptyCentreRowScalesTheCapsOfThatAxis) {
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     harness.run(scene);
     // The bar insets of the game's stretched bars: a one-point centre column, no centre row.
@@ -66,8 +67,8 @@ TEST(NineSliceSprite, AnEmptyCentreRowScalesTheCapsOfThatAxis) {
     scene->addChild(bar);
     harness.step();
     harness.render();
-    EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 5, 300 + 5), kCap));      // left cap, bottom row doubled
-    EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 5, 300 + 30), kEdge));    // its middle
-    EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 295, 300 + 55), kCap));   // right cap, top
-    EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 150, 300 + 30), kCentre));  // the stretched column
+    EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 5, 300 + 5), kCap));    // left cap, bottom row doubled
+    EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 5, 300 + 30), kEdge));  // its middle
+    EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 295, 300 + 55), kCap)); // right cap, top
+    EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 150, 300 + 30), kCentre)); // the stretched column
 }

@@ -13,16 +13,15 @@ namespace {
 
 // A 100 x 20 bar, darker to the right so a pixel also tells which part of the picture it shows.
 Sprite* barSprite() {
-    const auto pixels = media_test::makePixels(100, 20, [](int x, int) {
-        return Color4B(255, static_cast<uint8_t>(250 - 2 * x), 0, 255);
-    });
+    const auto pixels = media_test::makePixels(
+        100, 20, [](int x, int) { return Color4B(255, static_cast<uint8_t>(250 - 2 * x), 0, 255); });
     return Sprite::createWithTexture(Texture::createWithRGBA(pixels.data(), 100, 20));
 }
 
-}  // namespace
+} // namespace
 
 TEST(ProgressTimer, BarFillsFromItsMidpointByPercentage) {
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     harness.run(scene);
     ProgressTimer* timer = ProgressTimer::create(barSprite());
@@ -32,13 +31,13 @@ TEST(ProgressTimer, BarFillsFromItsMidpointByPercentage) {
     timer->setBarChangeRate(Vec2(1, 0));
     timer->setAnchorPoint(Vec2(0, 0));
     timer->setPosition(100, 400);
-    timer->setScale(4);  // 400 x 80 on screen
+    timer->setScale(4); // 400 x 80 on screen
     scene->addChild(timer);
     harness.step();
 
     struct Case {
         float percentage;
-        int filledUpToX;  // picture x that is the last one shown
+        int filledUpToX; // picture x that is the last one shown
     };
     const Case cases[] = {{0, -1}, {50, 49}, {100, 99}, {-20, -1}, {130, 99}};
     for (const Case& c : cases) {
@@ -51,14 +50,15 @@ TEST(ProgressTimer, BarFillsFromItsMidpointByPercentage) {
                 EXPECT_EQ(got.r, 255) << c.percentage << "% at picture x " << x;
                 EXPECT_NEAR(got.g, 250 - 2 * x, 3) << c.percentage << "% at picture x " << x;
             } else {
-                EXPECT_EQ(got.r, 0) << c.percentage << "% at picture x " << x << " got " << media_test::describe(got);
+                EXPECT_EQ(got.r, 0) << c.percentage << "% at picture x " << x << " got "
+                                    << media_test::describe(got);
             }
         }
     }
 }
 
 TEST(ProgressTimer, MidpointAtTheRightFillsFromTheRight) {
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     harness.run(scene);
     ProgressTimer* timer = ProgressTimer::create(barSprite());

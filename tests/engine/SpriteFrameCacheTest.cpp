@@ -3,6 +3,7 @@
 
 #include "MediaTestSupport.h"
 #include "engine/base/LogCapture.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/HeadlessHarness.h"
@@ -26,9 +27,12 @@ Color4B quadrant(int px, int pyFromTop) {
 // Atlas 64 x 32: the picture plain at (2, 3), turned a quarter clockwise at (20, 4) (20 wide,
 // 10 tall), and a trimmed 6 x 8 magenta block at (44, 4).
 Color4B atlasAt(int x, int y) {
-    if (x >= 2 && x < 12 && y >= 3 && y < 23) return quadrant(x - 2, y - 3);
-    if (x >= 20 && x < 40 && y >= 4 && y < 14) return quadrant(y - 4, 19 - (x - 20));
-    if (x >= 44 && x < 50 && y >= 4 && y < 12) return kMagenta;
+    if (x >= 2 && x < 12 && y >= 3 && y < 23)
+        return quadrant(x - 2, y - 3);
+    if (x >= 20 && x < 40 && y >= 4 && y < 14)
+        return quadrant(y - 4, 19 - (x - 20));
+    if (x >= 44 && x < 50 && y >= 4 && y < 12)
+        return kMagenta;
     return kClear;
 }
 
@@ -58,7 +62,8 @@ protected:
     Sprite* place(const std::string& frame, const Vec2& origin) {
         Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
         EXPECT_NE(sprite, nullptr) << frame;
-        if (!sprite) return nullptr;
+        if (!sprite)
+            return nullptr;
         sprite->setAnchorPoint(Vec2());
         sprite->setPosition(origin);
         sprite->setScale(10);
@@ -73,17 +78,17 @@ protected:
         } samples[] = {{25, 150, kRed}, {75, 150, kGreen}, {25, 50, kBlue}, {75, 50, kYellow}};
         for (const auto& s : samples) {
             const Color4B got = harness.pixelAt(int(origin.x + s.x), int(origin.y + s.y));
-            EXPECT_TRUE(media_test::near(got, s.color)) << what << " at (" << s.x << "," << s.y << ") got "
-                                                        << media_test::describe(got);
+            EXPECT_TRUE(media_test::near(got, s.color))
+                << what << " at (" << s.x << "," << s.y << ") got " << media_test::describe(got);
         }
     }
 
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     ScratchResources files{"frames"};
     Scene* scene = Scene::create();
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SpriteFrames, PlainRotatedAndTrimmedFramesDrawTheirAtlasPixels) {
     SpriteFrameCache& cache = SpriteFrameCache::instance();
@@ -100,6 +105,13 @@ TEST_F(SpriteFrames, PlainRotatedAndTrimmedFramesDrawTheirAtlasPixels) {
 
     place("plain.png", {100, 100});
     place("turned.png", {300, 100});
+    ProgressTimer* bar = ProgressTimer::create(Sprite::createWithSpriteFrameName("turned.png"));
+    ASSERT_NE(bar, nullptr);
+    bar->setPercentage(100);
+    bar->setAnchorPoint(Vec2());
+    bar->setPosition(500, 100);
+    bar->setScale(10);
+    scene->addChild(bar);
     Sprite* trimmed = place("trimmed.png", {100, 500});
     ASSERT_NE(trimmed, nullptr);
     EXPECT_EQ(trimmed->getContentSize(), Size(16, 12));
@@ -108,12 +120,14 @@ TEST_F(SpriteFrames, PlainRotatedAndTrimmedFramesDrawTheirAtlasPixels) {
 
     expectQuadrants({100, 100}, "plain");
     expectQuadrants({300, 100}, "rotated");
+    expectQuadrants({500, 100}, "rotated, through a progress timer");
     // Trimmed: the 6 x 8 block sits at (8..14, 1..9) of its 16 x 12 content (offset 3 right, 1 down).
     EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 110, 500 + 50), kMagenta));
     EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 85, 500 + 15), kMagenta));
     EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 75, 500 + 50), kBlack)) << "left of the trimmed block";
     EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 110, 500 + 5), kBlack)) << "below the trimmed block";
-    EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 145, 500 + 50), kBlack)) << "right of the trimmed block";
+    EXPECT_TRUE(media_test::near(harness.pixelAt(100 + 145, 500 + 50), kBlack))
+        << "right of the trimmed block";
 }
 
 TEST_F(SpriteFrames, ChangingTheFrameKeepsTheSpritePlaced) {

@@ -16,7 +16,8 @@ std::string sheet(const std::string& frames, const std::string& format = "2") {
 }
 
 const std::string kRotatedV2 =
-    "<key>r.png</key><dict><key>frame</key><string>{{4,6},{10,20}}</string><key>offset</key><string>{1,-2}</string>"
+    "<key>r.png</key><dict><key>frame</key><string>{{4,6},{10,20}}</string><key>offset</key><string>{1,-2}</"
+    "string>"
     "<key>rotated</key><true/><key>sourceColorRect</key><string>{{0,0},{10,20}}</string>"
     "<key>sourceSize</key><string>{12,24}</string></dict>";
 
@@ -25,7 +26,7 @@ std::optional<SpriteSheetPlist> parse(const std::string& text, std::string* erro
     return SpriteSheetPlist::parse(text.data(), text.size(), error ? error : &ignored);
 }
 
-}  // namespace
+} // namespace
 
 TEST(SpriteSheetPlist, ReadsFormatTwoFrames) {
     auto parsed = parse(sheet(kRotatedV2));
@@ -47,11 +48,12 @@ TEST(SpriteSheetPlist, ReadsFormatTwoFrames) {
 }
 
 TEST(SpriteSheetPlist, ReadsFormatThreeFramesWithAliases) {
-    auto parsed = parse(sheet("<key>b.png</key><dict><key>aliases</key><array><string>c.png</string></array>"
-                              "<key>spriteOffset</key><string>{0.5,0}</string><key>spriteSize</key><string>{8,9}</string>"
-                              "<key>spriteSourceSize</key><string>{10,11}</string>"
-                              "<key>textureRect</key><string>{{1,2},{8,9}}</string><key>textureRotated</key><false/></dict>",
-                              "3"));
+    auto parsed = parse(
+        sheet("<key>b.png</key><dict><key>aliases</key><array><string>c.png</string></array>"
+              "<key>spriteOffset</key><string>{0.5,0}</string><key>spriteSize</key><string>{8,9}</string>"
+              "<key>spriteSourceSize</key><string>{10,11}</string>"
+              "<key>textureRect</key><string>{{1,2},{8,9}}</string><key>textureRotated</key><false/></dict>",
+              "3"));
     ASSERT_TRUE(parsed);
     ASSERT_EQ(parsed->frames.size(), 1u);
     const auto& f = parsed->frames[0];
@@ -74,9 +76,12 @@ TEST(SpriteSheetPlist, RejectsBrokenDocumentsWithAReason) {
         {"wrong root", "<foo/>", "root element"},
         {"unknown format", sheet(kRotatedV2, "1"), "unsupported format 1"},
         {"format three keys missing", sheet(kRotatedV2, "3"), "missing \"textureRect\""},
-        {"bad number", sheet("<key>x</key><dict><key>frame</key><string>{{a,0},{1,1}}</string></dict>"), "bad number"},
-        {"too few numbers", sheet("<key>x</key><dict><key>frame</key><string>{{0,0},{1}}</string></dict>"), "expected 4"},
-        {"negative size", sheet("<key>x</key><dict><key>frame</key><string>{{0,0},{-1,1}}</string></dict>"), "negative"},
+        {"bad number", sheet("<key>x</key><dict><key>frame</key><string>{{a,0},{1,1}}</string></dict>"),
+         "bad number"},
+        {"too few numbers", sheet("<key>x</key><dict><key>frame</key><string>{{0,0},{1}}</string></dict>"),
+         "expected 4"},
+        {"negative size", sheet("<key>x</key><dict><key>frame</key><string>{{0,0},{-1,1}}</string></dict>"),
+         "negative"},
         {"name without value", sheet("<key>x</key>"), "expected a dict"},
         {"duplicate name", sheet(kRotatedV2 + kRotatedV2), "appears twice"},
         {"no metadata", "<plist><dict><key>frames</key><dict/></dict></plist>", "missing \"metadata\""},

@@ -32,7 +32,8 @@ public:
             cell->addChild(ColorLayer::create(Color4B(200, 0, 0, 255), 680, kRowHeight - 2), 0, 1);
             ++created;
         }
-        static_cast<ColorLayer*>(cell->getChildByTag(1))->setColor(Color3B(200, static_cast<uint8_t>(idx % 200), 0));
+        static_cast<ColorLayer*>(cell->getChildByTag(1))
+            ->setColor(Color3B(200, static_cast<uint8_t>(idx % 200), 0));
         return cell;
     }
     void tableCellTouched(TableView*, TableViewCell* cell) override { touched.push_back(cell); }
@@ -61,7 +62,8 @@ protected:
 
     std::vector<ssize_t> heldRows() const {
         std::vector<ssize_t> idx;
-        for (TableViewCell* cell : table->heldCells()) idx.push_back(cell->getIdx());
+        for (TableViewCell* cell : table->heldCells())
+            idx.push_back(cell->getIdx());
         return idx;
     }
     // The world y of the top edge of row `idx`.
@@ -72,13 +74,14 @@ protected:
     void drag(float fromY, float toY, int steps) {
         harness.touchDown(Vec2(300, fromY));
         for (int i = 1; i <= steps; ++i) {
-            harness.touchMove(Vec2(300, fromY + (toY - fromY) * static_cast<float>(i) / static_cast<float>(steps)));
+            harness.touchMove(
+                Vec2(300, fromY + (toY - fromY) * static_cast<float>(i) / static_cast<float>(steps)));
             harness.step();
         }
         harness.touchUp(Vec2(300, toY));
     }
 
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     Rows rows;
     TableView* table = nullptr;
@@ -86,15 +89,16 @@ protected:
 
 std::vector<ssize_t> range(ssize_t first, ssize_t last) {
     std::vector<ssize_t> out;
-    for (ssize_t i = first; i <= last; ++i) out.push_back(i);
+    for (ssize_t i = first; i <= last; ++i)
+        out.push_back(i);
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(TableViews, HoldOnlyTheRowsInViewWithRowZeroAtTheTop) {
     EXPECT_EQ(table->getContentSize().height, 300 * kRowHeight);
-    EXPECT_EQ(heldRows(), range(0, 8));  // 1050 / 117: rows 0..8, the ninth cut by the bottom edge
+    EXPECT_EQ(heldRows(), range(0, 8)); // 1050 / 117: rows 0..8, the ninth cut by the bottom edge
     EXPECT_FLOAT_EQ(rowTop(0), kListOrigin.y + kViewSize.height);
     EXPECT_EQ(table->getContentOffset().y, kViewSize.height - 300 * kRowHeight);
     EXPECT_EQ(table->cellAtIndex(20), nullptr);
@@ -114,7 +118,7 @@ TEST_F(TableViews, OffsetsMoveRowsAndReuseCells) {
     }
     EXPECT_LE(rows.created, createdAtStart + 1) << "rows scrolled in take the cells that left";
 
-    table->setContentOffset(Vec2(0, 0));  // the end of the list
+    table->setContentOffset(Vec2(0, 0)); // the end of the list
     EXPECT_EQ(heldRows(), range(291, 299));
     table->reloadData();
     EXPECT_EQ(heldRows(), range(0, 8));
@@ -129,8 +133,8 @@ TEST_F(TableViews, ATapOnRowThreeReachesTheDelegateOnce) {
     EXPECT_EQ(rows.touched[0], table->cellAtIndex(3));
     EXPECT_EQ(rows.touched[0]->getIdx(), 3);
 
-    harness.tap(Vec2(300, kListOrigin.y - 20));  // below the list
-    harness.tap(Vec2(300, kListOrigin.y + kViewSize.height + 20));  // above it
+    harness.tap(Vec2(300, kListOrigin.y - 20));                    // below the list
+    harness.tap(Vec2(300, kListOrigin.y + kViewSize.height + 20)); // above it
     EXPECT_EQ(rows.touched.size(), 1u);
 }
 
@@ -145,12 +149,13 @@ TEST_F(TableViews, ADragScrollsWithoutATapAndGlidesOn) {
     EXPECT_GT(gliding, released + 10) << "inertia carries the list on";
     harness.step(300);
     EXPECT_FALSE(table->isDecelerating());
-    EXPECT_EQ(heldRows().front(), table->indexFromOffsetY(-table->getContentOffset().y + kViewSize.height - 0.5f));
+    EXPECT_EQ(heldRows().front(),
+              table->indexFromOffsetY(-table->getContentOffset().y + kViewSize.height - 0.5f));
 }
 
 TEST_F(TableViews, DragPastTheTopBouncesBack) {
     const float top = table->getContentOffset().y;
-    drag(700, 400, 6);  // pulls the first row down, past the start of the list
+    drag(700, 400, 6); // pulls the first row down, past the start of the list
     EXPECT_LT(table->getContentOffset().y, top);
     harness.step(120);
     EXPECT_FLOAT_EQ(table->getContentOffset().y, top);

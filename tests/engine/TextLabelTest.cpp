@@ -27,7 +27,7 @@ std::pair<int, int> inkColumns(const Texture& texture) {
     return {first, last};
 }
 
-}  // namespace
+} // namespace
 
 TEST(TextLabel, HelveticaResolvesToTheMetricCompatibleSans) {
     EXPECT_NE(SystemFont::resolvePath("Helvetica").find("Liberation"), std::string::npos)
@@ -51,8 +51,10 @@ TEST(TextLabel, ChineseGlyphsComeFromTheFallbackFont) {
 }
 
 TEST(TextLabel, DimensionsWrapAndAlign) {
-    TextLabel* left = TextLabel::create("one two three four", "Helvetica", 30, Size(200, 0), TextHAlignment::Left);
-    TextLabel* right = TextLabel::create("one two three four", "Helvetica", 30, Size(200, 0), TextHAlignment::Right);
+    TextLabel* left =
+        TextLabel::create("one two three four", "Helvetica", 30, Size(200, 0), TextHAlignment::Left);
+    TextLabel* right =
+        TextLabel::create("one two three four", "Helvetica", 30, Size(200, 0), TextHAlignment::Right);
     TextLabel* single = TextLabel::create("one two three four", "Helvetica", 30);
     ASSERT_TRUE(left && right && single);
     EXPECT_EQ(left->getContentSize().width, 200);
@@ -68,7 +70,7 @@ TEST(TextLabel, DimensionsWrapAndAlign) {
 }
 
 TEST(TextLabel, DrawsTintedTextCentredOnItsAnchor) {
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     harness.run(scene);
     TextLabel* label = TextLabel::create("HHHH", "Helvetica", 80);
@@ -82,8 +84,10 @@ TEST(TextLabel, DrawsTintedTextCentredOnItsAnchor) {
     int other = 0;
     for (int x = 200; x < 520; ++x) {
         const Color4B c = harness.pixelAt(x, 640);
-        if (c.r > 200 && c.g < 50) ++red;
-        if (c.g > 50 || c.b > 50) ++other;
+        if (c.r > 200 && c.g < 50)
+            ++red;
+        if (c.g > 50 || c.b > 50)
+            ++other;
     }
     EXPECT_GT(red, 20) << "the H stems cross the label's middle row";
     EXPECT_EQ(other, 0);

@@ -1,7 +1,9 @@
 // Texture loading: PNG and our container, plain and enciphered, sync and async, and the cache map.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "MediaTestSupport.h"
 #include "engine/base/LogCapture.h"
@@ -21,7 +23,8 @@ constexpr int kH = 5;
 
 std::vector<uint8_t> samplePixels() {
     return makePixels(kW, kH, [](int x, int y) {
-        return Color4B(static_cast<uint8_t>(x * 30), static_cast<uint8_t>(y * 50), 77, static_cast<uint8_t>(255 - x));
+        return Color4B(static_cast<uint8_t>(x * 30), static_cast<uint8_t>(y * 50), 77,
+                       static_cast<uint8_t>(255 - x));
     });
 }
 
@@ -32,10 +35,11 @@ TextureKey key(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
 }
 
 void handKeyToCache(const TextureKey& k) {
-    for (int part = 0; part < 4; ++part) TextureCache::instance().setTextureKeyPart(part, k.parts[static_cast<size_t>(part)]);
+    for (int part = 0; part < 4; ++part)
+        TextureCache::instance().setTextureKeyPart(part, k.parts[static_cast<size_t>(part)]);
 }
 
-}  // namespace
+} // namespace
 
 TEST(TextureCache, ContainerRoundTripsPlainAndEnciphered) {
     ScratchResources files("container");
@@ -47,7 +51,9 @@ TEST(TextureCache, ContainerRoundTripsPlainAndEnciphered) {
     ASSERT_NE(plain, sealed);
     media_test::writeFile(files.path("plain.pvr.ccz"), plain);
     media_test::writeFile(files.path("sealed.pvr.ccz"), sealed);
-    media_test::writeFile(files.path("cut.pvr.ccz"), std::vector<uint8_t>(sealed.begin(), sealed.begin() + static_cast<long>(sealed.size() / 2)));
+    media_test::writeFile(
+        files.path("cut.pvr.ccz"),
+        std::vector<uint8_t>(sealed.begin(), sealed.begin() + static_cast<long>(sealed.size() / 2)));
     auto unknown = plain;
     unknown[0] = 'X';
     media_test::writeFile(files.path("unknown.pvr.ccz"), unknown);
@@ -58,14 +64,15 @@ TEST(TextureCache, ContainerRoundTripsPlainAndEnciphered) {
         bool loads;
     };
     const Case cases[] = {
-        {"plain.pvr.ccz", std::nullopt, true},   {"plain.pvr.ccz", right, true},
-        {"sealed.pvr.ccz", right, true},         {"sealed.pvr.ccz", wrong, false},
-        {"cut.pvr.ccz", right, false},           {"unknown.pvr.ccz", right, false},
+        {"plain.pvr.ccz", std::nullopt, true}, {"plain.pvr.ccz", right, true},
+        {"sealed.pvr.ccz", right, true},       {"sealed.pvr.ccz", wrong, false},
+        {"cut.pvr.ccz", right, false},         {"unknown.pvr.ccz", right, false},
         {"missing.pvr.ccz", right, false},
     };
     for (const Case& c : cases) {
         TextureCache::instance().removeAllTextures();
-        if (c.handed) handKeyToCache(*c.handed);
+        if (c.handed)
+            handKeyToCache(*c.handed);
         LogCapture log;
         Texture* texture = TextureCache::instance().addImage(c.file);
         EXPECT_EQ(texture != nullptr, c.loads) << c.file;
@@ -84,7 +91,8 @@ TEST(TextureCache, EncipheredTextureWithoutAKeyFailsWithALogLine) {
     ScratchResources files("container-nokey");
     const auto pixels = samplePixels();
     const TextureKey right = key(1, 2, 3, 4);
-    media_test::writeFile(files.path("sealed.pvr.ccz"), TextureContainer::encode(pixels.data(), kW, kH, &right));
+    media_test::writeFile(files.path("sealed.pvr.ccz"),
+                          TextureContainer::encode(pixels.data(), kW, kH, &right));
     // Parts never handed and no setting: the cache starts from POPCOMB_TEXTURE_KEY, unset in tests.
     Image image;
     LogCapture log;
@@ -97,7 +105,8 @@ TEST(TextureCache, PngIsCachedUnderItsFileNameAndRemovable) {
     ScratchResources files("png");
     const auto pixels = samplePixels();
     media_test::writePng(files.path("images/pic.png"), pixels, kW, kH);
-    media_test::writeFile(files.path("images/broken.png"), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 1, 2, 3});
+    media_test::writeFile(files.path("images/broken.png"),
+                          {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 1, 2, 3});
     Files::instance().setSearchPaths({"images"});
 
     TextureCache& cache = TextureCache::instance();
@@ -124,7 +133,7 @@ TEST(TextureCache, PngIsCachedUnderItsFileNameAndRemovable) {
 }
 
 TEST(TextureCache, AsyncLoadsAnswerEveryRequestOnceInTheFrameLoop) {
-    testing::HeadlessHarness harness;
+    engine::testing::HeadlessHarness harness;
     harness.run(Scene::create());
     ScratchResources files("async");
     const auto pixels = samplePixels();
@@ -134,15 +143,21 @@ TEST(TextureCache, AsyncLoadsAnswerEveryRequestOnceInTheFrameLoop) {
     media_test::writeFile(files.path("b.pvr.ccz"), TextureContainer::encode(pixels.data(), kW, kH, &right));
     media_test::writeFile(files.path("bad.pvr.ccz"), {'P', 'C', 'Z', '!', 0, 1});
     TextureCache& cache = TextureCache::instance();
-    cache.addImage("a.png");  // already cached: still answered from the frame loop
+    cache.addImage("a.png"); // already cached: still answered from the frame loop
 
-    const std::vector<std::string> requests = {"a.png", "b.pvr.ccz", "missing.png", "bad.pvr.ccz", "b.pvr.ccz"};
+    const std::vector<std::string> requests = {"a.png", "b.pvr.ccz", "missing.png", "bad.pvr.ccz",
+                                               "b.pvr.ccz"};
     std::map<size_t, std::vector<Texture*>> answers;
     for (size_t i = 0; i < requests.size(); ++i) {
         cache.addImageAsync(requests[i], [&answers, i](Texture* texture) { answers[i].push_back(texture); });
     }
     EXPECT_TRUE(answers.empty()) << "callbacks must wait for the frame loop";
-    for (int frame = 0; frame < 600 && cache.pendingAsyncCount() > 0; ++frame) harness.step();
+    // Frames run far faster than the worker decodes: step until every request is answered.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (cache.pendingAsyncCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        harness.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     harness.step(3);
 
     ASSERT_EQ(answers.size(), requests.size());

@@ -4,6 +4,7 @@
 #include "board/BubbleMap.h"
 #include "board/BubbleType.h"
 #include "engine/platform/Files.h"
+#include "resources/Res.h"
 #include "game/support/TestFrames.h"
 
 namespace boardtest {
@@ -14,14 +15,18 @@ void addBoardFrames() {
         testframes::addFrame(info.picture, 63 * info.columns, 63 * info.rows, static_cast<uint8_t>(type * 7));
     }
     for (const char* name : {"fill_ball_hat.png", "push_down_bg.png", "push_down.png", "circle.png", "game_cap.png",
-                             "cursor.png", "ready.png", "go.png"}) {
+                             "cursor.png", "ready.png", "go.png", "prog_bar.png", "progress_bg.png",
+                             "push_animation.png", "aim_at.png", "combo.png"}) {
         testframes::addFrame(name, 20, 20);
     }
     testframes::addFrame("battery.png", 160, 320);
     testframes::addFrame("deadline.png", 720, 30);
+    testframes::addFrame("arrow_appearance.png", 5 * 63, 63);
+    testframes::addFrame("rocket_appearance.png", 3 * 63, 2 * 63);
 }
 
 void useFixtureResources() {
+    Res::getInstance()->initRes();
     engine::Files::instance().setResourceRoot(POPCOMB_TEST_FIXTURES);
     engine::Files::instance().setSearchPaths({});
     addBoardFrames();

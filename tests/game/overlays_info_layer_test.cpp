@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,6 +60,17 @@ protected:
     }
 
     engine::Director* director() { return engine::Director::getInstance(); }
+
+    // The host's award-coin method; cleared again when the test ends.
+    void answerAwardCoins(std::function<int()> answer) {
+        engine::HostMethods::instance().registerMethod(AndroidBridge::kGameLibActivity, "getAwardCoins",
+                                                       engine::HostMethods::kIntSignature, std::move(answer));
+    }
+
+    void TearDown() override {
+        engine::HostMethods::instance().clear();
+        OverlayStage::TearDown();
+    }
 
     engine::Scene* scene = nullptr;
 };
@@ -130,12 +143,11 @@ TEST_F(InfoLayerTest, TheBoughtAimPropBecomesADeadPicture) {
 TEST_F(InfoLayerTest, AwardCoinsArePolledOnceASecond) {
     std::vector<int> answers = {0, 25, -5};
     size_t asked = 0;
-    engine::HostMethods::instance().registerMethod(
-        AndroidBridge::kGameLibActivity, "getAwardCoins", engine::HostMethods::kIntSignature, [&] {
-            const int answer = asked < answers.size() ? answers[asked] : 0;
-            ++asked;
-            return answer;
-        });
+    answerAwardCoins([&] {
+        const int answer = asked < answers.size() ? answers[asked] : 0;
+        ++asked;
+        return answer;
+    });
     KxConfig::getConfig()->setCoins(100);
     InfoLayer* layer = addInfoLayer(World1);
     harness.step(30);
@@ -149,7 +161,6 @@ TEST_F(InfoLayerTest, AwardCoinsArePolledOnceASecond) {
     EXPECT_EQ(labelAt(layer, {575, 1059})->getString(), "125");
     harness.step(60);
     EXPECT_EQ(KxConfig::getConfig()->getCoins(), 125) << "a negative answer adds nothing";
-    engine::HostMethods::instance().clear();
 }
 
 TEST_F(InfoLayerTest, ThePauseButtonPausesAndOpensOneDialog) {
@@ -189,16 +200,14 @@ TEST_F(InfoLayerTest, AnyReleasedKeyPausesTheGame) {
 
 TEST_F(InfoLayerTest, PausingStopsTheAwardPoll) {
     size_t asked = 0;
-    engine::HostMethods::instance().registerMethod(AndroidBridge::kGameLibActivity, "getAwardCoins",
-                                                   engine::HostMethods::kIntSignature, [&] {
-                                                       ++asked;
-                                                       return 0;
-                                                   });
+    answerAwardCoins([&] {
+        ++asked;
+        return 0;
+    });
     addInfoLayer(World1);
     harness.key(engine::KeyCode::Back);
     harness.step(180);
     EXPECT_EQ(asked, 0u);
-    engine::HostMethods::instance().clear();
 }
 
 } // namespace

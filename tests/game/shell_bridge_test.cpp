@@ -12,6 +12,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 #include "platform/AndroidBridge.h"
+#include "resources/Res.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -85,68 +86,65 @@ TEST_F(BridgeTest, AwardedCoinsPassThroughUnchanged) {
 class AtlasStepsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Files::instance().setResourceRoot(shelltest::writeResourceRoot(resources));
-        engine::Files::instance().setSearchPaths({"images"});
+        shelltest::usePackagedResources();
+        Res::getInstance()->initRes();
     }
     void TearDown() override {
         engine::SpriteFrameCache::instance().removeAllSpriteFrames();
         engine::TextureCache::instance().removeAllTextures();
     }
-    static const shelltest::AtlasFrames& atlas(const std::string& plist) {
-        for (const auto& a : shelltest::generatedAtlases()) {
-            if (a.plist == plist) {
-                return a;
-            }
+    static int framesLoaded(const std::string& plist) {
+        int loaded = 0;
+        for (const std::string& frame : shelltest::framesOfPlist(plist)) {
+            loaded += engine::SpriteFrameCache::instance().hasSpriteFrame(frame) ? 1 : 0;
         }
-        throw std::logic_error(plist);
+        return loaded;
     }
-    static bool loaded(const std::string& plist) {
-        const auto& a = atlas(plist);
-        bool all = engine::TextureCache::instance().getTextureForKey(a.texture) != nullptr;
-        for (const std::string& frame : a.frames) {
-            all = all && engine::SpriteFrameCache::instance().hasSpriteFrame(frame);
-        }
-        return all;
+    static bool textureLoaded(const std::string& file) {
+        return engine::TextureCache::instance().getTextureForKey(file) != nullptr;
     }
-    static bool gone(const std::string& plist) {
-        const auto& a = atlas(plist);
-        bool none = engine::TextureCache::instance().getTextureForKey(a.texture) == nullptr;
-        for (const std::string& frame : a.frames) {
-            none = none && !engine::SpriteFrameCache::instance().hasSpriteFrame(frame);
-        }
-        return none;
-    }
-
-    shelltest::TempDir resources{"atlas"};
 };
 
 TEST_F(AtlasStepsTest, MenuAtlasesReleasedRightAfterLoadingLeaveNothing) {
+    const std::string atlases[] = {"images/out_games/out_games", "images/out_games/us/out_games_btn"};
     CrossUtil::loadOutGamesRes();
-    EXPECT_TRUE(loaded("images/out_games/out_games.plist"));
-    EXPECT_TRUE(loaded("images/out_games/us/out_games_btn.plist"));
+    for (const std::string& atlas : atlases) {
+        EXPECT_EQ(framesLoaded(atlas + ".plist"), int(shelltest::framesOfPlist(atlas + ".plist").size()));
+        EXPECT_TRUE(textureLoaded(atlas + ".pvr.ccz"));
+    }
+    EXPECT_TRUE(engine::SpriteFrameCache::instance().hasSpriteFrame(OUTGAMES.main_bg));
+    EXPECT_TRUE(engine::SpriteFrameCache::instance().hasSpriteFrame(OUTGAMES.setting_back));
+
     CrossUtil::releaseOutGamesRes();
-    EXPECT_TRUE(gone("images/out_games/out_games.plist"));
-    EXPECT_TRUE(gone("images/out_games/us/out_games_btn.plist"));
+    for (const std::string& atlas : atlases) {
+        EXPECT_EQ(framesLoaded(atlas + ".plist"), 0);
+        EXPECT_FALSE(textureLoaded(atlas + ".pvr.ccz"));
+    }
 }
 
 TEST_F(AtlasStepsTest, HelpAtlasComesAndGoes) {
     CrossUtil::loadHelpRes();
-    EXPECT_TRUE(loaded("images/help/us/help.plist"));
+    EXPECT_TRUE(engine::SpriteFrameCache::instance().hasSpriteFrame(HELP.help_title));
+    EXPECT_TRUE(textureLoaded("images/help/us/help.pvr.ccz"));
     CrossUtil::releaseHelpRes();
-    EXPECT_TRUE(gone("images/help/us/help.plist"));
+    EXPECT_EQ(framesLoaded("images/help/us/help.plist"), 0);
+    EXPECT_FALSE(textureLoaded("images/help/us/help.pvr.ccz"));
 }
 
 TEST_F(AtlasStepsTest, GameReleaseKeepsTheEnglishInGameAtlas) {
     auto& frames = engine::SpriteFrameCache::instance();
     auto& textures = engine::TextureCache::instance();
-    for (const char* plist : {"images/in_games/in_games_single.plist", "images/in_games/in_games_tiled.plist",
-                              "images/in_games/us/us_ingames.plist"}) {
-        frames.addSpriteFramesWithFile(plist, textures.addImage(atlas(plist).texture));
+    for (const std::string atlas : {"images/in_games/in_games_single", "images/in_games/in_games_tiled",
+                                    "images/in_games/us/us_ingames"}) {
+        frames.addSpriteFramesWithFile(atlas + ".plist", textures.addImage(atlas + ".pvr.ccz"));
     }
     CrossUtil::releaseGameRes();
-    EXPECT_TRUE(gone("images/in_games/in_games_single.plist"));
-    EXPECT_TRUE(gone("images/in_games/in_games_tiled.plist"));
-    EXPECT_TRUE(loaded("images/in_games/us/us_ingames.plist"));
+    EXPECT_EQ(framesLoaded("images/in_games/in_games_single.plist"), 0);
+    EXPECT_EQ(framesLoaded("images/in_games/in_games_tiled.plist"), 0);
+    EXPECT_FALSE(textureLoaded("images/in_games/in_games_single.pvr.ccz"));
+    EXPECT_FALSE(textureLoaded("images/in_games/in_games_tiled.pvr.ccz"));
+    EXPECT_EQ(framesLoaded("images/in_games/us/us_ingames.plist"),
+              int(shelltest::framesOfPlist("images/in_games/us/us_ingames.plist").size()));
 }
 
 } // namespace

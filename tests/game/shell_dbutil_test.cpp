@@ -39,7 +39,7 @@ protected:
         shelltest::useFreshDataRoot(dataRoot);
         engine::HostMethods::instance().clear();
         DBUtil::initDB("images", "bub");
-        shelltest::writeProgressDatabase(databaseFile());
+        shelltest::copyPackagedDatabase(databaseFile());
     }
     void TearDown() override {
         DBUtil::closeDB();
@@ -105,15 +105,25 @@ TEST_F(DBUtilTest, AchievementStatementsMarkAndListInDisplayOrder) {
     DBUtil::openSqlite();
     DBUtil::updateData(DBUtil::formatSql(DBUtil::kUpdateAchieveAchieved, 3));
     DBUtil::updateData(DBUtil::formatSql(DBUtil::kUpdateAchieveRewarded, 7));
-    EXPECT_EQ(query(DBUtil::formatSql(DBUtil::kSelectAchieve, 3)), (std::vector<Row>{{12, 3, 1}}));
-    EXPECT_EQ(query(DBUtil::formatSql(DBUtil::kSelectAchieve, 7)), (std::vector<Row>{{8, 7, 2}}));
+    std::vector<Row> third = query(DBUtil::formatSql(DBUtil::kSelectAchieve, 3));
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_EQ(third[0][1], 3);
+    EXPECT_EQ(third[0][2], 1);
+    std::vector<Row> seventh = query(DBUtil::formatSql(DBUtil::kSelectAchieve, 7));
+    ASSERT_EQ(seventh.size(), 1u);
+    EXPECT_EQ(seventh[0][2], 2);
 
     std::vector<Row> all = query(DBUtil::kSelectAllAchieves);
     ASSERT_EQ(all.size(), 15u);
+    std::vector<int> states(15, -1);
     for (size_t i = 0; i < all.size(); ++i) {
-        EXPECT_EQ(all[i][0], static_cast<int>(i) + 1);
-        EXPECT_EQ(all[i][1], 14 - static_cast<int>(i));
+        ASSERT_EQ(all[i].size(), 3u);
+        if (i > 0) {
+            EXPECT_LT(all[i - 1][0], all[i][0]); // display order
+        }
+        states.at(all[i][1]) = all[i][2];
     }
+    EXPECT_EQ(states, (std::vector<int>{0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(DBUtilTest, StatementTextsAreTheGamesOwn) {

@@ -1,9 +1,14 @@
-// Shared set-up of the shell tests: a fresh data root per test and small generated resources.
+// Shared set-up of the shell tests: fresh data roots, the packaged resources, waiting for loads.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace engine::testing {
+class HeadlessHarness;
+}
 
 namespace shelltest {
 
@@ -22,25 +27,25 @@ private:
     std::filesystem::path mPath;
 };
 
+// The packaged resources the build generates, with no search path (Res::initRes sets it).
+void usePackagedResources();
+
+// The frame names of an atlas's frame list, read through the engine's files.
+std::vector<std::string> framesOfPlist(const std::string& plist);
+
+// Steps frames until `done` answers true; textures decode on a worker thread, so this waits in real
+// time too (at most `limitSeconds`). Answers `done()`.
+bool stepUntil(engine::testing::HeadlessHarness& harness, const std::function<bool()>& done,
+               double limitSeconds = 20.0);
+
+// Steps until every requested texture load has answered, so none spills into the next test.
+void finishTextureLoads(engine::testing::HeadlessHarness& harness);
+
 // Points the engine's files and preference store at a fresh data root, and the settings store at
 // what that (empty) preference store holds.
 void useFreshDataRoot(const TempDir& dataRoot);
 
-// The packaged database's schema and first rows: level 1 of both worlds, achievements 0-14.
-void writeProgressDatabase(const std::filesystem::path& file);
-
-// A frame of a generated atlas.
-struct AtlasFrames {
-    std::string plist;
-    std::string texture;
-    std::vector<std::string> frames;
-};
-
-// The atlases of the menus, the public atlas, the in-game and help atlases, with a few frames each.
-const std::vector<AtlasFrames>& generatedAtlases();
-
-// A resource root holding every generated atlas, "loading.png" and the three number images under
-// "images"; returns the root.
-std::string writeResourceRoot(const TempDir& dir);
+// A copy of the packaged progress database at `file`.
+void copyPackagedDatabase(const std::filesystem::path& file);
 
 } // namespace shelltest

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
+#include "board/LevelReader.h"
 #include "engine/director/Director.h"
 #include "engine/platform/AudioService.h"
 #include "engine/platform/Files.h"
@@ -23,7 +24,7 @@ class GameLoadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         shelltest::useFreshDataRoot(data);
-        engine::Files::instance().setResourceRoot(shelltest::writeResourceRoot(resources));
+        shelltest::usePackagedResources();
         Res::getInstance()->initRes();
         engine::AudioService::instance().useSilentBackend();
         engine::HostMethods::instance().clear();
@@ -44,9 +45,7 @@ protected:
         scene->retain();
         harness.run(scene);
         harness.step();
-        for (int frame = 0; frame < 600 && director->getRunningScene() == scene; ++frame) {
-            harness.step();
-        }
+        shelltest::stepUntil(harness, [&] { return director->getRunningScene() != scene; });
         EXPECT_EQ(loading->getCount(), GameLoading::kLoadCount);
         scene->release();
         return director->getRunningScene();
@@ -66,7 +65,6 @@ protected:
     }
 
     shelltest::TempDir data{"gameloading"};
-    shelltest::TempDir resources{"gameloading-res"};
     engine::testing::HeadlessHarness harness;
     engine::Director* director = engine::Director::getInstance();
 };
@@ -96,9 +94,13 @@ TEST_F(GameLoadingTest, OtherLevelsReleaseTheMenuAtlasesAndOpenTheGame) {
 TEST_F(GameLoadingTest, ReplayPointsTheGlobalGameAtTheNewSceneAndLeavingClearsIt) {
     auto* first = dynamic_cast<Game*>(loadLevel(World1, 4));
     ASSERT_NE(first, nullptr);
+    harness.step(30);
     first->addScore(150);
     first->addScore(25);
     EXPECT_EQ(first->getScore(), 175);
+    auto layout = LevelReader::load(LevelReader::levelPath(World1, 4));
+    ASSERT_TRUE(layout);
+    ASSERT_GT(layout->bubbleCount, 0);
 
     Game* replay = Game::createGame(World1, 4);
     ASSERT_NE(replay, nullptr);
@@ -107,6 +109,9 @@ TEST_F(GameLoadingTest, ReplayPointsTheGlobalGameAtTheNewSceneAndLeavingClearsIt
     EXPECT_EQ(director->getRunningScene(), replay);
     EXPECT_EQ(Game::_globalGame, replay);
     EXPECT_EQ(replay->getScore(), 0);
+    EXPECT_EQ(replay->getTotalBubbleCount(), layout->bubbleCount);
+    EXPECT_NE(replay->getBubbleMap(), nullptr);
+    EXPECT_NE(replay->getInfoLayer(), nullptr);
 
     director->replaceScene(engine::Scene::create());
     harness.step(2);

@@ -78,13 +78,15 @@ protected:
         EXPECT_NE(loadingScene, nullptr);
         loadingScene->retain();
         int countWhileShown = -1;
-        for (int frame = 0; frame < 600 && engine::Director::getInstance()->getRunningScene() == loadingScene;
-             ++frame) {
+        shelltest::stepUntil(harness, [&] {
+            if (engine::Director::getInstance()->getRunningScene() != loadingScene) {
+                return true;
+            }
             auto* loading = dynamic_cast<Loading*>(loadingScene->getChildren().at(0));
             countWhileShown = loading->getCount();
             EXPECT_EQ(harness.logContains("check...."), countWhileShown == Loading::kLoadCount);
-            harness.step();
-        }
+            return false;
+        });
         EXPECT_NE(engine::Director::getInstance()->getRunningScene(), loadingScene);
         loadingScene->release();
         return countWhileShown;
@@ -95,7 +97,7 @@ protected:
 };
 
 TEST_F(StartUpTest, MenuFollowsOnlyAfterAllSixLoads) {
-    engine::Files::instance().setResourceRoot(shelltest::writeResourceRoot(resources));
+    shelltest::usePackagedResources();
     engine::testing::HeadlessHarness harness;
     EXPECT_EQ(launchAndWaitForMenu(harness), Loading::kLoadCount);
 
@@ -123,7 +125,8 @@ TEST_F(StartUpTest, MissingResourcesStillReachTheMenu) {
 }
 
 TEST_F(StartUpTest, CatalogueIsFilledAndImagesResolveFromTheImagesFolder) {
-    engine::Files::instance().setResourceRoot(shelltest::writeResourceRoot(resources));
+    shelltest::usePackagedResources();
+    EXPECT_EQ(engine::Files::instance().fullPath("number.png"), "");
     Res::getInstance()->initRes();
     EXPECT_EQ(Res::getInstance(), Res::getInstance());
     EXPECT_EQ(PUB.iap_item0, "iap_item0.png");
@@ -132,13 +135,14 @@ TEST_F(StartUpTest, CatalogueIsFilledAndImagesResolveFromTheImagesFolder) {
     EXPECT_EQ(HELP.arrow_des, "arrow_des.png");
     EXPECT_EQ(LBL.combo_text, "combo_text.png");
     engine::Files& files = engine::Files::instance();
-    EXPECT_EQ(files.fullPath("number.png"), (resources.path() / "images/number.png").string());
-    EXPECT_EQ(files.fullPath("images/public/public.plist"),
-              (resources.path() / "images/public/public.plist").string());
+    const std::filesystem::path root = POPCOMB_TEST_RESOURCES;
+    EXPECT_EQ(std::filesystem::path(files.fullPath("number.png")), root / "images/number.png");
+    EXPECT_EQ(std::filesystem::path(files.fullPath("images/public/public.plist")),
+              root / "images/public/public.plist");
 }
 
 TEST_F(StartUpTest, BackgroundSavesTheSettingsAndStopsTheFrameLoop) {
-    engine::Files::instance().setResourceRoot(shelltest::writeResourceRoot(resources));
+    shelltest::usePackagedResources();
     engine::testing::HeadlessHarness harness;
     AppDelegate app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
@@ -149,6 +153,7 @@ TEST_F(StartUpTest, BackgroundSavesTheSettingsAndStopsTheFrameLoop) {
     EXPECT_EQ(engine::Preferences::instance().getInt("kPreference_coin", 0), 211);
     app.applicationWillEnterForeground();
     EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
+    shelltest::finishTextureLoads(harness);
 }
 
 } // namespace

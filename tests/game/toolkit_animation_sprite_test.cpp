@@ -66,6 +66,7 @@ protected:
         return frames;
     }
 
+    testframes::FrameCacheCleanup frameCleanup;
     engine::testing::HeadlessHarness harness;
     engine::Scene* scene = nullptr;
 };
@@ -225,6 +226,13 @@ TEST_F(AnimationSpriteTest, CustomLoopWalksTheIndexListFromPositionOne) {
     EXPECT_EQ(framesOf(runsOver(sprite, 40)), (std::vector<int>{0, 2, 1, 2, 1, 2, 1}));
 }
 
+TEST_F(AnimationSpriteTest, AnEmptyCustomLoopKeepsTheFrameShown) {
+    KxAnimationSprite* sprite = runningSprite(3, 1);
+    sprite->setCurIndex(1);
+    sprite->animationCustom(nullptr, 0, 0.1f);
+    EXPECT_EQ(framesOf(runsOver(sprite, 20)), (std::vector<int>{1}));
+}
+
 TEST_F(AnimationSpriteTest, CustomOnceCallbackMayDestroyTheSprite) {
     KxAnimationSprite* sprite = runningSprite(4, 1);
     const int indices[] = {3, 1, 2};
@@ -252,7 +260,7 @@ TEST_F(AnimationSpriteTest, SwitchingModesKeepsOneTimer) {
     sprite->animation(0.1f);
     const int indices[] = {0, 1, 2, 3};
     sprite->animationCustom(indices, 4, 0.1f);
-    const auto runs = runsOver(sprite, 30);
+    const auto runs = runsOver(sprite, 28);
     EXPECT_EQ(framesOf(runs), (std::vector<int>{0, 1, 2, 3, 0}));
 }
 

@@ -60,6 +60,7 @@ protected:
         harness.touchUp(up);
     }
 
+    testframes::FrameCacheCleanup frameCleanup;
     engine::testing::HeadlessHarness harness;
     engine::Scene* scene = nullptr;
     engine::Node* below = nullptr;

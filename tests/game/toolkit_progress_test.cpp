@@ -25,6 +25,7 @@ protected:
         harness.step();
     }
 
+    testframes::FrameCacheCleanup frameCleanup;
     engine::testing::HeadlessHarness harness;
     engine::Scene* scene = nullptr;
 };

@@ -2,12 +2,12 @@
 // names, stand-in frames for every picture they show and a running scene.
 #pragma once
 
+#include "../shell_fixture.h"
+#include "TestFrames.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "engine/textures/TextureCache.h"
 #include "resources/Res.h"
-#include "shell_fixture.h"
-#include "support/TestFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +55,7 @@ protected:
         return scene;
     }
 
+    testframes::FrameCacheCleanup frameCleanup;
     engine::testing::HeadlessHarness harness;
     shelltest::TempDir dataRoot{"overlays"};
 };

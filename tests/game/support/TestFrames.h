@@ -30,4 +30,14 @@ inline engine::SpriteFrame* addFrame(const std::string& name, int width, int hei
     return frame;
 }
 
+// Empties the sprite-frame cache when a test ends, so the frames a test made (and their textures)
+// do not outlive it.
+class FrameCacheCleanup {
+public:
+    FrameCacheCleanup() = default;
+    ~FrameCacheCleanup() { engine::SpriteFrameCache::instance().removeAllSpriteFrames(); }
+    FrameCacheCleanup(const FrameCacheCleanup&) = delete;
+    FrameCacheCleanup& operator=(const FrameCacheCleanup&) = delete;
+};
+
 } // namespace testframes

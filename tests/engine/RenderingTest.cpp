@@ -1,0 +1,316 @@
+// Drawing checked by pixels of headless frames: sprites, tints, blending, design-resolution policies.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/director/Director.h"
+#include "engine/director/Event.h"
+#include "engine/director/EventDispatcher.h"
+#include "engine/director/EventListenerTouchOneByOne.h"
+#include "engine/director/Touch.h"
+#include "engine/platform/HeadlessView.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/testing/HeadlessHarness.h"
+#include "engine/textures/SpriteFrame.h"
+#include "engine/textures/Texture.h"
+
+using namespace engine;
+
+namespace {
+
+// w x h pixels; the left half `left`, the right half `right`.
+Texture* twoColourTexture(int w, int h, Color4B left, Color4B right) {
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Color4B& c = x < w / 2 ? left : right;
+            pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    return Texture::createWithRGBA(pixels.data(), w, h);
+}
+
+Texture* whiteTexture() {
+    return twoColourTexture(10, 10, Color4B::WHITE, Color4B::WHITE);
+}
+
+const Color4B kRed{255, 0, 0, 255};
+const Color4B kBlue{0, 0, 255, 255};
+const Color4B kBlack{0, 0, 0, 255};
+
+void expectColour(engine::testing::HeadlessHarness& h, int x, int y, Color4B expected, int tolerance = 2) {
+    const Color4B got = h.pixelAt(x, y);
+    EXPECT_NEAR(got.r, expected.r, tolerance) << "at " << x << "," << y;
+    EXPECT_NEAR(got.g, expected.g, tolerance) << "at " << x << "," << y;
+    EXPECT_NEAR(got.b, expected.b, tolerance) << "at " << x << "," << y;
+}
+
+} // namespace
+
+TEST(Rendering, AnchoredRotatedScaledAndTintedSpritesLandWhereExpected) {
+    engine::testing::HeadlessHarness h;
+    Scene* scene = Scene::create();
+    Texture* halves = twoColourTexture(20, 10, kRed, kBlue);
+
+    Sprite* plain = Sprite::createWithTexture(halves);
+    plain->setAnchorPoint({0, 0});
+    plain->setPosition(200, 1000);
+    scene->addChild(plain);
+
+    // 80 x 40 after scaling, turned a quarter clockwise: the red (left) half ends up on top.
+    Sprite* turned = Sprite::createWithTexture(halves);
+    turned->setScale(4.0f);
+    turned->setRotation(90.0f);
+    turned->setPosition(360, 640);
+    scene->addChild(turned);
+
+    Sprite* green = Sprite::createWithTexture(whiteTexture());
+    green->setColor({0, 255, 0});
+    green->setScale(2.0f);
+    green->setPosition(100, 100);
+    scene->addChild(green);
+
+    Sprite* faded = Sprite::createWithTexture(whiteTexture());
+    faded->setColor(Color3B::RED);
+    faded->setOpacity(128);
+    faded->setPosition(600, 100);
+    scene->addChild(faded);
+
+    Sprite* base = Sprite::createWithTexture(whiteTexture());
+    base->setColor(Color3B::RED);
+    base->setPosition(600, 300);
+    scene->addChild(base);
+    Sprite* glow = Sprite::createWithTexture(whiteTexture());
+    glow->setColor(Color3B::GREEN);
+    glow->setBlendMode(BlendMode::Additive);
+    glow->setPosition(600, 300);
+    scene->addChild(glow);
+
+    Sprite* flipped = Sprite::createWithTexture(halves);
+    flipped->setFlippedX(true);
+    flipped->setAnchorPoint({0, 0});
+    flipped->setPosition(200, 900);
+    scene->addChild(flipped);
+
+    h.run(scene);
+    h.step();
+    h.render();
+
+    expectColour(h, 205, 1005, kRed);
+    expectColour(h, 215, 1005, kBlue);
+    expectColour(h, 221, 1005, kBlack);
+    expectColour(h, 205, 905, kBlue);
+    expectColour(h, 215, 905, kRed);
+
+    expectColour(h, 345, 670, kRed);
+    expectColour(h, 375, 610, kBlue);
+    expectColour(h, 335, 640, kBlack);
+    expectColour(h, 360, 685, kBlack);
+
+    expectColour(h, 100, 100, {0, 255, 0, 255});
+    expectColour(h, 108, 108, {0, 255, 0, 255});
+    expectColour(h, 112, 100, kBlack);
+    expectColour(h, 600, 100, {128, 0, 0, 255}, 3);
+    expectColour(h, 600, 300, {255, 255, 0, 255});
+}
+
+TEST(Rendering, ChildrenBehindAndInFrontOfTheirParentAndOpacityCascade) {
+    engine::testing::HeadlessHarness h;
+    Scene* scene = Scene::create();
+    ColorLayer* panel = ColorLayer::create(kBlue, 100, 100);
+    panel->setPosition(100, 100);
+    scene->addChild(panel);
+    ColorLayer* behind = ColorLayer::create(kRed, 200, 50);
+    panel->addChild(behind, -1);
+    ColorLayer* front = ColorLayer::create({0, 255, 0, 255}, 50, 200);
+    panel->addChild(front, 1);
+
+    ColorLayer* ghost = ColorLayer::create(kRed, 50, 50);
+    ghost->setPosition(400, 400);
+    ghost->setOpacity(0);
+    scene->addChild(ghost);
+    ColorLayer* seen = ColorLayer::create(kBlue, 20, 20);
+    ghost->addChild(seen); // no cascade: stays opaque
+    ColorLayer* gone = ColorLayer::create(kBlue, 20, 20);
+    gone->setPosition(600, 400);
+    gone->setCascadeOpacityEnabled(true);
+    gone->setOpacity(0);
+    scene->addChild(gone);
+
+    h.run(scene);
+    h.step();
+    h.render();
+    expectColour(h, 180, 120, kBlue);            // the panel covers the child behind it
+    expectColour(h, 250, 120, kRed);             // where the panel ends, the child shows
+    expectColour(h, 120, 180, {0, 255, 0, 255}); // the child in front covers the panel
+    expectColour(h, 410, 410, kBlue);
+    expectColour(h, 440, 440, kBlack);
+    expectColour(h, 610, 410, kBlack);
+}
+
+TEST(Rendering, SpritesOfOneTextureDrawInOneGeometryCall) {
+    engine::testing::HeadlessHarness h;
+    Scene* scene = Scene::create();
+    Texture* texture = whiteTexture();
+    for (int i = 0; i < 50; ++i) {
+        Sprite* s = Sprite::createWithTexture(texture);
+        s->setPosition(float(10 * i), 500);
+        scene->addChild(s);
+    }
+    Sprite* other = Sprite::createWithTexture(whiteTexture());
+    scene->addChild(other);
+    Sprite* again = Sprite::createWithTexture(texture);
+    again->setBlendMode(BlendMode::Additive);
+    scene->addChild(again);
+    h.run(scene);
+    h.step();
+    h.render();
+    const Renderer::Stats& stats = h.view().getRenderer().getStats();
+    EXPECT_EQ(stats.quads, 52);
+    EXPECT_EQ(stats.geometryCalls, 3);
+}
+
+TEST(Rendering, RotatedAndTrimmedFramesShowTheirPicture) {
+    engine::testing::HeadlessHarness h;
+    // A 20 x 10 picture (red left half, blue right half) stored a quarter turn clockwise: a
+    // 10 x 20 region whose top half is red, as the picture's left edge runs along the region's top.
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            const Color4B& c = y < 10 ? kRed : kBlue;
+            pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    Texture* atlas = Texture::createWithRGBA(pixels.data(), 10, 20);
+    Scene* scene = Scene::create();
+    Sprite* sprite =
+        Sprite::createWithSpriteFrame(SpriteFrame::create(atlas, {0, 0, 20, 10}, true, {5, 0}, {30, 10}));
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    h.run(scene);
+    h.step();
+    h.render();
+    EXPECT_EQ(sprite->getContentSize(), Size(30, 10));
+    // Trimmed 20 wide inside 30, moved right by 5: x from 110 to 130.
+    expectColour(h, 108, 105, kBlack);
+    expectColour(h, 112, 105, kRed);
+    expectColour(h, 128, 105, kBlue);
+}
+
+TEST(Rendering, RenderTargetsCaptureWhatIsDrawnIntoThem) {
+    class Capture : public Node {
+    public:
+        Texture* target = nullptr;
+        void draw(Renderer& r, const AffineTransform&, uint8_t) override {
+            r.pushRenderTarget(target, {0, 0, 100, 100});
+            r.drawSolidRect({0, 50, 100, 50}, AffineTransform::identity(), {255, 0, 0, 255});
+            r.popRenderTarget();
+            const Vec2 corners[4] = {{300, 300}, {400, 300}, {300, 400}, {400, 400}};
+            const Vec2 uvs[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+            r.drawQuad(target, corners, uvs, Color4B::WHITE);
+        }
+    };
+    engine::testing::HeadlessHarness h;
+    Scene* scene = Scene::create();
+    auto* capture = new Capture();
+    capture->autorelease();
+    capture->target = Texture::createRenderTarget(50, 50);
+    capture->target->retain();
+    scene->addChild(capture);
+    h.run(scene);
+    h.step();
+    h.render();
+    expectColour(h, 350, 380, kRed);
+    expectColour(h, 350, 320, kBlack);
+    capture->target->release();
+}
+
+namespace {
+
+// Frame pixels, policies and where a touch lands.
+class Letterbox : public ::testing::Test {
+protected:
+    Vec2 touchAt(engine::testing::HeadlessHarness& h, Vec2 framePixel) {
+        Vec2 where{-1, -1};
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [&where](Touch* t, Event*) {
+            where = t->getLocation();
+            return true;
+        };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+        h.touchDownAtFramePixel(framePixel);
+        h.touchUpAtFramePixel(framePixel);
+        Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+        return where;
+    }
+    void runWhiteScene(engine::testing::HeadlessHarness& h) {
+        Scene* scene = Scene::create();
+        scene->addChild(ColorLayer::create(Color4B::WHITE));
+        h.run(scene);
+        h.step();
+        h.render();
+    }
+};
+
+} // namespace
+
+TEST_F(Letterbox, ShowAllLetterboxesAWideFrame) {
+    engine::testing::HeadlessHarness h(1536, 2048, ResolutionPolicy::ShowAll);
+    runWhiteScene(h);
+    // Scale 1.6: the design area is 1152 x 2048, centred with 192-pixel bars.
+    EXPECT_EQ(h.framePixelAt(100, 1000), kBlack);
+    EXPECT_EQ(h.framePixelAt(1436, 1000), kBlack);
+    EXPECT_EQ(h.framePixelAt(195, 5), Color4B::WHITE);
+    EXPECT_EQ(h.framePixelAt(1340, 2040), Color4B::WHITE);
+    EXPECT_EQ(h.framePixelAt(1346, 1000), kBlack);
+
+    const Vec2 centre = touchAt(h, {768, 1024});
+    EXPECT_NEAR(centre.x, 360.0f, 1e-3);
+    EXPECT_NEAR(centre.y, 640.0f, 1e-3);
+    const Vec2 quarter = touchAt(h, {384, 512});
+    EXPECT_NEAR(quarter.x, 120.0f, 1e-3);
+    EXPECT_NEAR(quarter.y, 960.0f, 1e-3);
+}
+
+TEST_F(Letterbox, ExactFitStretchesOverTheWholeFrame) {
+    for (const Size frame : {Size{1080, 1920}, Size{1536, 2048}}) {
+        SCOPED_TRACE(frame.width);
+        engine::testing::HeadlessHarness h(int(frame.width), int(frame.height), ResolutionPolicy::ExactFit);
+        runWhiteScene(h);
+        EXPECT_EQ(h.framePixelAt(0, 0), Color4B::WHITE);
+        EXPECT_EQ(h.framePixelAt(int(frame.width) - 1, int(frame.height) - 1), Color4B::WHITE);
+        EXPECT_EQ(h.framePixelAt(5, int(frame.height) / 2), Color4B::WHITE);
+
+        const Vec2 quarter = touchAt(h, {frame.width / 4, frame.height / 4});
+        EXPECT_NEAR(quarter.x, 180.0f, 1e-3);
+        EXPECT_NEAR(quarter.y, 960.0f, 1e-3);
+        const Vec2 corner = touchAt(h, {0, frame.height});
+        EXPECT_NEAR(corner.x, 0.0f, 1e-3);
+        EXPECT_NEAR(corner.y, 0.0f, 1e-3);
+    }
+}
+
+TEST(Screenshots, AHeadlessFrameIsWrittenAsPng) {
+    engine::testing::HeadlessHarness h(90, 160);
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(kRed));
+    h.run(scene);
+    h.step();
+    const std::string file = std::string(POPCOMB_TEST_BINARY_DIR) + "/engine-screenshot-test.png";
+    ASSERT_TRUE(h.saveScreenshot(file));
+    FILE* f = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char magic[8] = {};
+    EXPECT_EQ(std::fread(magic, 1, 8, f), 8u);
+    std::fclose(f);
+    std::remove(file.c_str());
+    EXPECT_EQ(magic[1], 'P');
+    EXPECT_EQ(magic[2], 'N');
+    EXPECT_EQ(magic[3], 'G');
+    EXPECT_FALSE(h.saveScreenshot("/nonexistent-dir/x.png"));
+    EXPECT_TRUE(h.logContains("cannot write /nonexistent-dir/x.png"));
+}

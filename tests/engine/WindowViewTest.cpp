@@ -1,0 +1,119 @@
+// The desktop window's input mapping (run with SDL's dummy video driver: no display needed).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/director/Event.h"
+#include "engine/director/EventDispatcher.h"
+#include "engine/director/EventListenerKeyboard.h"
+#include "engine/director/EventListenerTouchOneByOne.h"
+#include "engine/director/Touch.h"
+#include "engine/platform/WindowView.h"
+
+using namespace engine;
+
+namespace {
+
+class WindowViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::getInstance()->purge();
+        view = WindowView::create("test", 450, 800);
+        if (!view) {
+            GTEST_SKIP() << "no video driver";
+        }
+        view->setDesignResolutionSize(720, 1280, ResolutionPolicy::ShowAll);
+        Director::getInstance()->setOpenGLView(view);
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [this](KeyCode code, Event*) { released.push_back(int(code)); };
+        dispatcher().addEventListenerWithFixedPriority(keys, 1);
+        auto* touches = EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [this](Touch* t, Event*) {
+            began.push_back(t->getLocation());
+            return true;
+        };
+        touches->onTouchEnded = [this](Touch* t, Event*) { ended.push_back(t->getLocation()); };
+        dispatcher().addEventListenerWithFixedPriority(touches, 2);
+    }
+    void TearDown() override { Director::getInstance()->purge(); }
+
+    EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+
+    void pushKey(SDL_Keycode key, Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        e.key.windowID = SDL_GetWindowID(view->getWindow());
+        SDL_PushEvent(&e);
+    }
+    void pushButton(Uint32 type, int x, int y, Uint32 which) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.which = which;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.windowID = SDL_GetWindowID(view->getWindow());
+        SDL_PushEvent(&e);
+    }
+
+    WindowView* view = nullptr;
+    std::vector<int> released;
+    std::vector<Vec2> began, ended;
+};
+
+}  // namespace
+
+TEST_F(WindowViewTest, EscapeBackspaceAndAcBackAreTheBackKeyAndF11StaysWithTheWindow) {
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK, SDLK_F11, SDLK_SPACE}) {
+        pushKey(key, SDL_KEYDOWN);
+        pushKey(key, SDL_KEYUP);
+    }
+    view->pollEvents();
+    EXPECT_EQ(released, (std::vector<int>{6, 6, 6, int(KeyCode::Space)}));
+}
+
+TEST_F(WindowViewTest, TheMouseIsTheFingerInDesignPointsAndTouchMiceAreIgnored) {
+    const Size frame = view->getFrameSize();
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(view->getWindow(), &windowW, &windowH);
+    ASSERT_GT(frame.width, 0.0f);
+    // The middle of the window is the middle of the design area.
+    pushButton(SDL_MOUSEBUTTONDOWN, windowW / 2, windowH / 2, 0);
+    pushButton(SDL_MOUSEBUTTONUP, windowW / 2, windowH / 2, 0);
+    pushButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID);
+    pushButton(SDL_MOUSEBUTTONUP, 10, 10, SDL_TOUCH_MOUSEID);
+    view->pollEvents();
+    ASSERT_EQ(began.size(), 1u);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_NEAR(began[0].x, 360.0f, 2.0f);
+    EXPECT_NEAR(began[0].y, 640.0f, 2.0f);
+}
+
+TEST_F(WindowViewTest, MinimiseAndRestoreSendTheApplicationToTheBackgroundAndBack) {
+    class App : public Application {
+    public:
+        std::vector<std::string> calls;
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override { calls.push_back("background"); }
+        void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+    } app;
+    auto push = [this](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = SDL_GetWindowID(view->getWindow());
+        SDL_PushEvent(&e);
+    };
+    push(SDL_WINDOWEVENT_MINIMIZED);
+    push(SDL_WINDOWEVENT_MINIMIZED);
+    push(SDL_WINDOWEVENT_RESTORED);
+    push(SDL_WINDOWEVENT_RESTORED);
+    view->pollEvents();
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+}

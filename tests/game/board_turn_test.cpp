@@ -1,0 +1,236 @@
+// Aiming, firing and the end of a turn on a real board.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/Game.h"
+#include "board/BoardGeometry.h"
+#include "board/Bubble.h"
+#include "board/BubbleLayer.h"
+#include "board/BubbleManager.h"
+#include "board/BubbleMap.h"
+#include "board/CircleSprite.h"
+#include "board/Route.h"
+#include "board/ShootManager.h"
+#include "engine/testing/HeadlessHarness.h"
+#include "game/board_support.h"
+#include "matching/Combo.h"
+#include "storage/KxConfig.h"
+#include "toolkit/KxAnimationSprite.h"
+
+namespace {
+
+class BoardTurnTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        boardtest::useFixtureResources();
+        KxConfig::getConfig()->setCoins(200);
+    }
+
+    BubbleMap* startReady(GameType type = World1, int level = 2) {
+        game = boardtest::createGameWithBoard(type, level);
+        harness.run(game);
+        harness.step(boardtest::kFramesUntilFirstTurn);
+        EXPECT_EQ(game->getBubbleMap()->getState(), Ready);
+        return game->getBubbleMap();
+    }
+
+    Bubble* current(BubbleMap* board) const {
+        return static_cast<Bubble*>(board->getChildByTag(BubbleMap::kCurrentBubbleTag));
+    }
+    Bubble* next(BubbleMap* board) const {
+        return static_cast<Bubble*>(board->getChildByTag(BubbleMap::kNextBubbleTag));
+    }
+    static int visibleDots(BubbleMap* board) {
+        int count = 0;
+        for (CircleSprite* dot : board->getRoute()->getDots()) {
+            count += dot->isVisible() ? 1 : 0;
+        }
+        return count;
+    }
+
+    engine::testing::HeadlessHarness harness;
+    Game* game = nullptr;
+};
+
+TEST_F(BoardTurnTest, AimingStraightUpTurnsTheLauncherToZero) {
+    BubbleMap* board = startReady();
+    harness.touchDown(engine::Vec2{360.0f, 900.0f});
+    ASSERT_TRUE(board->isAiming());
+    board->updateRoute(1.0f / 60);
+    EXPECT_NEAR(board->getLauncher()->getRotation(), 0.0f, 1e-3);
+    EXPECT_NEAR(current(board)->getPositionX(), 360.0f, 1e-3);
+    EXPECT_NEAR(current(board)->getPositionY(), 200.0f, 1e-3);
+    EXPECT_TRUE(board->getRoute()->isVisible());
+    EXPECT_LE(visibleDots(board), 9);
+    EXPECT_GE(visibleDots(board), 2);
+}
+
+TEST_F(BoardTurnTest, OnlyTouchesInsideTheBandAim) {
+    BubbleMap* board = startReady();
+    for (float y : {305.0f, 1054.0f, 200.0f}) {
+        harness.touchDown(engine::Vec2{360.0f, y});
+        EXPECT_FALSE(board->isAiming()) << y;
+        harness.touchUp(engine::Vec2{360.0f, y});
+    }
+    harness.touchDown(engine::Vec2{360.0f, 306.0f});
+    EXPECT_TRUE(board->isAiming());
+}
+
+TEST_F(BoardTurnTest, AReleaseBelowTheBandFiresNothing) {
+    BubbleMap* board = startReady();
+    Bubble* loaded = current(board);
+    harness.touchDown(engine::Vec2{360.0f, 900.0f});
+    board->updateRoute(1.0f / 60);
+    harness.touchMove(engine::Vec2{360.0f, 250.0f});
+    EXPECT_FALSE(board->isAiming());
+    EXPECT_FALSE(board->getRoute()->isVisible());
+    harness.touchUp(engine::Vec2{360.0f, 250.0f});
+    EXPECT_EQ(board->getState(), Ready);
+    EXPECT_EQ(board->getBubbleLayer()->getChildByTag(BubbleMap::kFlyingBubbleTag), nullptr);
+    EXPECT_EQ(current(board), loaded);
+}
+
+TEST_F(BoardTurnTest, ThePreviewBouncesOffTheWalls) {
+    BubbleMap* board = startReady();
+    for (float x : {5.0f, 715.0f}) {
+        harness.touchDown(engine::Vec2{x, 320.0f});
+        board->updateRoute(1.0f / 60);
+        const auto& points = board->getRoute()->getPoints();
+        ASSERT_GE(points.size(), 3u);
+        bool bounced = false;
+        for (const engine::Vec2& point : points) {
+            EXPECT_GE(point.x, 45.0f);
+            EXPECT_LE(point.x, 675.0f);
+            bounced = bounced || point.x == 45.0f || point.x == 675.0f;
+        }
+        EXPECT_TRUE(bounced);
+        EXPECT_LE(visibleDots(board), 9);
+        harness.touchUp(engine::Vec2{360.0f, 100.0f});
+    }
+}
+
+TEST_F(BoardTurnTest, FiringStraightUpGivesTheShotItsSpeedAndReloads) {
+    BubbleMap* board = startReady();
+    Bubble* waiting = next(board);
+    const BubbleType waitingType = waiting->getType();
+    harness.touchDown(engine::Vec2{360.0f, 900.0f});
+    board->updateRoute(1.0f / 60);
+    harness.touchUp(engine::Vec2{360.0f, 900.0f});
+    EXPECT_EQ(board->getState(), Flying);
+    auto* flying = static_cast<Bubble*>(board->getBubbleLayer()->getChildByTag(BubbleMap::kFlyingBubbleTag));
+    ASSERT_NE(flying, nullptr);
+    EXPECT_NEAR(flying->getVelocityX(), 0.0f, 1e-2);
+    EXPECT_NEAR(flying->getVelocityY(), 1500.0f, 1e-2);
+    EXPECT_NEAR(flying->getPositionY(), 200.0f - board->getBubbleLayer()->getPositionY(), 1e-2);
+    EXPECT_EQ(current(board), waiting);
+    EXPECT_EQ(current(board)->getType(), waitingType);
+    EXPECT_FALSE(current(board)->isVisible()) << "shown when the launcher's recoil ends";
+    ASSERT_NE(next(board), nullptr);
+    EXPECT_EQ(next(board)->getPosition().y, 70.0f);
+    harness.step(10);
+    EXPECT_TRUE(current(board)->isVisible());
+    EXPECT_EQ(board->getLauncher()->getCurIndex(), 0);
+}
+
+TEST_F(BoardTurnTest, ExchangeSwapsTheLauncherBubblesButNotWhileAnArrowWaits) {
+    BubbleMap* board = startReady();
+    Bubble* first = current(board);
+    Bubble* second = next(board);
+    board->exchangeBubble();
+    EXPECT_EQ(current(board), second);
+    EXPECT_EQ(next(board), first);
+    EXPECT_EQ(first->getPosition().y, 70.0f);
+    EXPECT_EQ(second->getPosition().y, 200.0f);
+
+    board->getBubbleManager()->changeBubble(Arrow, first);
+    board->exchangeBubble();
+    EXPECT_EQ(current(board), first);
+    EXPECT_FALSE(board->canExchange());
+    board->exchangeBubble();
+    EXPECT_EQ(current(board), first) << "refused while the arrow waits";
+    harness.step(5 * 60 + 5);
+    EXPECT_TRUE(board->canExchange());
+    ASSERT_NE(current(board), nullptr);
+    EXPECT_TRUE(isPlainColorType(current(board)->getType()));
+}
+
+TEST_F(BoardTurnTest, EveryTenthCountedShotOfAnEarlyLevelPushesTheBoardDownARow) {
+    BubbleMap* board = startReady();
+    const float startY = board->getBubbleLayer()->getPositionY();
+    for (int shot = 1; shot <= 9; ++shot) {
+        board->shooting2ReadyShoot();
+    }
+    EXPECT_EQ(board->getState(), Ready);
+    ShootManager::shareShootManager()->setCounting(false);
+    board->shooting2ReadyShoot();
+    EXPECT_EQ(board->getState(), Ready) << "a shot that does not count";
+    ShootManager::shareShootManager()->setCounting(true);
+    board->shooting2ReadyShoot();
+    EXPECT_EQ(board->getState(), Pushing);
+    harness.step(31);
+    EXPECT_EQ(board->getState(), Ready);
+    EXPECT_NEAR(board->getBubbleLayer()->getPositionY(), startY - kRowPitch, 1e-2);
+    EXPECT_EQ(ShootManager::shareShootManager()->getPushCount(), 1);
+}
+
+TEST_F(BoardTurnTest, ShotsPerPushFollowTheLevel) {
+    startReady();
+    ShootManager* shots = ShootManager::shareShootManager();
+    for (auto [level, standard] : {std::pair{1, 10}, std::pair{29, 10}, std::pair{30, 9}, std::pair{79, 9},
+                                   std::pair{80, 8}, std::pair{149, 8}, std::pair{150, 7}, std::pair{300, 7}}) {
+        game->setLevel(level);
+        shots->computeStandard();
+        EXPECT_EQ(shots->getStandard(), standard) << level;
+    }
+}
+
+TEST_F(BoardTurnTest, PushUpLiftsAtMostThreeRows) {
+    BubbleMap* board = startReady();
+    BubbleLayer* layer = board->getBubbleLayer();
+    ShootManager::shareShootManager()->setPushCount(4);
+    float y = layer->getPositionY();
+    board->pushUpBtnClicked();
+    EXPECT_EQ(board->getState(), PushingUp);
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 170);
+    harness.step(37);
+    EXPECT_EQ(board->getState(), Ready);
+    EXPECT_NEAR(layer->getPositionY(), y + 3 * kRowPitch, 1e-2);
+    EXPECT_EQ(ShootManager::shareShootManager()->getPushCount(), 1);
+    y = layer->getPositionY();
+    board->pushUpBtnClicked();
+    harness.step(37);
+    EXPECT_NEAR(layer->getPositionY(), y + kRowPitch, 1e-2);
+    EXPECT_EQ(ShootManager::shareShootManager()->getPushCount(), 0);
+}
+
+TEST_F(BoardTurnTest, ConsecutiveBurstingShotsPayGrowingCombos) {
+    BubbleMap* board = startReady();
+    Combo* combo = board->getCombo();
+    std::vector<int> gains;
+    for (int shot = 0; shot < 4; ++shot) {
+        const int before = game->getScore();
+        combo->_burstThisShot = true;
+        board->shooting2ReadyShoot();
+        gains.push_back(game->getScore() - before);
+    }
+    EXPECT_EQ(gains, (std::vector<int>{0, 100, 200, 500}));
+    EXPECT_EQ(board->getMaxCombo(), 4);
+    EXPECT_TRUE(board->getBubbleLayer()->isBackActionOn());
+
+    board->shooting2ReadyShoot();
+    EXPECT_FALSE(combo->_armed);
+    const int before = game->getScore();
+    combo->_burstThisShot = true;
+    board->shooting2ReadyShoot();
+    EXPECT_EQ(game->getScore(), before) << "a miss breaks the chain; the next burst only re-arms it";
+    EXPECT_EQ(board->getMaxCombo(), 4);
+}
+
+TEST_F(BoardTurnTest, TheEndOfATurnCollectsTheBoardColours) {
+    BubbleMap* board = startReady(World1, 1);
+    board->shooting2ReadyShoot();
+    EXPECT_EQ(board->getColorSet(), (std::set<int>{1, 2, 3}));
+}
+
+}  // namespace
