@@ -102,6 +102,8 @@ public:
     // Nudges `bubble` by (dx, dy) and back.
     void pushAnimation(Bubble* bubble, float dx, float dy, float duration);
     void pushUpBtnClicked();
+    // The idle ripple: the neighbours of a random bubble are nudged away from it and back.
+    void playWaveAnimation();
     void exchangeBubble();
     bool canExchange() const { return mCanExchange; }
     int getMaxCombo() const;
@@ -119,6 +121,8 @@ public:
     void collectVisibleBubblesByType(std::vector<Pos>& list, Bubble* source);
     // Repaints the neighbours of a fill bubble in its colour and fills its empty neighbour cells.
     void fillBubbles(Bubble* fill);
+    // The bubbles within two steps of a cell: the six neighbours, then the twelve of the second ring.
+    void getBombAroundBubbles(Bubble** out, int row, int col) const;
     engine::SpriteFrame* getAnimationFrame(BubbleType type) const;
     void playNormalBubbleExplodAnimation(Bubble* bubble);
     void playArrowBubbleExplodAnimation(Bubble* bubble);

@@ -31,6 +31,17 @@ void removeHat(Bubble* bubble) {
 
 }  // namespace
 
+void BubbleMap::getBombAroundBubbles(Bubble** out, int row, int col) const {
+    getAroundBubbles(out, row, col);
+    const int x = col - (row % 2 == 0 ? 1 : 0);
+    const Pos ring[] = {Pos(row - 2, col - 1), Pos(row - 2, col), Pos(row - 2, col + 1), Pos(row + 2, col - 1),
+                        Pos(row + 2, col),     Pos(row + 2, col + 1), Pos(row, col - 2),   Pos(row, col + 2),
+                        Pos(row - 1, x - 1),   Pos(row - 1, x + 2),   Pos(row + 1, x - 1), Pos(row + 1, x + 2)};
+    for (int i = 0; i < 12; ++i) {
+        out[kNeighbourCount + i] = findBubble(ring[i]);
+    }
+}
+
 void BubbleMap::collectVisibleBubblesByType(std::vector<Pos>& list, Bubble* source) {
     for (const BubbleIndex::Entry& entry : mBubbles) {
         if (entry.bubble != source && isActive(entry.pos) && SameBubbles::isLinkedSame(source, entry.bubble)) {

@@ -1,6 +1,8 @@
 // The end of a turn, the world-1 push, the push-up prop and the exchange of the launcher bubbles.
 #include "board/BubbleMap.h"
 
+#include <cstdlib>
+
 #include "app/Constants.h"
 #include "app/Game.h"
 #include "board/BoardGeometry.h"
@@ -33,6 +35,8 @@ constexpr float kWorldTwoPushUp = 200.0f;
 constexpr int kPushUpMaxRows = 3;
 constexpr int kPushUpSpriteZ = 4;
 constexpr float kStripInterval = 0.1f;
+constexpr int kWaveRingSize = 18;
+constexpr float kWaveNudgeTime = 0.3f;
 
 void refreshCoinLabel() {
     if (Game::_globalGame != nullptr && Game::_globalGame->getInfoLayer() != nullptr) {
@@ -127,6 +131,25 @@ void BubbleMap::liftBoard(float distance) {
     mState = PushingUp;
     mBubbleLayer->runAction(engine::Sequence::create(engine::MoveBy::create(kPushUpTime, engine::Vec2{0.0f, distance}),
                                                      engine::CallFunc::create([this]() { mState = Ready; })));
+}
+
+void BubbleMap::playWaveAnimation() {
+    static const engine::Vec2 kWaveOffsets[kWaveRingSize] = {
+        {-10.0f, 0.0f},     {-5.0f, 8.66f},    {5.0f, 8.66f},    {10.0f, 0.0f},       {-5.0f, -8.66f},
+        {5.0f, -8.66f},     {-3.5f, 6.062f},   {0.0f, 7.0f},     {3.5f, 6.062f},      {-3.5f, -6.062f},
+        {0.0f, -7.0f},      {3.5f, -6.062f},   {-7.0f, 0.0f},    {7.0f, 0.0f},        {-5.249692f, 3.031f},
+        {5.249692f, 3.031f}, {-5.249692f, -3.031f}, {5.249692f, -3.031f}};
+    if (mBubbles.empty()) {
+        return;
+    }
+    const Pos centre = mBubbles.at(static_cast<size_t>(lrand48()) % mBubbles.size()).pos;
+    Bubble* around[kWaveRingSize];
+    getBombAroundBubbles(around, centre.row, centre.col);
+    for (int i = 0; i < kWaveRingSize; ++i) {
+        if (around[i] != nullptr) {
+            pushAnimation(around[i], kWaveOffsets[i].x, kWaveOffsets[i].y, kWaveNudgeTime);
+        }
+    }
 }
 
 void BubbleMap::exchangeBubble() {

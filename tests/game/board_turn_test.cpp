@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "app/Game.h"
 #include "board/BoardGeometry.h"
@@ -10,12 +11,14 @@
 #include "board/BubbleManager.h"
 #include "board/BubbleMap.h"
 #include "board/CircleSprite.h"
+#include "board/DeadLine.h"
 #include "board/Route.h"
 #include "board/ShootManager.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "game/board_support.h"
 #include "matching/Combo.h"
 #include "storage/KxConfig.h"
+#include "engine/scene/Sprite.h"
 #include "toolkit/KxAnimationSprite.h"
 
 namespace {
@@ -231,6 +234,90 @@ TEST_F(BoardTurnTest, TheEndOfATurnCollectsTheBoardColours) {
     BubbleMap* board = startReady(World1, 1);
     board->shooting2ReadyShoot();
     EXPECT_EQ(board->getColorSet(), (std::set<int>{1, 2, 3}));
+}
+
+TEST_F(BoardTurnTest, TheWaveRippleNeverMovesABubbleForGood) {
+    BubbleMap* board = startReady(World1, 2);
+    srand48(7);
+    board->playWaveAnimation();
+    harness.step(10);
+    bool moved = false;
+    for (const BubbleIndex::Entry& entry : board->getBubbleIndex()) {
+        const engine::Vec2 home = board->getBubbleLayer()->getRowColumnPosition(entry.pos.row, entry.pos.col);
+        moved = moved || entry.bubble->getPosition().x != home.x || entry.bubble->getPosition().y != home.y;
+    }
+    EXPECT_TRUE(moved);
+    harness.step(40);
+    for (const BubbleIndex::Entry& entry : board->getBubbleIndex()) {
+        const engine::Vec2 home = board->getBubbleLayer()->getRowColumnPosition(entry.pos.row, entry.pos.col);
+        EXPECT_NEAR(entry.bubble->getPositionX(), home.x, 1e-3);
+        EXPECT_NEAR(entry.bubble->getPositionY(), home.y, 1e-3);
+    }
+}
+
+TEST_F(BoardTurnTest, TheSecondRingFollowsItsFixedOrder) {
+    BubbleMap* board = startReady(World1, 2);
+    Bubble* around[18];
+    board->getBombAroundBubbles(around, 1, 4);
+    // Odd row 1, column 4: x = 4; the ring cells, of which rows -1 do not exist.
+    const Pos expected[] = {Pos(1, 3), Pos(0, 4), Pos(0, 5), Pos(1, 5), Pos(2, 4), Pos(2, 5), Pos(-1, 3), Pos(-1, 4),
+                            Pos(-1, 5), Pos(3, 3), Pos(3, 4), Pos(3, 5), Pos(1, 2), Pos(1, 6), Pos(0, 3), Pos(0, 6),
+                            Pos(2, 3), Pos(2, 6)};
+    for (int i = 0; i < 18; ++i) {
+        EXPECT_EQ(around[i], board->findBubble(expected[i])) << i;
+    }
+}
+
+TEST_F(BoardTurnTest, TheDangerLineBlinksAtRiskAndRestsOtherwise) {
+    BubbleMap* board = startReady();
+    DeadLine* line = board->getDeadLine();
+    ASSERT_NE(line, nullptr);
+    const float lightX = line->getLight()->getPositionX();
+    harness.step(30);
+    EXPECT_GT(line->getLight()->getPositionX(), lightX) << "the light runs along the line";
+    line->toRisk();
+    EXPECT_TRUE(line->isRisk());
+    EXPECT_FALSE(line->getLight()->isVisible());
+    KxAnimationSprite* strip = line->getLine();
+    auto shownFrame = [strip]() {
+        for (size_t i = 0; i < strip->getFrames().size(); ++i) {
+            if (strip->isFrameDisplayed(strip->getFrames()[i])) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    harness.step(13);
+    std::set<int> shown;
+    for (int frame = 0; frame < 60; ++frame) {
+        harness.step();
+        shown.insert(shownFrame());
+    }
+    EXPECT_EQ(shown, (std::set<int>{1, 2}));
+    line->toNormal();
+    harness.step(30);
+    EXPECT_EQ(shownFrame(), 0);
+    EXPECT_TRUE(line->getLight()->isVisible());
+}
+
+TEST_F(BoardTurnTest, AimAssistCostsFiftyCoinsAndLengthensThePreview) {
+    BubbleMap* board = startReady(World1, 1);
+    KxConfig::getConfig()->setCoins(40);
+    board->aimAtBtnClicked();
+    EXPECT_FALSE(board->isAimAssistOn());
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 40);
+    KxConfig::getConfig()->setCoins(50);
+    board->aimAtBtnClicked();
+    EXPECT_TRUE(board->isAimAssistOn());
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 0);
+
+    // Level 1 leaves column 10 empty down to the ceiling: the dots run on to row 0.
+    harness.touchDown(engine::Vec2{690.0f, 1000.0f});
+    board->updateRoute(1.0f / 60);
+    EXPECT_GT(visibleDots(board), 9);
+    const engine::Vec2 last = board->getRoute()->getPoints().back();
+    const Pos stick = board->computeFitPos(last.x, last.y - board->getBubbleLayer()->getPositionY());
+    EXPECT_LE(stick.row, 1) << "the last dot stands one step before the ceiling";
 }
 
 }  // namespace

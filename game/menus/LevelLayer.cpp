@@ -1,0 +1,308 @@
+// Level list: database rows, row cells, touch launch and the slide animations.
+#include "menus/LevelLayer.h"
+
+#include "app/Constants.h"
+#include "app/SceneFlow.h"
+#include "menus/MainMenu.h"
+#include "menus/RowSlide.h"
+#include "resources/Res.h"
+#include "storage/DBUtil.h"
+#include "storage/KxConfig.h"
+#include "toolkit/KxButton.h"
+#include "toolkit/KxTableView.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/EventDispatcher.h"
+#include "engine/scene/CharMapLabel.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TableView.h"
+#include "engine/scene/TableViewCell.h"
+
+#include <cstdio>
+
+namespace {
+enum Tag {
+    kPlateTag = 0,
+    kNumberTag = 1,
+    kBestScoreTag = 2,
+    kStarsTag = 3,
+    kTableTag = 4,
+    kBackTag = 5,
+    kTitleTag = 6,
+};
+constexpr float kSlideTime = 0.6f;
+constexpr float kHeaderShift = 200.0f;
+constexpr int kOpeningRowFromTop = 4;
+
+void setInputEnabled(bool enabled)
+{
+    engine::Director::getInstance()->getEventDispatcher()->setEnabled(enabled);
+}
+
+engine::CharMapLabel* numberLabel(const std::string& text)
+{
+    return engine::CharMapLabel::create(text, LBL.number, 32, 40, '+');
+}
+
+std::string format(const char* pattern, int value)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+}  // namespace
+
+LevelLayer* LevelLayer::createLevelLayer(GameType type)
+{
+    auto* layer = new LevelLayer(type);
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+LevelLayer::LevelLayer(GameType type)
+    : mGameType(type),
+      mStarFrames{OUTGAMES.level_progress_star_0, OUTGAMES.level_progress_star_1, OUTGAMES.level_progress_star_2,
+                  OUTGAMES.level_progress_star_3}
+{
+}
+
+LevelLayer::~LevelLayer() = default;
+
+bool LevelLayer::init()
+{
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    readLevels();
+
+    KxTableView* table = KxTableView::createTableView(
+        kLevelCount, {680.0f, 1050.0f}, {680.0f, 117.0f}, {20.0f, 100.0f},
+        [this](engine::TableView* view, ssize_t idx) { return tableCellAtIndex(view, idx); },
+        [this](engine::TableView* view, engine::TableViewCell* cell) { tableCellTouched(view, cell); });
+    if (table == nullptr) {
+        return false;
+    }
+    table->setTag(kTableTag);
+    table->setScorebar(OUTGAMES.table_scorebarbg, OUTGAMES.table_bar, 12.0f, 705.0f, 1.1f, 2.0f);
+    addChild(table);
+    if (mUnlockMaxLevel - kOpeningRowFromTop > 0) {
+        table->setRelativeOffsetItem(mUnlockMaxLevel - kOpeningRowFromTop);
+    }
+
+    if (engine::Sprite* title = engine::Sprite::createWithSpriteFrameName(OUTGAMES.level_title)) {
+        title->setAnchorPoint({0.5f, 1.0f});
+        title->setPosition(360.0f, 1465.0f);
+        addChild(title, 0, kTitleTag);
+    }
+    if (KxButton* back = KxButton::createKxButton(OUTGAMES.test_back)) {
+        back->setPosition(50.0f, 1410.0f);
+        back->_callback = [this](KxButton*) { backToMenu(); };
+        addChild(back, 0, kBackTag);
+    }
+
+    playEnterAnimation();
+    return true;
+}
+
+void LevelLayer::readLevels()
+{
+    const std::string sql = format(DBUtil::kSelectWorldLevels, mGameType);
+    DBUtil::openSqlite();
+    DBUtil::getData(sql, &mLevelItems, &LevelLayer::getLevelItems);
+    DBUtil::closeDB();
+
+    if (mLevelItems.empty()) {
+        // The packaged database always holds level 1; without it the world still opens at level 1.
+        engine::log("no level row for game type %d: level 1 opens without a score", static_cast<int>(mGameType));
+        LevelItem first;
+        first.level = 1;
+        mLevelItems.push_back(first);
+    }
+    mUnlockMaxLevel = mLevelItems.back().level;
+    engine::log("mUnlockMaxLevel:%d", mUnlockMaxLevel);
+    engine::log("mLevelItems.size : %d", static_cast<int>(mLevelItems.size()));
+}
+
+int LevelLayer::getLevelItems(void* data, int columnCount, char** columnTexts, char**)
+{
+    auto* items = static_cast<std::vector<LevelItem>*>(data);
+    LevelItem item;
+    int* fields[] = {&item.id, &item.level, &item.bestscore, &item.star};
+    for (int i = 0; i < 4 && i < columnCount; ++i) {
+        *fields[i] = DBUtil::columnInt(columnTexts[i]);
+    }
+    items->push_back(item);
+    return 0;
+}
+
+KxTableView* LevelLayer::getTable() const
+{
+    return dynamic_cast<KxTableView*>(getChildByTag(kTableTag));
+}
+
+engine::TableViewCell* LevelLayer::tableCellAtIndex(engine::TableView* table, ssize_t idx)
+{
+    engine::TableViewCell* cell = table->dequeueCell();
+    if (cell == nullptr) {
+        cell = engine::TableViewCell::create();
+        buildCell(cell);
+    }
+    refreshCell(cell, static_cast<int>(idx));
+    return cell;
+}
+
+void LevelLayer::buildCell(engine::TableViewCell* cell)
+{
+    engine::Sprite* plate = engine::Sprite::createWithSpriteFrameName(OUTGAMES.level_item_enable_bg);
+    if (plate == nullptr) {
+        plate = engine::Sprite::create();
+    }
+    plate->setPosition(339.0f, 58.0f);
+    cell->addChild(plate, 0, kPlateTag);
+
+    engine::CharMapLabel* number = numberLabel("");
+    if (number != nullptr) {
+        number->setAnchorPoint({0.5f, 0.5f});
+        number->setPosition(66.0f, 61.0f);
+        plate->addChild(number, 0, kNumberTag);
+    }
+    engine::CharMapLabel* best = numberLabel("0");
+    if (best != nullptr) {
+        best->setAnchorPoint({0.5f, 0.5f});
+        best->setPosition(290.0f, 45.0f);
+        best->setScale(0.8f);
+        plate->addChild(best, 0, kBestScoreTag);
+    }
+    engine::Sprite* stars = engine::Sprite::createWithSpriteFrameName(mStarFrames[0]);
+    if (stars != nullptr) {
+        stars->setAnchorPoint({0.0f, 0.5f});
+        stars->setPosition(510.0f, 58.0f);
+        plate->addChild(stars, 0, kStarsTag);
+    }
+}
+
+void LevelLayer::refreshCell(engine::TableViewCell* cell, int idx)
+{
+    auto* plate = dynamic_cast<engine::Sprite*>(cell->getChildByTag(kPlateTag));
+    if (plate == nullptr) {
+        return;
+    }
+    auto* number = dynamic_cast<engine::CharMapLabel*>(plate->getChildByTag(kNumberTag));
+    auto* best = dynamic_cast<engine::CharMapLabel*>(plate->getChildByTag(kBestScoreTag));
+    auto* stars = dynamic_cast<engine::Sprite*>(plate->getChildByTag(kStarsTag));
+    const int level = idx + 1;
+    if (number != nullptr) {
+        number->setScale(level < 100 ? 0.7f : 0.6f);
+    }
+
+    const bool unlocked = idx < mUnlockMaxLevel;
+    if (unlocked) {
+        // A gap in the rows leaves a level without its row: it shows no score and no stars.
+        const LevelItem item =
+            idx < static_cast<int>(mLevelItems.size()) ? mLevelItems[static_cast<std::size_t>(idx)] : LevelItem{};
+        const int star = item.star >= 0 && item.star <= 3 ? item.star : 0;
+        plate->setSpriteFrame(OUTGAMES.level_item_enable_bg);
+        if (number != nullptr) {
+            number->setVisible(true);
+            number->setString(format("%d", level));
+        }
+        if (best != nullptr) {
+            best->setVisible(true);
+            best->setString(format("%d", item.bestscore));
+        }
+        if (stars != nullptr) {
+            stars->setVisible(true);
+            stars->setSpriteFrame(mStarFrames[static_cast<std::size_t>(star)]);
+        }
+        return;
+    }
+    plate->setSpriteFrame(OUTGAMES.level_item_disable_bg);
+    if (number != nullptr) {
+        number->setVisible(false);
+    }
+    if (best != nullptr) {
+        best->setVisible(true);
+        best->setString("0");
+    }
+    if (stars != nullptr) {
+        stars->setVisible(true);
+        stars->setSpriteFrame(mStarFrames[0]);
+    }
+}
+
+void LevelLayer::tableCellTouched(engine::TableView* table, engine::TableViewCell* cell)
+{
+    const int idx = static_cast<int>(cell->getIdx());
+    engine::log("cell->idx : %d", idx);
+    if (idx >= mUnlockMaxLevel) {
+        return;
+    }
+    KxConfig::getConfig()->playSound(kSoundClick, false);
+    const int level = idx + 1;
+    table->setTouchEnabled(false);
+    engine::Node* plate = cell->getChildByTag(kPlateTag);
+    if (plate == nullptr) {
+        launch(table, level);
+        return;
+    }
+    plate->runAction(engine::Sequence::create(engine::ScaleTo::create(0.08f, 1.05f),
+                                              engine::ScaleTo::create(0.08f, 1.0f),
+                                              engine::CallFunc::create([this, table, level] { launch(table, level); })));
+}
+
+void LevelLayer::launch(engine::TableView* table, int level)
+{
+    engine::log("level : %d", level);
+    engine::Director::getInstance()->replaceScene(SceneFlow::createGameLoadingScene(mGameType, level));
+    table->setTouchEnabled(true);
+}
+
+void LevelLayer::playEnterAnimation()
+{
+    setInputEnabled(false);
+    slideRowsIn(heldPlates(tableView(), kPlateTag), [] { setInputEnabled(true); });
+    shiftHeader(-kHeaderShift);
+}
+
+void LevelLayer::playExitAnimation(std::function<void()> callback)
+{
+    setInputEnabled(false);
+    slideRowsOut(heldPlates(tableView(), kPlateTag), std::move(callback));
+    shiftHeader(kHeaderShift);
+}
+
+void LevelLayer::shiftHeader(float dy)
+{
+    for (int tag : {kBackTag, kTitleTag}) {
+        if (engine::Node* node = getChildByTag(tag)) {
+            node->runAction(engine::MoveBy::create(kSlideTime, {0.0f, dy}));
+        }
+    }
+}
+
+engine::TableView* LevelLayer::tableView() const
+{
+    KxTableView* table = getTable();
+    return table != nullptr ? table->getTableView() : nullptr;
+}
+
+void LevelLayer::backToMenu()
+{
+    KxConfig::getConfig()->playSound(kSoundClick, false);
+    playExitAnimation([this] {
+        engine::Node* container = getParent();
+        if (auto* menu = dynamic_cast<MainMenu*>(container != nullptr ? container->getParent() : nullptr)) {
+            menu->playEnterAnimation();
+        }
+        removeFromParent();
+    });
+}

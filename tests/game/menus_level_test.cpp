@@ -1,0 +1,200 @@
+// Level list: unlocked and locked rows, the opening offset, touch launch and its guard, slides.
+#include "menus_world.h"
+
+#include "loading/GameLoading.h"
+#include "menus/LevelLayer.h"
+#include "resources/Res.h"
+#include "toolkit/KxTableView.h"
+
+#include "engine/director/Director.h"
+#include "engine/director/EventDispatcher.h"
+#include "engine/scene/CharMapLabel.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TableView.h"
+#include "engine/scene/TableViewCell.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+constexpr float kListTop = 100.0f + 1050.0f;
+constexpr float kRow = 117.0f;
+
+// The centre of the plate of the k-th row from the top of the list.
+float rowFromTopY(int k)
+{
+    return kListTop - static_cast<float>(k + 1) * kRow + 58.0f;
+}
+
+bool inputOn()
+{
+    return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
+}
+
+class LevelTest : public ::testing::Test {
+protected:
+    LevelLayer* open(GameType type)
+    {
+        engine::Scene* scene = engine::Scene::create();
+        list = LevelLayer::createLevelLayer(type);
+        scene->addChild(list);
+        world.harness.run(scene);
+        world.harness.step();
+        return list;
+    }
+    void waitForInput() { ASSERT_TRUE(stepUntil(world.harness, inputOn, 60)); }
+
+    engine::TableView* table() const { return list->getTable()->getTableView(); }
+    engine::Node* plate(int idx) const
+    {
+        engine::TableViewCell* cell = table()->cellAtIndex(idx);
+        return cell != nullptr ? cell->getChildByTag(0) : nullptr;
+    }
+    engine::CharMapLabel* label(int idx, int tag) const
+    {
+        engine::Node* p = plate(idx);
+        return p != nullptr ? dynamic_cast<engine::CharMapLabel*>(p->getChildByTag(tag)) : nullptr;
+    }
+    // The centre of a row's plate on the screen, while the row is in view.
+    engine::Vec2 rowCentre(int idx) const { return worldPosition(plate(idx)); }
+    int countLog(const std::string& line) const
+    {
+        const auto& lines = world.harness.log();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+
+    MenusWorld world;
+    LevelLayer* list = nullptr;
+};
+
+TEST_F(LevelTest, UnlockedRowsShowScoreAndStarsAndTheRestAreLocked)
+{
+    world.unlockLevels(World1, 3, {1200, 800, 50}, {3, 1, 0});
+    open(World1);
+    waitForInput();
+    EXPECT_EQ(list->getUnlockMaxLevel(), 3);
+    EXPECT_TRUE(world.harness.logContains("mUnlockMaxLevel:3"));
+    EXPECT_TRUE(world.harness.logContains("mLevelItems.size : 3"));
+
+    const char* scores[] = {"1200", "800", "50"};
+    const std::string* stars[] = {&OUTGAMES.level_progress_star_3, &OUTGAMES.level_progress_star_1,
+                                  &OUTGAMES.level_progress_star_0};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(plate(i), nullptr) << i;
+        EXPECT_TRUE(showsFrame(plate(i), OUTGAMES.level_item_enable_bg)) << i;
+        EXPECT_TRUE(label(i, 1)->isVisible());
+        EXPECT_EQ(label(i, 1)->getString(), std::to_string(i + 1));
+        EXPECT_FLOAT_EQ(label(i, 1)->getScale(), 0.7f);
+        EXPECT_EQ(label(i, 2)->getString(), scores[i]);
+        EXPECT_TRUE(showsFrame(plate(i)->getChildByTag(3), *stars[i])) << i;
+    }
+    for (int i = 3; i < 8; ++i) {
+        ASSERT_NE(plate(i), nullptr) << i;
+        EXPECT_TRUE(showsFrame(plate(i), OUTGAMES.level_item_disable_bg)) << i;
+        EXPECT_FALSE(label(i, 1)->isVisible());
+        EXPECT_EQ(label(i, 2)->getString(), "0");
+        EXPECT_TRUE(showsFrame(plate(i)->getChildByTag(3), OUTGAMES.level_progress_star_0));
+    }
+    // Opens at the top: row 0 fills the top of the list.
+    EXPECT_NEAR(rowCentre(0).y, rowFromTopY(0), 0.5f);
+}
+
+TEST_F(LevelTest, TwelveLevelsOpenScrolledByEightRows)
+{
+    world.unlockLevels(World2, 12);
+    open(World2);
+    waitForInput();
+    ASSERT_NE(plate(8), nullptr);
+    EXPECT_NEAR(rowCentre(8).y, rowFromTopY(0), 0.5f);   // level 9 on top
+    EXPECT_NEAR(rowCentre(11).y, rowFromTopY(3), 0.5f);  // level 12 fourth
+    EXPECT_EQ(table()->cellAtIndex(6), nullptr);
+}
+
+TEST_F(LevelTest, AWorldWithoutRowsOpensLevelOne)
+{
+    open(World2);
+    waitForInput();
+    EXPECT_TRUE(world.harness.logContains("no level row for game type 2: level 1 opens without a score"));
+    EXPECT_EQ(list->getUnlockMaxLevel(), 1);
+    EXPECT_TRUE(showsFrame(plate(0), OUTGAMES.level_item_enable_bg));
+    EXPECT_EQ(label(0, 2)->getString(), "0");
+    EXPECT_TRUE(showsFrame(plate(0)->getChildByTag(3), OUTGAMES.level_progress_star_0));
+    EXPECT_TRUE(showsFrame(plate(1), OUTGAMES.level_item_disable_bg));
+}
+
+TEST_F(LevelTest, ALockedRowOnlyLogs)
+{
+    world.unlockLevels(World1, 3);
+    open(World1);
+    waitForInput();
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    world.clearSounds();
+    world.harness.tap(rowCentre(4));
+    world.harness.step(20);
+    EXPECT_TRUE(world.harness.logContains("cell->idx : 4"));
+    EXPECT_EQ(world.clicksPlayed(), 0);
+    EXPECT_EQ(countLog("level : 5"), 0);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), scene);
+}
+
+TEST_F(LevelTest, TwoQuickTouchesStartTheLevelOnce)
+{
+    world.unlockLevels(World1, 3);
+    open(World1);
+    waitForInput();
+    world.clearSounds();
+    const engine::Vec2 row = rowCentre(1);
+    world.harness.tap(row);
+    world.harness.step(2);
+    EXPECT_FALSE(table()->isTouchEnabled());
+    world.harness.tap(row);
+    world.harness.step(12);
+
+    EXPECT_EQ(world.clicksPlayed(), 1);
+    EXPECT_EQ(countLog("cell->idx : 1"), 1);
+    EXPECT_EQ(countLog("level : 2"), 1);
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    auto* loading = findNode<GameLoading>(scene);
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getLevel(), 2);
+    EXPECT_EQ(loading->getGameType(), World1);
+}
+
+TEST_F(LevelTest, LevelsFromOneHundredOnAreNumberedSmaller)
+{
+    world.unlockLevels(World1, 100);
+    open(World1);
+    waitForInput();
+    ASSERT_NE(label(99, 1), nullptr);
+    EXPECT_EQ(label(99, 1)->getString(), "100");
+    EXPECT_FLOAT_EQ(label(99, 1)->getScale(), 0.6f);
+    EXPECT_FLOAT_EQ(label(98, 1)->getScale(), 0.7f);
+    EXPECT_FLOAT_EQ(label(100, 1)->getScale(), 0.6f);  // locked: hidden, but sized alike
+
+    // Reused cells going back up take the larger size again.
+    list->getTable()->setRelativeOffsetItem(-96);
+    ASSERT_NE(label(0, 1), nullptr);
+    EXPECT_FLOAT_EQ(label(0, 1)->getScale(), 0.7f);
+}
+
+TEST_F(LevelTest, RowsSlideInFromAlternateSidesWithInputOff)
+{
+    world.unlockLevels(World1, 3);
+    open(World1);
+    EXPECT_FALSE(inputOn());
+    const auto cells = table()->heldCells();
+    ASSERT_GE(cells.size(), 9u);
+    EXPECT_LT(cells[0]->getChildByTag(0)->getPositionX(), 0.0f);
+    EXPECT_GT(cells[1]->getChildByTag(0)->getPositionX(), 720.0f);
+    world.harness.step(30);
+    EXPECT_FALSE(inputOn());
+    ASSERT_TRUE(stepUntil(world.harness, inputOn, 10));
+    for (engine::TableViewCell* cell : cells) {
+        EXPECT_FLOAT_EQ(cell->getChildByTag(0)->getPositionX(), 339.0f);
+    }
+    EXPECT_NEAR(list->getChildByTag(6)->getPositionY(), 1265.0f, 0.01f);
+    EXPECT_NEAR(list->getChildByTag(5)->getPositionY(), 1210.0f, 0.01f);
+}
+}  // namespace

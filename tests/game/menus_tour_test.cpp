@@ -1,0 +1,149 @@
+// A walk through every menu screen on the generated assets, with a picture of each in the build folder.
+#include "menus_world.h"
+
+#include "app/Game.h"
+#include "menus/AchieveLayer.h"
+#include "menus/DescNode.h"
+#include "menus/HelpLayer.h"
+#include "menus/LevelLayer.h"
+#include "menus/MainMenu.h"
+#include "menus/SettingLayer.h"
+#include "resources/Res.h"
+#include "storage/DBUtil.h"
+#include "storage/KxConfig.h"
+
+#include "engine/director/Director.h"
+#include "engine/director/EventDispatcher.h"
+#include "engine/platform/AudioService.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Preferences.h"
+#include "engine/scene/Scene.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+namespace fs = std::filesystem;
+
+bool inputOn()
+{
+    return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
+}
+
+class MenusTour : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const fs::path resources = POPCOMB_TEST_RESOURCES;
+        if (!fs::exists(resources / "images/out_games/out_games.plist") || !fs::exists(resources / "bub")) {
+            GTEST_SKIP() << "the generated assets are not built";
+        }
+        data = fs::temp_directory_path() / ("menus-tour-" + std::to_string(::getpid()));
+        fs::create_directories(data / "databases");
+        fs::create_directories(data / "files");
+        fs::copy_file(resources / "bub", data / "databases/bub", fs::copy_options::overwrite_existing);
+        pictures = fs::path(POPCOMB_TEST_BINARY_DIR) / "menus_tour";
+        fs::create_directories(pictures);
+
+        engine::Files::instance().setResourceRoot(resources.string());
+        engine::Files::instance().setDataRoot(data.string());
+        engine::Preferences::instance().load();
+        KxConfig::getConfig()->reload();
+        engine::AudioService::instance().useSilentBackend();
+        Res::getInstance()->language = 0;
+        Res::getInstance()->initRes();
+        DBUtil::initDB("images", "bub");
+        // What the start-up loading screen leaves loaded.
+        engine::SpriteFrameCache::instance().addSpriteFramesWithFile("images/public/public.plist",
+                                                                      "images/public/public.pvr.ccz");
+        for (const std::string* image : {&LBL.number, &LBL.score_number, &LBL.combo_text}) {
+            engine::TextureCache::instance().addImage(*image);
+        }
+    }
+    void TearDown() override
+    {
+        engine::SpriteFrameCache::instance().removeAllSpriteFrames();
+        engine::TextureCache::instance().removeAllTextures();
+        std::error_code ignored;
+        fs::remove_all(data, ignored);
+    }
+
+    void picture(const std::string& name)
+    {
+        harness.render();
+        EXPECT_TRUE(harness.saveScreenshot((pictures / name).string())) << name;
+    }
+    void settle() { ASSERT_TRUE(stepUntil(harness, inputOn, 300)); }
+    MainMenu* runMenu()
+    {
+        engine::Scene* scene = engine::Scene::create();
+        MainMenu* menu = MainMenu::create();
+        scene->addChild(menu);
+        harness.run(scene);
+        harness.step();
+        return menu;
+    }
+
+    engine::testing::HeadlessHarness harness;
+    fs::path data;
+    fs::path pictures;
+};
+
+TEST_F(MenusTour, EveryScreenShowsWithAllItsPictures)
+{
+    MainMenu* menu = runMenu();
+    settle();
+    harness.step(40);  // a few bubbles float up
+    picture("1_main_menu.png");
+
+    harness.tap({387.0f, 760.0f});  // the first card: the second world
+    ASSERT_TRUE(stepUntil(harness, [&] { return menu->getCurLayer() == MainMenu::LevelPage && inputOn(); }));
+    picture("2_levels_world2.png");
+    harness.key(engine::KeyCode::Back);
+    ASSERT_TRUE(stepUntil(harness, [&] { return menu->getCurLayer() == MainMenu::MenuPage && inputOn(); }));
+
+    harness.tap({612.0f, 535.0f});  // the second card: the first world
+    ASSERT_TRUE(stepUntil(harness, [&] { return menu->getCurLayer() == MainMenu::LevelPage && inputOn(); }));
+    picture("3_levels_world1.png");
+    harness.key(engine::KeyCode::Back);
+    ASSERT_TRUE(stepUntil(harness, [&] { return menu->getCurLayer() == MainMenu::MenuPage && inputOn(); }));
+
+    harness.tap({344.0f, 469.0f});
+    ASSERT_TRUE(stepUntil(harness, [&] { return menu->getSettingLayer() != nullptr && inputOn(); }));
+    picture("4_settings.png");
+
+    harness.tap({369.0f, 690.0f});
+    ASSERT_TRUE(stepUntil(harness, [&] { return menu->getChildByTag(100) != nullptr && inputOn(); }));
+    picture("5_achievements.png");
+    harness.key(engine::KeyCode::Back);
+    ASSERT_TRUE(stepUntil(harness, [&] { return menu->getChildByTag(100) == nullptr && inputOn(); }));
+
+    harness.tap({391.0f, 446.0f});
+    ASSERT_TRUE(stepUntil(harness, [&] { return menu->getChildByTag(101) != nullptr && inputOn(); }));
+    harness.step(30);
+    picture("6_help.png");
+    harness.touchDown({360.0f, 300.0f});
+    harness.touchMove({360.0f, 900.0f});
+    harness.touchUp({360.0f, 900.0f});
+    harness.step(10);
+    picture("7_help_scrolled.png");
+    harness.key(engine::KeyCode::Back);
+    ASSERT_TRUE(stepUntil(harness, [&] { return menu->getCurLayer() == MainMenu::SettingPage && inputOn(); }));
+    harness.key(engine::KeyCode::Back);
+    ASSERT_TRUE(stepUntil(harness, [&] { return menu->getCurLayer() == MainMenu::MenuPage && inputOn(); }));
+
+    engine::Scene* helpScene = engine::Scene::create();
+    helpScene->addChild(HelpLayer::createHelpLayer(World1, 1));
+    harness.run(helpScene);
+    harness.step(30);
+    picture("8_help_before_level_1.png");
+
+    for (const std::string& line : harness.log()) {
+        EXPECT_EQ(line.find("no sprite frame named"), std::string::npos) << line;
+        EXPECT_EQ(line.find("cannot"), std::string::npos) << line;
+    }
+}
+}  // namespace
