@@ -9,6 +9,7 @@
 #include "engine/base/LogCapture.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/HostMethods.h"
+#include "engine/testing/HeadlessHarness.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 #include "platform/AndroidBridge.h"
@@ -103,6 +104,9 @@ protected:
     static bool textureLoaded(const std::string& file) {
         return engine::TextureCache::instance().getTextureForKey(file) != nullptr;
     }
+
+    // Its end drains what the caches let go.
+    engine::testing::HeadlessHarness harness;
 };
 
 TEST_F(AtlasStepsTest, MenuAtlasesReleasedRightAfterLoadingLeaveNothing) {

@@ -30,7 +30,13 @@ struct FramePolicy {
     ResolutionPolicy expected;
 };
 
-class ResolutionPolicyTest : public ::testing::TestWithParam<FramePolicy> {};
+class ResolutionPolicyTest : public ::testing::TestWithParam<FramePolicy> {
+protected:
+    void TearDown() override {
+        engine::SpriteFrameCache::instance().removeAllSpriteFrames();
+        engine::TextureCache::instance().removeAllTextures();
+    }
+};
 
 TEST_P(ResolutionPolicyTest, StartUpPicksThePolicyByAspectRatio) {
     const FramePolicy& frame = GetParam();
@@ -48,6 +54,7 @@ TEST_P(ResolutionPolicyTest, StartUpPicksThePolicyByAspectRatio) {
     EXPECT_EQ(view->getDesignResolutionSize().height, 1280.0f);
     EXPECT_EQ(AppDelegate::policyForFrame(engine::Size{float(frame.width), float(frame.height)}),
               frame.expected);
+    shelltest::finishTextureLoads(harness);
 }
 
 // 680 / 1000 in single precision is 0.68000001, above the double 0.68.
