@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -50,6 +51,10 @@ bool Image::initWithData(const uint8_t* data, size_t size, const std::string& na
 }
 
 bool Image::decodePng(const uint8_t* data, size_t size, const std::string& name) {
+    if (size > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        log("Image: PNG \"%s\" is too large", name.c_str());
+        return false;
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     SurfacePtr loaded(stream ? IMG_LoadTyped_RW(stream, 1, "PNG") : nullptr);
     if (!loaded) {
