@@ -11,12 +11,14 @@ using namespace engine;
 
 namespace {
 
-// Columns of the label's texture that hold any ink.
-std::pair<int, int> inkColumns(const Texture& texture) {
+// Columns of the label's texture that hold ink in rows [rowFrom, rowTo).
+std::pair<int, int> inkColumns(const Texture& texture, int rowFrom = 0, int rowTo = -1) {
+    if (rowTo < 0)
+        rowTo = texture.getPixelsHigh();
     int first = texture.getPixelsWide();
     int last = -1;
     const auto& px = texture.getPixels();
-    for (int y = 0; y < texture.getPixelsHigh(); ++y) {
+    for (int y = rowFrom; y < rowTo; ++y) {
         for (int x = 0; x < texture.getPixelsWide(); ++x) {
             if (px[(static_cast<size_t>(y) * texture.getPixelsWide() + x) * 4 + 3] > 128) {
                 first = std::min(first, x);
@@ -30,8 +32,11 @@ std::pair<int, int> inkColumns(const Texture& texture) {
 } // namespace
 
 TEST(TextLabel, HelveticaResolvesToTheMetricCompatibleSans) {
-    EXPECT_NE(SystemFont::resolvePath("Helvetica").find("Liberation"), std::string::npos)
-        << SystemFont::resolvePath("Helvetica");
+    // Liberation Sans (from the dependency list) or URW's Nimbus Sans where that is installed too.
+    const std::string path = SystemFont::resolvePath("Helvetica");
+    EXPECT_TRUE(path.find("LiberationSans") != std::string::npos ||
+                path.find("NimbusSans") != std::string::npos)
+        << path;
     EXPECT_FALSE(SystemFont::resolvePath("sans-serif:lang=zh-cn").empty());
 }
 
@@ -51,22 +56,29 @@ TEST(TextLabel, ChineseGlyphsComeFromTheFallbackFont) {
 }
 
 TEST(TextLabel, DimensionsWrapAndAlign) {
-    TextLabel* left =
-        TextLabel::create("one two three four", "Helvetica", 30, Size(200, 0), TextHAlignment::Left);
-    TextLabel* right =
-        TextLabel::create("one two three four", "Helvetica", 30, Size(200, 0), TextHAlignment::Right);
-    TextLabel* single = TextLabel::create("one two three four", "Helvetica", 30);
-    ASSERT_TRUE(left && right && single);
-    EXPECT_EQ(left->getContentSize().width, 200);
-    EXPECT_GT(left->getContentSize().height, single->getContentSize().height * 1.5f);
-    const auto leftInk = inkColumns(*left->getTexture());
-    const auto rightInk = inkColumns(*right->getTexture());
-    EXPECT_LT(leftInk.first, 4);
-    EXPECT_GT(rightInk.first, leftInk.first);
+    const std::string text = "a wide first line\nshort";
+    TextLabel* left = TextLabel::create(text, "Helvetica", 30, Size(400, 0), TextHAlignment::Left);
+    TextLabel* right = TextLabel::create(text, "Helvetica", 30, Size(400, 0), TextHAlignment::Right);
+    TextLabel* wrapped = TextLabel::create("one two three four five six", "Helvetica", 30, Size(200, 0));
+    TextLabel* single = TextLabel::create("one two three four five six", "Helvetica", 30);
+    ASSERT_TRUE(left && right && wrapped && single);
+    EXPECT_EQ(wrapped->getContentSize().width, 200);
+    EXPECT_GT(wrapped->getContentSize().height, single->getContentSize().height * 1.5f);
+    EXPECT_LE(wrapped->getTexture()->getPixelsWide(), 200);
+
+    // The second line is the shorter: aligned left it starts at the left edge, aligned right it ends
+    // where the long line ends.
+    const int half = left->getTexture()->getPixelsHigh() / 2;
+    const auto leftShort = inkColumns(*left->getTexture(), half, left->getTexture()->getPixelsHigh());
+    const auto rightShort = inkColumns(*right->getTexture(), half, right->getTexture()->getPixelsHigh());
+    const auto rightLong = inkColumns(*right->getTexture(), 0, half);
+    EXPECT_LT(leftShort.first, 4);
+    EXPECT_GT(rightShort.first, leftShort.first + 50);
+    EXPECT_NEAR(rightShort.second, rightLong.second, 4);
 
     left->setString("");
     EXPECT_EQ(left->getTexture(), nullptr);
-    EXPECT_EQ(left->getContentSize().width, 200);
+    EXPECT_EQ(left->getContentSize().width, 400);
 }
 
 TEST(TextLabel, DrawsTintedTextCentredOnItsAnchor) {
