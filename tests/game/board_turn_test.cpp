@@ -287,6 +287,7 @@ TEST_F(BoardTurnTest, TheDangerLineBlinksAtRiskAndRestsOtherwise) {
         }
         return -1;
     };
+    harness.step(13);
     std::set<int> shown;
     for (int frame = 0; frame < 60; ++frame) {
         harness.step();
