@@ -145,21 +145,28 @@ TEST_F(LevelTest, TwoQuickTouchesStartTheLevelOnce)
     waitForInput();
     world.clearSounds();
     const engine::Vec2 row = rowCentre(1);
+    engine::Scene* listScene = engine::Director::getInstance()->getRunningScene();
     world.harness.tap(row);
     world.harness.step(2);
     EXPECT_FALSE(table()->isTouchEnabled());
     world.harness.tap(row);
-    world.harness.step(12);
 
-    EXPECT_EQ(world.clicksPlayed(), 1);
-    EXPECT_EQ(countLog("cell->idx : 1"), 1);
-    EXPECT_EQ(countLog("level : 2"), 1);
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    ASSERT_NE(scene, nullptr);
-    auto* loading = findNode<GameLoading>(scene);
+    // The first scene after the list holds the game loading screen of that level.
+    GameLoading* loading = nullptr;
+    for (int frame = 0; frame < 30 && loading == nullptr; ++frame) {
+        world.harness.step();
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (scene != listScene) {
+            loading = findNode<GameLoading>(scene);
+            ASSERT_NE(loading, nullptr);
+        }
+    }
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getLevel(), 2);
     EXPECT_EQ(loading->getGameType(), World1);
+    EXPECT_EQ(world.clicksPlayed(), 1);
+    EXPECT_EQ(countLog("cell->idx : 1"), 1);
+    EXPECT_EQ(countLog("level : 2"), 1);
 }
 
 TEST_F(LevelTest, LevelsFromOneHundredOnAreNumberedSmaller)
