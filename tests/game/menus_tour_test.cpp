@@ -135,11 +135,27 @@ TEST_F(MenusTour, EveryScreenShowsWithAllItsPictures)
     harness.key(engine::KeyCode::Back);
     ASSERT_TRUE(stepUntil(harness, [&] { return menu->getCurLayer() == MainMenu::MenuPage && inputOn(); }));
 
+    // What the game loading screen loads before level 1, which shows the help pages first.
+    for (const char* atlas : {"images/in_games/in_games_single", "images/in_games/in_games_tiled",
+                              "images/in_games/us/us_ingames"}) {
+        engine::SpriteFrameCache::instance().addSpriteFramesWithFile(std::string(atlas) + ".plist",
+                                                                      std::string(atlas) + ".pvr.ccz");
+    }
     engine::Scene* helpScene = engine::Scene::create();
     helpScene->addChild(HelpLayer::createHelpLayer(World1, 1));
     harness.run(helpScene);
     harness.step(30);
     picture("8_help_before_level_1.png");
+
+    harness.tap({570.0f, 50.0f});
+    harness.step(150);
+    auto* game = dynamic_cast<Game*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->getLevel(), 1);
+    picture("9_level_1.png");
+    harness.key(engine::KeyCode::Back);
+    harness.step(30);
+    picture("10_level_1_back_key.png");
 
     for (const std::string& line : harness.log()) {
         EXPECT_EQ(line.find("no sprite frame named"), std::string::npos) << line;
