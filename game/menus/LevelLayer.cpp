@@ -144,6 +144,22 @@ int LevelLayer::getLevelItems(void* data, int columnCount, char** columnTexts, c
     return 0;
 }
 
+LevelItem LevelLayer::itemForLevel(int level) const
+{
+    // Rows come without gaps, so level n is element n - 1; a damaged table may have gaps, and a
+    // level without its row shows no score and no stars.
+    const auto idx = static_cast<std::size_t>(level - 1);
+    if (idx < mLevelItems.size() && mLevelItems[idx].level == level) {
+        return mLevelItems[idx];
+    }
+    for (const LevelItem& item : mLevelItems) {
+        if (item.level == level) {
+            return item;
+        }
+    }
+    return LevelItem{};
+}
+
 KxTableView* LevelLayer::getTable() const
 {
     return dynamic_cast<KxTableView*>(getChildByTag(kTableTag));
@@ -206,9 +222,7 @@ void LevelLayer::refreshCell(engine::TableViewCell* cell, int idx)
 
     const bool unlocked = idx < mUnlockMaxLevel;
     if (unlocked) {
-        // A gap in the rows leaves a level without its row: it shows no score and no stars.
-        const LevelItem item =
-            idx < static_cast<int>(mLevelItems.size()) ? mLevelItems[static_cast<std::size_t>(idx)] : LevelItem{};
+        const LevelItem item = itemForLevel(level);
         const int star = item.star >= 0 && item.star <= 3 ? item.star : 0;
         plate->setSpriteFrame(OUTGAMES.level_item_enable_bg);
         if (number != nullptr) {

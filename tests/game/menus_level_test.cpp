@@ -123,6 +123,22 @@ TEST_F(LevelTest, AWorldWithoutRowsOpensLevelOne)
     EXPECT_TRUE(showsFrame(plate(1), OUTGAMES.level_item_disable_bg));
 }
 
+TEST_F(LevelTest, ADamagedTableShowsEachRowByItsLevel)
+{
+    world.execute("insert into bubbles (level,bestscore,star,gametype) values (1,10,2,1)");
+    world.execute("insert into bubbles (level,bestscore,star,gametype) values (2,20,9,1)");
+    world.execute("insert into bubbles (level,bestscore,star,gametype) values (5,50,3,1)");
+    open(World1);
+    waitForInput();
+    EXPECT_EQ(list->getUnlockMaxLevel(), 5);
+    EXPECT_TRUE(showsFrame(plate(1)->getChildByTag(3), OUTGAMES.level_progress_star_0));  // 9 stars
+    EXPECT_TRUE(showsFrame(plate(2), OUTGAMES.level_item_enable_bg));
+    EXPECT_EQ(label(2, 2)->getString(), "0");
+    EXPECT_EQ(label(4, 2)->getString(), "50");
+    EXPECT_TRUE(showsFrame(plate(4)->getChildByTag(3), OUTGAMES.level_progress_star_3));
+    EXPECT_TRUE(showsFrame(plate(5), OUTGAMES.level_item_disable_bg));
+}
+
 TEST_F(LevelTest, ALockedRowOnlyLogs)
 {
     world.unlockLevels(World1, 3);
