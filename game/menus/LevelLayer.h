@@ -16,7 +16,7 @@ class KxTableView;
 namespace engine {
 class TableView;
 class TableViewCell;
-}
+} // namespace engine
 
 class LevelLayer : public engine::Layer {
 public:
