@@ -5,6 +5,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "loading/GameLoading.h"
+#include "menus/HelpLayer.h"
+#include "menus/MainMenu.h"
 
 namespace {
 
@@ -43,11 +45,9 @@ engine::Scene* SceneFlow::createHelpScene(GameType type, int level) {
 }
 
 engine::Layer* SceneFlow::createMenuLayer() {
-    engine::log("main menu not built yet");
-    return nullptr;
+    return MainMenu::create();
 }
 
-engine::Layer* SceneFlow::createHelpLayer(GameType /*type*/, int /*level*/) {
-    engine::log("help pages not built yet");
-    return nullptr;
+engine::Layer* SceneFlow::createHelpLayer(GameType type, int level) {
+    return HelpLayer::createHelpLayer(type, level);
 }

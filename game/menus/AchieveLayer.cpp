@@ -3,6 +3,7 @@
 
 #include "app/Constants.h"
 #include "menus/MainMenu.h"
+#include "menus/MenuCommon.h"
 #include "menus/RowSlide.h"
 #include "menus/SettingLayer.h"
 #include "resources/Res.h"
@@ -13,15 +14,11 @@
 
 #include "engine/actions/MoveBy.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
-#include "engine/director/EventDispatcher.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TableView.h"
 #include "engine/scene/TableViewCell.h"
 #include "engine/scene/TextLabel.h"
-
-#include <cstdio>
 
 namespace {
 enum Tag {
@@ -41,42 +38,27 @@ constexpr float kHeaderShift = 200.0f;
 constexpr const char* kStayDisabledKey = "stayDisabled";
 
 const std::array<const char*, AchieveLayer::kAchieveCount> kChineseTexts = {
-    "第一次获得3颗星", "共获得20次3颗星", "共获得50 次3颗星", "world1解锁30关",   "world1 解锁100 关",
+    "第一次获得3颗星",   "共获得20次3颗星",  "共获得50 次3颗星",  "world1解锁30关",    "world1 解锁100 关",
     "world1 解锁200 关", "world2 解锁30 关", "world2 解锁100 关", "world2 解锁200 关", "完成4连击",
-    "完成6连击",        "完成8连击",        "一共消去1000个球",  "共消去 20000 个球", "共消去 50000 个球",
+    "完成6连击",         "完成8连击",        "一共消去1000个球",  "共消去 20000 个球", "共消去 50000 个球",
 };
 const std::array<const char*, AchieveLayer::kAchieveCount> kEnglishTexts = {
-    "The first time get 3 stars.", "Get 3 stars for 20 times.",  "Get 3 stars for 50 times.",
-    "World 1 unlock 30 levels.",   "World 1 unlock 100 levels.", "World 1 unlock 200 levels.",
-    "World 2 unlock 30 levels.",   "World 2 unlock 100 levels.", "World 2 unlock 200 levels.",
+    "The first time get 3 stars.", "Get 3 stars for 20 times.",   "Get 3 stars for 50 times.",
+    "World 1 unlock 30 levels.",   "World 1 unlock 100 levels.",  "World 1 unlock 200 levels.",
+    "World 2 unlock 30 levels.",   "World 2 unlock 100 levels.",  "World 2 unlock 200 levels.",
     "The first time get combo 4.", "The first time get combo 6.", "The first time get combo 8.",
-    "Destroy 1000 bubbles.",       "Destroy 20000 bubbles.",     "Destroy 50000 bubbles.",
+    "Destroy 1000 bubbles.",       "Destroy 20000 bubbles.",      "Destroy 50000 bubbles.",
 };
 
-bool knownIdx(int idx)
-{
+bool knownIdx(int idx) {
     return idx >= 0 && idx < AchieveLayer::kAchieveCount;
 }
 
-int rewardOf(int idx)
-{
+int rewardOf(int idx) {
     return knownIdx(idx) ? AchieveLayer::kRewardCoins[static_cast<std::size_t>(idx)] : 0;
 }
 
-void setInputEnabled(bool enabled)
-{
-    engine::Director::getInstance()->getEventDispatcher()->setEnabled(enabled);
-}
-
-std::string format(const char* pattern, int value)
-{
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
-void showReward(engine::Node* button, bool visible)
-{
+void showReward(engine::Node* button, bool visible) {
     for (int tag : {kCoinTag, kAmountTag}) {
         if (engine::Node* node = button->getChildByTag(tag)) {
             node->setVisible(visible);
@@ -85,8 +67,7 @@ void showReward(engine::Node* button, bool visible)
 }
 
 // A button enters the scene listening again, so a disabled one drops its listener once it is in.
-void disable(KxButton* button)
-{
+void disable(KxButton* button) {
     button->_callback = nullptr;
     button->removeTouchListener();
     if (!button->isRunning()) {
@@ -99,14 +80,13 @@ void disable(KxButton* button)
             0.0f, kStayDisabledKey);
     }
 }
-}  // namespace
+} // namespace
 
 const std::array<int, AchieveLayer::kAchieveCount> AchieveLayer::kRewardCoins = {
     200, 500, 1000, 500, 1000, 2000, 1000, 2000, 3000, 200, 300, 400, 200, 500, 4000,
 };
 
-AchieveLayer* AchieveLayer::create()
-{
+AchieveLayer* AchieveLayer::create() {
     auto* layer = new AchieveLayer();
     if (layer->init()) {
         layer->autorelease();
@@ -118,8 +98,7 @@ AchieveLayer* AchieveLayer::create()
 
 AchieveLayer::~AchieveLayer() = default;
 
-bool AchieveLayer::init()
-{
+bool AchieveLayer::init() {
     if (!engine::Layer::init()) {
         return false;
     }
@@ -153,8 +132,7 @@ bool AchieveLayer::init()
     return true;
 }
 
-void AchieveLayer::fillTexts()
-{
+void AchieveLayer::fillTexts() {
     const bool chinese = Res::getInstance()->language == kLanguageChinese;
     const auto& texts = chinese ? kChineseTexts : kEnglishTexts;
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -162,14 +140,12 @@ void AchieveLayer::fillTexts()
     }
 }
 
-void AchieveLayer::onExit()
-{
+void AchieveLayer::onExit() {
     mAchieveItems.clear();
     engine::Layer::onExit();
 }
 
-int AchieveLayer::getItems(void* data, int columnCount, char** columnTexts, char**)
-{
+int AchieveLayer::getItems(void* data, int columnCount, char** columnTexts, char**) {
     auto* items = static_cast<std::vector<AchieveItem>*>(data);
     AchieveItem item;
     int* fields[] = {&item.id, &item.idx, &item.state};
@@ -180,13 +156,11 @@ int AchieveLayer::getItems(void* data, int columnCount, char** columnTexts, char
     return 0;
 }
 
-KxTableView* AchieveLayer::getTable() const
-{
+KxTableView* AchieveLayer::getTable() const {
     return dynamic_cast<KxTableView*>(getChildByTag(kTableTag));
 }
 
-engine::TableViewCell* AchieveLayer::tableCellAtIndex(engine::TableView* table, ssize_t idx)
-{
+engine::TableViewCell* AchieveLayer::tableCellAtIndex(engine::TableView* table, ssize_t idx) {
     engine::TableViewCell* cell = table->dequeueCell();
     const bool fresh = cell == nullptr;
     if (fresh) {
@@ -205,8 +179,7 @@ engine::TableViewCell* AchieveLayer::tableCellAtIndex(engine::TableView* table, 
     return cell;
 }
 
-void AchieveLayer::buildCell(engine::TableViewCell* cell, const AchieveItem& item)
-{
+void AchieveLayer::buildCell(engine::TableViewCell* cell, const AchieveItem& item) {
     engine::Sprite* plate = engine::Sprite::createWithSpriteFrameName(
         item.state == kLocked ? OUTGAMES.achieve_lock_bg : OUTGAMES.achieve_unlock_bg);
     if (plate == nullptr) {
@@ -215,17 +188,16 @@ void AchieveLayer::buildCell(engine::TableViewCell* cell, const AchieveItem& ite
     plate->setPosition(339.0f, 58.5f);
     cell->addChild(plate, 0, kPlateTag);
 
-    if (engine::TextLabel* text = engine::TextLabel::create("", kDefaultFont, 30.0f, {0.0f, 0.0f},
-                                                            engine::TextHAlignment::Left,
-                                                            engine::TextVAlignment::Top)) {
+    if (engine::TextLabel* text =
+            engine::TextLabel::create("", kDefaultFont, 30.0f, {0.0f, 0.0f}, engine::TextHAlignment::Left,
+                                      engine::TextVAlignment::Top)) {
         text->setAnchorPoint({0.0f, 0.5f});
         text->setPosition(120.0f, 55.0f);
         plate->addChild(text, 0, kTextTag);
     }
 }
 
-void AchieveLayer::refreshCell(engine::TableViewCell* cell, AchieveItem& item)
-{
+void AchieveLayer::refreshCell(engine::TableViewCell* cell, AchieveItem& item) {
     if (item.state != kLocked && item.state != kEarned && item.state != kTaken) {
         return;
     }
@@ -260,7 +232,7 @@ void AchieveLayer::refreshCell(engine::TableViewCell* cell, AchieveItem& item)
     }
     // The amount printed is the amount paid: both follow idx.
     if (auto* amount = dynamic_cast<engine::CharMapLabel*>(button->getChildByTag(kAmountTag))) {
-        amount->setString(format("%d", rewardOf(item.idx)));
+        amount->setString(formatInt("%d", rewardOf(item.idx)));
     }
 
     button->unschedule(kStayDisabledKey);
@@ -285,21 +257,20 @@ void AchieveLayer::refreshCell(engine::TableViewCell* cell, AchieveItem& item)
     }
 }
 
-void AchieveLayer::reward(KxButton* button)
-{
+void AchieveLayer::reward(KxButton* button) {
     auto* item = static_cast<AchieveItem*>(button->getUserData());
     if (item == nullptr || item->state != kEarned) {
         return;
     }
     item->state = kTaken;
-    KxConfig::getConfig()->playSound(kSoundClick, false);
+    playMenuClick();
     const int coins = rewardOf(item->idx);
     KxConfig::getConfig()->addCoins(coins);
     engine::log("领取奖励金币 : %d", coins);
     button->setSpriteFrame(OUTGAMES.achieve_ok);
 
     DBUtil::openSqlite();
-    DBUtil::updateData(format(DBUtil::kUpdateAchieveRewarded, item->idx));
+    DBUtil::updateData(formatInt(DBUtil::kUpdateAchieveRewarded, item->idx));
     DBUtil::closeDB();
 
     showReward(button, false);
@@ -307,22 +278,19 @@ void AchieveLayer::reward(KxButton* button)
     disable(button);
 }
 
-void AchieveLayer::playEnterAnimation()
-{
-    setInputEnabled(false);
-    slideRowsIn(heldPlates(tableView(), kPlateTag), [] { setInputEnabled(true); });
+void AchieveLayer::playEnterAnimation() {
+    setMenuInputEnabled(false);
+    slideRowsIn(heldPlates(tableView(), kPlateTag), [] { setMenuInputEnabled(true); });
     shiftHeader(-kHeaderShift);
 }
 
-void AchieveLayer::playExitAnimation(std::function<void()> callback)
-{
-    setInputEnabled(false);
+void AchieveLayer::playExitAnimation(std::function<void()> callback) {
+    setMenuInputEnabled(false);
     slideRowsOut(heldPlates(tableView(), kPlateTag), std::move(callback));
     shiftHeader(kHeaderShift);
 }
 
-void AchieveLayer::shiftHeader(float dy)
-{
+void AchieveLayer::shiftHeader(float dy) {
     for (int tag : {kBackTag, kTitleTag}) {
         if (engine::Node* node = getChildByTag(tag)) {
             node->runAction(engine::MoveBy::create(kSlideTime, {0.0f, dy}));
@@ -330,15 +298,13 @@ void AchieveLayer::shiftHeader(float dy)
     }
 }
 
-engine::TableView* AchieveLayer::tableView() const
-{
+engine::TableView* AchieveLayer::tableView() const {
     KxTableView* table = getTable();
     return table != nullptr ? table->getTableView() : nullptr;
 }
 
-void AchieveLayer::backToSettings()
-{
-    KxConfig::getConfig()->playSound(kSoundClick, false);
+void AchieveLayer::backToSettings() {
+    playMenuClick();
     playExitAnimation([this] {
         if (auto* menu = dynamic_cast<MainMenu*>(getParent())) {
             menu->setCurLayer(MainMenu::SettingPage);

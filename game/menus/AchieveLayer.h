@@ -16,7 +16,7 @@ class KxTableView;
 namespace engine {
 class TableView;
 class TableViewCell;
-}
+} // namespace engine
 
 class AchieveLayer : public engine::Layer {
 public:

@@ -29,10 +29,9 @@ constexpr float kSpinDegreesPerSecond = 360.0f;
 constexpr float kListedSpacing = 110.0f / 3.0f;
 constexpr float kScrollSlack = 920.0f;
 const engine::Rect kVisibleView{{0.0f, 100.0f}, {720.0f, 950.0f}};
-}  // namespace
+} // namespace
 
-DescNode* DescNode::createDescNode()
-{
+DescNode* DescNode::createDescNode() {
     auto* node = new DescNode();
     if (node->init()) {
         node->autorelease();
@@ -42,8 +41,7 @@ DescNode* DescNode::createDescNode()
     return nullptr;
 }
 
-DescNode::DescNode()
-{
+DescNode::DescNode() {
     touchListener = engine::EventListenerTouchOneByOne::create();
     touchListener->retain();
     touchListener->setSwallowTouches(true);
@@ -52,21 +50,18 @@ DescNode::DescNode()
     touchListener->onTouchEnded = [](engine::Touch*, engine::Event*) {};
 }
 
-DescNode::~DescNode()
-{
+DescNode::~DescNode() {
     if (touchListener != nullptr) {
         touchListener->release();
     }
 }
 
-void DescNode::onExit()
-{
+void DescNode::onExit() {
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
     engine::Node::onExit();
 }
 
-bool DescNode::init()
-{
+bool DescNode::init() {
     if (!engine::Node::init()) {
         return false;
     }
@@ -110,13 +105,12 @@ bool DescNode::init()
     mListed.clear();
     mLast = nullptr;
 
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener,
-                                                                                                  this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        touchListener, this);
     return true;
 }
 
-void DescNode::layOutSingle(const Section& section)
-{
+void DescNode::layOutSingle(const Section& section) {
     engine::Sprite* title = addTitle(*section.title);
     engine::Sprite* subject = makeSubject(section);
     engine::Sprite* desc = addFrameSprite(*section.desc);
@@ -135,8 +129,7 @@ void DescNode::layOutSingle(const Section& section)
 }
 
 void DescNode::layOutRow(const std::string& titleFrame, const std::string* const bubbles[7], bool hats,
-                         const std::string& descFrame)
-{
+                         const std::string& descFrame) {
     engine::Sprite* title = addTitle(titleFrame);
     engine::Sprite* last = nullptr;
     for (int i = 0; i < kRowBubbles; ++i) {
@@ -167,8 +160,7 @@ void DescNode::layOutRow(const std::string& titleFrame, const std::string* const
     }
 }
 
-engine::Sprite* DescNode::makeSubject(const Section& section)
-{
+engine::Sprite* DescNode::makeSubject(const Section& section) {
     if (section.kind == Subject::Animated) {
         KxAnimationSprite* sprite =
             KxAnimationSprite::createKxAnimationSprite(*section.subject, section.columns, section.rows);
@@ -183,13 +175,13 @@ engine::Sprite* DescNode::makeSubject(const Section& section)
     }
     engine::Sprite* sprite = addFrameSprite(*section.subject);
     if (sprite != nullptr && section.kind == Subject::Spinning) {
-        sprite->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, kSpinDegreesPerSecond)));
+        sprite->runAction(
+            engine::RepeatForever::create(engine::RotateBy::create(1.0f, kSpinDegreesPerSecond)));
     }
     return sprite;
 }
 
-engine::Sprite* DescNode::addTitle(const std::string& frame)
-{
+engine::Sprite* DescNode::addTitle(const std::string& frame) {
     engine::Sprite* title = addFrameSprite(frame);
     if (title == nullptr) {
         return nullptr;
@@ -204,8 +196,7 @@ engine::Sprite* DescNode::addTitle(const std::string& frame)
     return title;
 }
 
-engine::Sprite* DescNode::addFrameSprite(const std::string& frame)
-{
+engine::Sprite* DescNode::addFrameSprite(const std::string& frame) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
     if (sprite == nullptr) {
         return nullptr;
@@ -215,8 +206,7 @@ engine::Sprite* DescNode::addFrameSprite(const std::string& frame)
     return sprite;
 }
 
-void DescNode::placeBelow(engine::Node* element, const engine::Node* above, float gap)
-{
+void DescNode::placeBelow(engine::Node* element, const engine::Node* above, float gap) {
     if (above == nullptr) {
         return;
     }
@@ -224,20 +214,17 @@ void DescNode::placeBelow(engine::Node* element, const engine::Node* above, floa
                           element->getContentSize().height / 2.0f - gap);
 }
 
-void DescNode::addCap(const engine::Node* subject)
-{
+void DescNode::addCap(const engine::Node* subject) {
     if (engine::Sprite* cap = addFrameSprite(HELP.help_cap)) {
         cap->setPosition(subject->getPosition());
     }
 }
 
-void DescNode::list(engine::Node* element)
-{
+void DescNode::list(engine::Node* element) {
     mListed.push_back(element);
 }
 
-void DescNode::computeContentHeight()
-{
+void DescNode::computeContentHeight() {
     float heights = 0.0f;
     for (const engine::Node* element : mListed) {
         heights += element->getContentSize().height;
@@ -245,14 +232,12 @@ void DescNode::computeContentHeight()
     contentHeight = heights + static_cast<float>(mListed.size()) * kListedSpacing;
 }
 
-bool DescNode::onTouchBegan(engine::Touch* touch, engine::Event*)
-{
+bool DescNode::onTouchBegan(engine::Touch* touch, engine::Event*) {
     lastTouch = touch->getLocation();
     return kVisibleView.containsPoint(lastTouch);
 }
 
-void DescNode::onTouchMoved(engine::Touch* touch, engine::Event*)
-{
+void DescNode::onTouchMoved(engine::Touch* touch, engine::Event*) {
     const engine::Vec2 location = touch->getLocation();
     const float target = getPositionY() + (location.y - lastTouch.y);
     const float top = contentHeight - kScrollSlack;

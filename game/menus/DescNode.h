@@ -12,7 +12,7 @@ class EventListenerTouchOneByOne;
 class Sprite;
 class Touch;
 class Event;
-}
+} // namespace engine
 
 // Placed at (0, 0) inside the help pages' 720 x 950 view at (0, 100); follows the finger vertically
 // between y = 0 and contentHeight - 920.
@@ -57,6 +57,6 @@ private:
     float contentHeight = 0.0f;
     engine::Vec2 lastTouch;
 
-    std::vector<engine::Node*> mListed;  // title, subject and plate of each section, for contentHeight
-    engine::Node* mLast = nullptr;       // the element the next title is placed below
+    std::vector<engine::Node*> mListed; // title, subject and plate of each section, for contentHeight
+    engine::Node* mLast = nullptr;      // the element the next title is placed below
 };

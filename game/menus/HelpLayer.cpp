@@ -1,20 +1,18 @@
 // Help pages in both modes.
 #include "menus/HelpLayer.h"
 
-#include "app/Constants.h"
 #include "app/Game.h"
 #include "menus/DescNode.h"
 #include "menus/MainMenu.h"
+#include "menus/MenuCommon.h"
 #include "menus/SettingLayer.h"
 #include "platform/CrossUtil.h"
 #include "resources/Res.h"
-#include "storage/KxConfig.h"
 #include "toolkit/GetTexture2D.h"
 #include "toolkit/KxButton.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/EventDispatcher.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 
@@ -22,20 +20,17 @@ namespace {
 constexpr int kModeGeneral = 0;
 constexpr int kModeBeforeLevel = 1;
 constexpr int kBackButtonTag = 3;
-}  // namespace
+} // namespace
 
-HelpLayer* HelpLayer::createHelpLayer(GameType type, int level)
-{
+HelpLayer* HelpLayer::createHelpLayer(GameType type, int level) {
     return make(kModeBeforeLevel, type, level);
 }
 
-HelpLayer* HelpLayer::createHelpLayer()
-{
+HelpLayer* HelpLayer::createHelpLayer() {
     return make(kModeGeneral, World1, 0);
 }
 
-HelpLayer* HelpLayer::make(int mode, GameType type, int level)
-{
+HelpLayer* HelpLayer::make(int mode, GameType type, int level) {
     auto* layer = new HelpLayer(mode, type, level);
     if (layer->init()) {
         layer->autorelease();
@@ -49,8 +44,7 @@ HelpLayer::HelpLayer(int mode, GameType type, int level) : mMode(mode), mGameTyp
 
 HelpLayer::~HelpLayer() = default;
 
-bool HelpLayer::init()
-{
+bool HelpLayer::init() {
     if (!engine::Layer::init()) {
         return false;
     }
@@ -90,12 +84,11 @@ bool HelpLayer::init()
         CrossUtil::hideBanner();
     }
 
-    engine::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    setMenuInputEnabled(true);
     return true;
 }
 
-void HelpLayer::onExit()
-{
+void HelpLayer::onExit() {
     CrossUtil::releaseHelpRes();
     if (mMode == kModeBeforeLevel) {
         CrossUtil::releaseOutGamesRes();
@@ -103,8 +96,7 @@ void HelpLayer::onExit()
     engine::Layer::onExit();
 }
 
-void HelpLayer::addBackButton()
-{
+void HelpLayer::addBackButton() {
     KxButton* back = KxButton::createKxButton(OUTGAMES.test_back);
     if (back == nullptr) {
         return;
@@ -115,8 +107,7 @@ void HelpLayer::addBackButton()
     addChild(back);
 }
 
-void HelpLayer::addPlayButton()
-{
+void HelpLayer::addPlayButton() {
     KxButton* play = KxButton::createKxButton(GetTexture2D("play.png"));
     if (play == nullptr) {
         return;
@@ -126,9 +117,8 @@ void HelpLayer::addPlayButton()
     addChild(play);
 }
 
-void HelpLayer::backToSettings()
-{
-    KxConfig::getConfig()->playSound(kSoundClick, false);
+void HelpLayer::backToSettings() {
+    playMenuClick();
     auto* menu = dynamic_cast<MainMenu*>(getParent());
     if (menu != nullptr) {
         menu->setCurLayer(2);
@@ -142,7 +132,6 @@ void HelpLayer::backToSettings()
     removeFromParent();
 }
 
-void HelpLayer::startLevel()
-{
+void HelpLayer::startLevel() {
     engine::Director::getInstance()->replaceScene(Game::createGame(mGameType, mLevel));
 }

@@ -1,4 +1,5 @@
-// The help pages: a title over the scrolling DescNode, in general mode (back button) or before level 1 (play button).
+// The help pages: a title over the scrolling DescNode, in general mode (back button) or before level 1 (play
+// button).
 #pragma once
 
 #include "app/GameType.h"

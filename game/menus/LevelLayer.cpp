@@ -1,13 +1,12 @@
 // Level list: database rows, row cells, touch launch and the slide animations.
 #include "menus/LevelLayer.h"
 
-#include "app/Constants.h"
 #include "app/SceneFlow.h"
 #include "menus/MainMenu.h"
+#include "menus/MenuCommon.h"
 #include "menus/RowSlide.h"
 #include "resources/Res.h"
 #include "storage/DBUtil.h"
-#include "storage/KxConfig.h"
 #include "toolkit/KxButton.h"
 #include "toolkit/KxTableView.h"
 
@@ -17,13 +16,10 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/EventDispatcher.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TableView.h"
 #include "engine/scene/TableViewCell.h"
-
-#include <cstdio>
 
 namespace {
 enum Tag {
@@ -39,26 +35,12 @@ constexpr float kSlideTime = 0.6f;
 constexpr float kHeaderShift = 200.0f;
 constexpr int kOpeningRowFromTop = 4;
 
-void setInputEnabled(bool enabled)
-{
-    engine::Director::getInstance()->getEventDispatcher()->setEnabled(enabled);
-}
-
-engine::CharMapLabel* numberLabel(const std::string& text)
-{
+engine::CharMapLabel* numberLabel(const std::string& text) {
     return engine::CharMapLabel::create(text, LBL.number, 32, 40, '+');
 }
+} // namespace
 
-std::string format(const char* pattern, int value)
-{
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-}  // namespace
-
-LevelLayer* LevelLayer::createLevelLayer(GameType type)
-{
+LevelLayer* LevelLayer::createLevelLayer(GameType type) {
     auto* layer = new LevelLayer(type);
     if (layer->init()) {
         layer->autorelease();
@@ -69,16 +51,12 @@ LevelLayer* LevelLayer::createLevelLayer(GameType type)
 }
 
 LevelLayer::LevelLayer(GameType type)
-    : mGameType(type),
-      mStarFrames{OUTGAMES.level_progress_star_0, OUTGAMES.level_progress_star_1, OUTGAMES.level_progress_star_2,
-                  OUTGAMES.level_progress_star_3}
-{
-}
+    : mGameType(type), mStarFrames{OUTGAMES.level_progress_star_0, OUTGAMES.level_progress_star_1,
+                                   OUTGAMES.level_progress_star_2, OUTGAMES.level_progress_star_3} {}
 
 LevelLayer::~LevelLayer() = default;
 
-bool LevelLayer::init()
-{
+bool LevelLayer::init() {
     if (!engine::Layer::init()) {
         return false;
     }
@@ -113,16 +91,16 @@ bool LevelLayer::init()
     return true;
 }
 
-void LevelLayer::readLevels()
-{
-    const std::string sql = format(DBUtil::kSelectWorldLevels, mGameType);
+void LevelLayer::readLevels() {
+    const std::string sql = formatInt(DBUtil::kSelectWorldLevels, mGameType);
     DBUtil::openSqlite();
     DBUtil::getData(sql, &mLevelItems, &LevelLayer::getLevelItems);
     DBUtil::closeDB();
 
     if (mLevelItems.empty()) {
         // The packaged database always holds level 1; without it the world still opens at level 1.
-        engine::log("no level row for game type %d: level 1 opens without a score", static_cast<int>(mGameType));
+        engine::log("no level row for game type %d: level 1 opens without a score",
+                    static_cast<int>(mGameType));
         LevelItem first;
         first.level = 1;
         mLevelItems.push_back(first);
@@ -132,8 +110,7 @@ void LevelLayer::readLevels()
     engine::log("mLevelItems.size : %d", static_cast<int>(mLevelItems.size()));
 }
 
-int LevelLayer::getLevelItems(void* data, int columnCount, char** columnTexts, char**)
-{
+int LevelLayer::getLevelItems(void* data, int columnCount, char** columnTexts, char**) {
     auto* items = static_cast<std::vector<LevelItem>*>(data);
     LevelItem item;
     int* fields[] = {&item.id, &item.level, &item.bestscore, &item.star};
@@ -144,13 +121,26 @@ int LevelLayer::getLevelItems(void* data, int columnCount, char** columnTexts, c
     return 0;
 }
 
-KxTableView* LevelLayer::getTable() const
-{
+LevelItem LevelLayer::itemForLevel(int level) const {
+    // Rows come without gaps, so level n is element n - 1; a damaged table may have gaps, and a
+    // level without its row shows no score and no stars.
+    const auto idx = static_cast<std::size_t>(level - 1);
+    if (idx < mLevelItems.size() && mLevelItems[idx].level == level) {
+        return mLevelItems[idx];
+    }
+    for (const LevelItem& item : mLevelItems) {
+        if (item.level == level) {
+            return item;
+        }
+    }
+    return LevelItem{};
+}
+
+KxTableView* LevelLayer::getTable() const {
     return dynamic_cast<KxTableView*>(getChildByTag(kTableTag));
 }
 
-engine::TableViewCell* LevelLayer::tableCellAtIndex(engine::TableView* table, ssize_t idx)
-{
+engine::TableViewCell* LevelLayer::tableCellAtIndex(engine::TableView* table, ssize_t idx) {
     engine::TableViewCell* cell = table->dequeueCell();
     if (cell == nullptr) {
         cell = engine::TableViewCell::create();
@@ -160,8 +150,7 @@ engine::TableViewCell* LevelLayer::tableCellAtIndex(engine::TableView* table, ss
     return cell;
 }
 
-void LevelLayer::buildCell(engine::TableViewCell* cell)
-{
+void LevelLayer::buildCell(engine::TableViewCell* cell) {
     engine::Sprite* plate = engine::Sprite::createWithSpriteFrameName(OUTGAMES.level_item_enable_bg);
     if (plate == nullptr) {
         plate = engine::Sprite::create();
@@ -190,8 +179,7 @@ void LevelLayer::buildCell(engine::TableViewCell* cell)
     }
 }
 
-void LevelLayer::refreshCell(engine::TableViewCell* cell, int idx)
-{
+void LevelLayer::refreshCell(engine::TableViewCell* cell, int idx) {
     auto* plate = dynamic_cast<engine::Sprite*>(cell->getChildByTag(kPlateTag));
     if (plate == nullptr) {
         return;
@@ -206,18 +194,16 @@ void LevelLayer::refreshCell(engine::TableViewCell* cell, int idx)
 
     const bool unlocked = idx < mUnlockMaxLevel;
     if (unlocked) {
-        // A gap in the rows leaves a level without its row: it shows no score and no stars.
-        const LevelItem item =
-            idx < static_cast<int>(mLevelItems.size()) ? mLevelItems[static_cast<std::size_t>(idx)] : LevelItem{};
+        const LevelItem item = itemForLevel(level);
         const int star = item.star >= 0 && item.star <= 3 ? item.star : 0;
         plate->setSpriteFrame(OUTGAMES.level_item_enable_bg);
         if (number != nullptr) {
             number->setVisible(true);
-            number->setString(format("%d", level));
+            number->setString(formatInt("%d", level));
         }
         if (best != nullptr) {
             best->setVisible(true);
-            best->setString(format("%d", item.bestscore));
+            best->setString(formatInt("%d", item.bestscore));
         }
         if (stars != nullptr) {
             stars->setVisible(true);
@@ -239,14 +225,13 @@ void LevelLayer::refreshCell(engine::TableViewCell* cell, int idx)
     }
 }
 
-void LevelLayer::tableCellTouched(engine::TableView* table, engine::TableViewCell* cell)
-{
+void LevelLayer::tableCellTouched(engine::TableView* table, engine::TableViewCell* cell) {
     const int idx = static_cast<int>(cell->getIdx());
     engine::log("cell->idx : %d", idx);
     if (idx >= mUnlockMaxLevel) {
         return;
     }
-    KxConfig::getConfig()->playSound(kSoundClick, false);
+    playMenuClick();
     const int level = idx + 1;
     table->setTouchEnabled(false);
     engine::Node* plate = cell->getChildByTag(kPlateTag);
@@ -254,34 +239,30 @@ void LevelLayer::tableCellTouched(engine::TableView* table, engine::TableViewCel
         launch(table, level);
         return;
     }
-    plate->runAction(engine::Sequence::create(engine::ScaleTo::create(0.08f, 1.05f),
-                                              engine::ScaleTo::create(0.08f, 1.0f),
-                                              engine::CallFunc::create([this, table, level] { launch(table, level); })));
+    plate->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(0.08f, 1.05f), engine::ScaleTo::create(0.08f, 1.0f),
+                                 engine::CallFunc::create([this, table, level] { launch(table, level); })));
 }
 
-void LevelLayer::launch(engine::TableView* table, int level)
-{
+void LevelLayer::launch(engine::TableView* table, int level) {
     engine::log("level : %d", level);
     engine::Director::getInstance()->replaceScene(SceneFlow::createGameLoadingScene(mGameType, level));
     table->setTouchEnabled(true);
 }
 
-void LevelLayer::playEnterAnimation()
-{
-    setInputEnabled(false);
-    slideRowsIn(heldPlates(tableView(), kPlateTag), [] { setInputEnabled(true); });
+void LevelLayer::playEnterAnimation() {
+    setMenuInputEnabled(false);
+    slideRowsIn(heldPlates(tableView(), kPlateTag), [] { setMenuInputEnabled(true); });
     shiftHeader(-kHeaderShift);
 }
 
-void LevelLayer::playExitAnimation(std::function<void()> callback)
-{
-    setInputEnabled(false);
+void LevelLayer::playExitAnimation(std::function<void()> callback) {
+    setMenuInputEnabled(false);
     slideRowsOut(heldPlates(tableView(), kPlateTag), std::move(callback));
     shiftHeader(kHeaderShift);
 }
 
-void LevelLayer::shiftHeader(float dy)
-{
+void LevelLayer::shiftHeader(float dy) {
     for (int tag : {kBackTag, kTitleTag}) {
         if (engine::Node* node = getChildByTag(tag)) {
             node->runAction(engine::MoveBy::create(kSlideTime, {0.0f, dy}));
@@ -289,15 +270,13 @@ void LevelLayer::shiftHeader(float dy)
     }
 }
 
-engine::TableView* LevelLayer::tableView() const
-{
+engine::TableView* LevelLayer::tableView() const {
     KxTableView* table = getTable();
     return table != nullptr ? table->getTableView() : nullptr;
 }
 
-void LevelLayer::backToMenu()
-{
-    KxConfig::getConfig()->playSound(kSoundClick, false);
+void LevelLayer::backToMenu() {
+    playMenuClick();
     playExitAnimation([this] {
         engine::Node* container = getParent();
         if (auto* menu = dynamic_cast<MainMenu*>(container != nullptr ? container->getParent() : nullptr)) {

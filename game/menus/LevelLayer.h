@@ -16,7 +16,7 @@ class KxTableView;
 namespace engine {
 class TableView;
 class TableViewCell;
-}
+} // namespace engine
 
 class LevelLayer : public engine::Layer {
 public:
@@ -45,6 +45,7 @@ private:
     explicit LevelLayer(GameType type);
 
     void readLevels();
+    LevelItem itemForLevel(int level) const;
     void buildCell(engine::TableViewCell* cell);
     void refreshCell(engine::TableViewCell* cell, int idx);
     void shiftHeader(float dy);

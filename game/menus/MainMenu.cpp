@@ -4,6 +4,7 @@
 #include "app/Constants.h"
 #include "menus/AchieveLayer.h"
 #include "menus/LevelLayer.h"
+#include "menus/MenuCommon.h"
 #include "menus/SettingLayer.h"
 #include "platform/CrossUtil.h"
 #include "resources/Res.h"
@@ -65,24 +66,12 @@ const engine::Vec2 kBubPositions[] = {
     {589, 88},  {607, 12},  {43, 13},   {103, 5},   {202, 10},  {312, 21},
 };
 
-void setInputEnabled(bool enabled)
-{
-    engine::Director::getInstance()->getEventDispatcher()->setEnabled(enabled);
-}
-
-void playClick()
-{
-    KxConfig::getConfig()->playSound(kSoundClick, false);
-}
-
-engine::ActionInterval* elastic(engine::ActionInterval* inner, float period)
-{
+engine::ActionInterval* elastic(engine::ActionInterval* inner, float period) {
     return engine::EaseElasticOut::create(inner, period);
 }
-}  // namespace
+} // namespace
 
-MainMenu* MainMenu::create()
-{
+MainMenu* MainMenu::create() {
     auto* menu = new MainMenu();
     if (menu->init()) {
         menu->autorelease();
@@ -92,8 +81,7 @@ MainMenu* MainMenu::create()
     return nullptr;
 }
 
-MainMenu::~MainMenu()
-{
+MainMenu::~MainMenu() {
     // A menu that never entered a scene still holds its bubbles.
     freeAllBubbles();
     delete mBubPool;
@@ -104,8 +92,7 @@ MainMenu::~MainMenu()
     }
 }
 
-bool MainMenu::init()
-{
+bool MainMenu::init() {
     if (!engine::Layer::init()) {
         return false;
     }
@@ -124,7 +111,7 @@ bool MainMenu::init()
     addWaves(background);
     schedule([this](float dt) { checkAnim(dt); }, 0.0f, "checkAnim");
 
-    setInputEnabled(false);
+    setMenuInputEnabled(false);
     playEnterAnimation();
 
     if (config->getMusic() && !config->isMusicPlaying()) {
@@ -140,8 +127,7 @@ bool MainMenu::init()
     return true;
 }
 
-engine::Sprite* MainMenu::buildBackground()
-{
+engine::Sprite* MainMenu::buildBackground() {
     engine::Texture* texture = GetTexture2D("loading.png");
     engine::Sprite* background =
         texture != nullptr ? engine::Sprite::createWithTexture(texture) : engine::Sprite::create();
@@ -170,8 +156,7 @@ engine::Sprite* MainMenu::buildBackground()
     return background;
 }
 
-void MainMenu::buildMenuPage()
-{
+void MainMenu::buildMenuPage() {
     auto place = [this](engine::Node* node, int tag, float x, float y) {
         if (node != nullptr) {
             node->setPosition(x, y);
@@ -195,14 +180,14 @@ void MainMenu::buildMenuPage()
             OUTGAMES.sound_enable, OUTGAMES.sound_enable, OUTGAMES.sound_disable, OUTGAMES.sound_disable,
             !KxConfig::getConfig()->getSound())) {
         sound->_callback = [](KxChangeableButton*) {
-            playClick();
+            playMenuClick();
             KxConfig::getConfig()->switchSound();
         };
         place(sound, kSoundTag, -107.0f, 609.0f);
     }
     if (KxButton* settings = KxButton::createKxButton(OUTGAMES.setings, OUTGAMES.setings_clicked)) {
         settings->_callback = [this](KxButton*) {
-            playClick();
+            playMenuClick();
             playExitAnimation([this] { gotoSettingLayer(); });
         };
         place(settings, kSettingsTag, 344.0f, -11.0f);
@@ -230,31 +215,27 @@ void MainMenu::buildMenuPage()
     }
 }
 
-void MainMenu::addWaves(engine::Sprite* background)
-{
+void MainMenu::addWaves(engine::Sprite* background) {
     engine::GridNode* waves = engine::GridNode::create();
     addChild(waves, 0, kWaveTag);
     waves->runAction(engine::RepeatForever::create(engine::Waves::create(5.0f, {30.0f, 15.0f}, 2, 10.0f)));
     waves->setTarget(background);
 }
 
-void MainMenu::addKeyListener()
-{
+void MainMenu::addKeyListener() {
     engine::EventListenerKeyboard* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode code, engine::Event* event) { onKeyReleased(code, event); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
-void MainMenu::onExit()
-{
+void MainMenu::onExit() {
     freeAllBubbles();
     delete mBubPool;
     mBubPool = nullptr;
     engine::Layer::onExit();
 }
 
-void MainMenu::playEnterAnimation()
-{
+void MainMenu::playEnterAnimation() {
     mCurLayer = MenuPage;
     if (engine::Node* world1 = mMenuLayer->getChildByTag(kWorld1ButtonTag)) {
         world1->runAction(engine::EaseElasticOut::create(engine::ScaleTo::create(1.5f, 1.0f)));
@@ -266,19 +247,18 @@ void MainMenu::playEnterAnimation()
         world2->runAction(elastic(engine::MoveBy::create(kEnterTime, {-220.0f, 0.0f}), kElasticPeriod));
     }
     if (engine::Node* settings = mMenuLayer->getChildByTag(kSettingsTag)) {
-        settings->runAction(
-            engine::Sequence::create(elastic(engine::MoveBy::create(kEnterTime, {0.0f, 480.0f}), kElasticPeriod),
-                                     engine::CallFunc::create([] { setInputEnabled(true); })));
+        settings->runAction(engine::Sequence::create(
+            elastic(engine::MoveBy::create(kEnterTime, {0.0f, 480.0f}), kElasticPeriod),
+            engine::CallFunc::create([] { setMenuInputEnabled(true); })));
     } else {
-        setInputEnabled(true);
+        setMenuInputEnabled(true);
     }
     if (engine::Node* title = mMenuLayer->getChildByTag(kTitleTag)) {
         title->runAction(elastic(engine::MoveBy::create(kEnterTime, {0.0f, -400.0f}), kElasticPeriod));
     }
 }
 
-void MainMenu::playExitAnimation(std::function<void()> callback)
-{
+void MainMenu::playExitAnimation(std::function<void()> callback) {
     if (engine::Node* world1 = mMenuLayer->getChildByTag(kWorld1ButtonTag)) {
         world1->runAction(engine::ScaleTo::create(0.3f, 0.01f));
     }
@@ -306,13 +286,12 @@ void MainMenu::playExitAnimation(std::function<void()> callback)
                                                  })));
 }
 
-void MainMenu::openLevelList(GameType type, const char* viewName)
-{
-    setInputEnabled(false);
+void MainMenu::openLevelList(GameType type, const char* viewName) {
+    setMenuInputEnabled(false);
     const std::string view = viewName;
     playExitAnimation([this, type, view] {
         CrossUtil::trackAnalyticsView(view);
-        playClick();
+        playMenuClick();
         LevelLayer* list = LevelLayer::createLevelLayer(type);
         if (list == nullptr) {
             playEnterAnimation();
@@ -325,8 +304,7 @@ void MainMenu::openLevelList(GameType type, const char* viewName)
     });
 }
 
-void MainMenu::gotoSettingLayer()
-{
+void MainMenu::gotoSettingLayer() {
     SettingLayer* settings = SettingLayer::createSettingLayer();
     if (settings == nullptr) {
         playEnterAnimation();
@@ -338,18 +316,15 @@ void MainMenu::gotoSettingLayer()
     mCurLayer = SettingPage;
 }
 
-SettingLayer* MainMenu::getSettingLayer() const
-{
+SettingLayer* MainMenu::getSettingLayer() const {
     return dynamic_cast<SettingLayer*>(mSettingContainer->getChildByTag(kSettingLayerTag));
 }
 
-engine::Node* MainMenu::getBackground() const
-{
+engine::Node* MainMenu::getBackground() const {
     return getChildByTag(kBackgroundTag);
 }
 
-void MainMenu::genBub(float)
-{
+void MainMenu::genBub(float) {
     if (mBubSprites.size() >= kMaxSpawnAlive || mBubPool == nullptr) {
         return;
     }
@@ -376,10 +351,10 @@ void MainMenu::genBub(float)
     }
 }
 
-void MainMenu::update(float dt)
-{
-    const auto risen = std::stable_partition(mBubSprites.begin(), mBubSprites.end(),
-                                             [](engine::Sprite* bubble) { return bubble->getPositionY() < kBubTopY; });
+void MainMenu::update(float dt) {
+    const auto risen =
+        std::stable_partition(mBubSprites.begin(), mBubSprites.end(),
+                              [](engine::Sprite* bubble) { return bubble->getPositionY() < kBubTopY; });
     std::vector<engine::Sprite*> gone(risen, mBubSprites.end());
     mBubSprites.erase(risen, mBubSprites.end());
     for (engine::Sprite* bubble : gone) {
@@ -398,21 +373,18 @@ void MainMenu::update(float dt)
     }
 }
 
-void MainMenu::checkAnim(float)
-{
+void MainMenu::checkAnim(float) {
     auto* waves = dynamic_cast<engine::GridNode*>(getChildByTag(kWaveTag));
     if (waves != nullptr && waves->getNumberOfRunningActions() == 0 && waves->getGrid() != nullptr) {
         waves->setGrid(nullptr);
     }
 }
 
-std::size_t MainMenu::getBubPoolBlockCount() const
-{
+std::size_t MainMenu::getBubPoolBlockCount() const {
     return mBubPool != nullptr ? mBubPool->getBlockCount() : 0;
 }
 
-void MainMenu::freeBubble(engine::Sprite* bubble)
-{
+void MainMenu::freeBubble(engine::Sprite* bubble) {
     // The pool's reference keeps the count above zero through the removal; the block is ours.
     bubble->removeFromParent();
     auto* pooled = static_cast<PooledSprite*>(bubble);
@@ -420,8 +392,7 @@ void MainMenu::freeBubble(engine::Sprite* bubble)
     mBubPool->giveBack(pooled);
 }
 
-void MainMenu::freeAllBubbles()
-{
+void MainMenu::freeAllBubbles() {
     if (mBubPool == nullptr) {
         return;
     }
@@ -431,8 +402,7 @@ void MainMenu::freeAllBubbles()
     mBubSprites.clear();
 }
 
-void MainMenu::onKeyReleased(engine::KeyCode keyCode, engine::Event*)
-{
+void MainMenu::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
     engine::log("keyCode : %d", static_cast<int>(keyCode));
     if (keyCode != engine::KeyCode::Back) {
         return;
@@ -461,9 +431,8 @@ void MainMenu::onKeyReleased(engine::KeyCode keyCode, engine::Event*)
     }
 }
 
-void MainMenu::closeLevelList()
-{
-    playClick();
+void MainMenu::closeLevelList() {
+    playMenuClick();
     auto* list = dynamic_cast<LevelLayer*>(mLevelContainer->getChildByTag(kLevelListTag));
     if (list == nullptr) {
         return;
@@ -474,10 +443,9 @@ void MainMenu::closeLevelList()
     });
 }
 
-void MainMenu::closeSettings()
-{
+void MainMenu::closeSettings() {
     engine::log("cur layer: setting");
-    playClick();
+    playMenuClick();
     SettingLayer* settings = getSettingLayer();
     if (settings == nullptr) {
         return;
@@ -488,20 +456,18 @@ void MainMenu::closeSettings()
     });
 }
 
-void MainMenu::closeHelp()
-{
+void MainMenu::closeHelp() {
     mCurLayer = SettingPage;
-    playClick();
+    playMenuClick();
     if (SettingLayer* settings = getSettingLayer()) {
         settings->playEnterAnimation();
     }
     removeChildByTag(kHelpLayerTag);
 }
 
-void MainMenu::closeAchievements()
-{
+void MainMenu::closeAchievements() {
     engine::log("cur layer: achieve");
-    playClick();
+    playMenuClick();
     auto* achieve = dynamic_cast<AchieveLayer*>(getChildByTag(kAchieveLayerTag));
     if (achieve == nullptr) {
         return;

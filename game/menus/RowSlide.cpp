@@ -12,8 +12,7 @@ namespace {
 constexpr float kSlide = 720.0f;
 constexpr float kSlideTime = 0.6f;
 
-void slide(const std::vector<engine::Node*>& plates, bool entering, std::function<void()> done)
-{
+void slide(const std::vector<engine::Node*>& plates, bool entering, std::function<void()> done) {
     if (plates.empty()) {
         if (done) {
             done();
@@ -32,16 +31,15 @@ void slide(const std::vector<engine::Node*>& plates, bool entering, std::functio
             continue;
         }
         plate->runAction(engine::Sequence::create(move, engine::CallFunc::create([done] {
-            if (done) {
-                done();
-            }
-        })));
+                                                      if (done) {
+                                                          done();
+                                                      }
+                                                  })));
     }
 }
-}  // namespace
+} // namespace
 
-std::vector<engine::Node*> heldPlates(const engine::TableView* table, int plateTag)
-{
+std::vector<engine::Node*> heldPlates(const engine::TableView* table, int plateTag) {
     std::vector<engine::Node*> plates;
     if (table == nullptr) {
         return plates;
@@ -54,12 +52,10 @@ std::vector<engine::Node*> heldPlates(const engine::TableView* table, int plateT
     return plates;
 }
 
-void slideRowsIn(const std::vector<engine::Node*>& plates, std::function<void()> done)
-{
+void slideRowsIn(const std::vector<engine::Node*>& plates, std::function<void()> done) {
     slide(plates, true, std::move(done));
 }
 
-void slideRowsOut(const std::vector<engine::Node*>& plates, std::function<void()> done)
-{
+void slideRowsOut(const std::vector<engine::Node*>& plates, std::function<void()> done) {
     slide(plates, false, std::move(done));
 }

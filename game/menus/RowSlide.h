@@ -7,7 +7,7 @@
 namespace engine {
 class Node;
 class TableView;
-}
+} // namespace engine
 
 // The plates (tag plateTag) of the rows the table holds, in row order.
 std::vector<engine::Node*> heldPlates(const engine::TableView* table, int plateTag);

@@ -1,10 +1,10 @@
 // Settings page: controls, their actions, pop-in and shrink-away.
 #include "menus/SettingLayer.h"
 
-#include "app/Constants.h"
 #include "menus/AchieveLayer.h"
 #include "menus/HelpLayer.h"
 #include "menus/MainMenu.h"
+#include "menus/MenuCommon.h"
 #include "platform/CrossUtil.h"
 #include "resources/Res.h"
 #include "storage/KxConfig.h"
@@ -18,8 +18,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Show.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
-#include "engine/director/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -35,9 +33,9 @@ enum Tag {
     kShopTag = 9,
     kTitleTag = 10,
 };
-constexpr int kPopInOrder[] = {kHelpTag, kBackTag, kMusicTag, kRankTag, kSoundTag,
+constexpr int kPopInOrder[] = {kHelpTag,  kBackTag, kMusicTag,  kRankTag,   kSoundTag,
                                kShareTag, kShopTag, kRatingTag, kAchieveTag};
-constexpr int kShrinkTags[] = {kShopTag, kBackTag, kMusicTag, kSoundTag, kShareTag,
+constexpr int kShrinkTags[] = {kShopTag, kBackTag, kMusicTag,   kSoundTag, kShareTag,
                                kRankTag, kHelpTag, kAchieveTag, kTitleTag};
 constexpr float kPopInStagger = 0.06f;
 constexpr float kGrowTime = 1.2f;
@@ -47,20 +45,9 @@ constexpr int kAchieveLayerTag = 100;
 constexpr int kAchieveLayerZ = 10;
 constexpr int kHelpLayerTag = 101;
 constexpr int kHelpLayerZ = 11;
+} // namespace
 
-void setInputEnabled(bool enabled)
-{
-    engine::Director::getInstance()->getEventDispatcher()->setEnabled(enabled);
-}
-
-void playClick()
-{
-    KxConfig::getConfig()->playSound(kSoundClick, false);
-}
-}  // namespace
-
-SettingLayer* SettingLayer::createSettingLayer()
-{
+SettingLayer* SettingLayer::createSettingLayer() {
     auto* layer = new SettingLayer();
     if (layer->init()) {
         layer->autorelease();
@@ -70,15 +57,13 @@ SettingLayer* SettingLayer::createSettingLayer()
     return nullptr;
 }
 
-SettingLayer::~SettingLayer()
-{
+SettingLayer::~SettingLayer() {
     for (engine::Node* node : mNodes) {
         node->release();
     }
 }
 
-bool SettingLayer::init()
-{
+bool SettingLayer::init() {
     if (!engine::Layer::init()) {
         return false;
     }
@@ -89,13 +74,12 @@ bool SettingLayer::init()
             mNodes.push_back(node);
         }
     }
-    setInputEnabled(false);
+    setMenuInputEnabled(false);
     playEnterAnimation();
     return true;
 }
 
-void SettingLayer::createControls()
-{
+void SettingLayer::createControls() {
     if (engine::Sprite* title = engine::Sprite::createWithSpriteFrameName(OUTGAMES.bubble_title)) {
         title->setPosition(360.0f, 1032.0f);
         addChild(title, 0, kTitleTag);
@@ -142,20 +126,20 @@ void SettingLayer::createControls()
     }
     if (shop != nullptr) {
         shop->_callback = [](KxButton*) {
-            playClick();
+            playMenuClick();
             engine::log("btn shop clicked");
             CrossUtil::showAndroidAppList();
         };
     }
     if (music != nullptr) {
         music->_callback = [](KxChangeableButton*) {
-            playClick();
+            playMenuClick();
             KxConfig::getConfig()->switchMusic();
         };
     }
     if (sound != nullptr) {
         sound->_callback = [](KxChangeableButton*) {
-            playClick();
+            playMenuClick();
             KxConfig::getConfig()->switchSound();
         };
     }
@@ -174,8 +158,7 @@ void SettingLayer::createControls()
     keep(back, kBackTag, 124.0f, 784.0f);
 }
 
-engine::Node* SettingLayer::keep(engine::Node* control, int tag, float x, float y)
-{
+engine::Node* SettingLayer::keep(engine::Node* control, int tag, float x, float y) {
     if (control == nullptr) {
         return nullptr;
     }
@@ -184,9 +167,8 @@ engine::Node* SettingLayer::keep(engine::Node* control, int tag, float x, float 
     return control;
 }
 
-void SettingLayer::playEnterAnimation()
-{
-    setInputEnabled(false);
+void SettingLayer::playEnterAnimation() {
+    setMenuInputEnabled(false);
     if (engine::Node* title = getChildByTag(kTitleTag)) {
         title->setScale(kShrunk);
         title->runAction(engine::EaseElasticOut::create(engine::ScaleTo::create(kGrowTime, 1.0f)));
@@ -199,17 +181,17 @@ void SettingLayer::playEnterAnimation()
         auto* delay = engine::DelayTime::create(static_cast<float>(i) * kPopInStagger);
         auto* grow = engine::EaseElasticOut::create(engine::ScaleTo::create(kGrowTime, 1.0f));
         if (i + 1 == mNodes.size()) {
-            node->runAction(engine::Sequence::create(delay, engine::Show::create(), grow,
-                                                     engine::CallFunc::create([] { setInputEnabled(true); })));
+            node->runAction(
+                engine::Sequence::create(delay, engine::Show::create(), grow,
+                                         engine::CallFunc::create([] { setMenuInputEnabled(true); })));
         } else {
             node->runAction(engine::Sequence::create(delay, engine::Show::create(), grow));
         }
     }
 }
 
-void SettingLayer::playExitAnimation(std::function<void()> callback)
-{
-    setInputEnabled(false);
+void SettingLayer::playExitAnimation(std::function<void()> callback) {
+    setMenuInputEnabled(false);
     for (int tag : kShrinkTags) {
         if (engine::Node* node = getChildByTag(tag)) {
             node->runAction(engine::ScaleTo::create(kShrinkTime, kShrunk));
@@ -230,16 +212,14 @@ void SettingLayer::playExitAnimation(std::function<void()> callback)
                                                })));
 }
 
-MainMenu* SettingLayer::getMainMenu() const
-{
+MainMenu* SettingLayer::getMainMenu() const {
     engine::Node* container = getParent();
     engine::Node* background = container != nullptr ? container->getParent() : nullptr;
     return background != nullptr ? dynamic_cast<MainMenu*>(background->getParent()) : nullptr;
 }
 
-void SettingLayer::openAchievements()
-{
-    playClick();
+void SettingLayer::openAchievements() {
+    playMenuClick();
     playExitAnimation([this] {
         MainMenu* menu = getMainMenu();
         AchieveLayer* achieve = AchieveLayer::create();
@@ -252,9 +232,8 @@ void SettingLayer::openAchievements()
     });
 }
 
-void SettingLayer::openHelp()
-{
-    playClick();
+void SettingLayer::openHelp() {
+    playMenuClick();
     playExitAnimation([this] {
         MainMenu* menu = getMainMenu();
         HelpLayer* help = HelpLayer::createHelpLayer();
@@ -267,9 +246,8 @@ void SettingLayer::openHelp()
     });
 }
 
-void SettingLayer::backToMenu()
-{
-    playClick();
+void SettingLayer::backToMenu() {
+    playMenuClick();
     playExitAnimation([this] {
         if (MainMenu* menu = getMainMenu()) {
             menu->playEnterAnimation();

@@ -1,4 +1,5 @@
-// The settings page of the main menu: switches, services, achievements, help and back; pops in and shrinks away.
+// The settings page of the main menu: switches, services, achievements, help and back; pops in and shrinks
+// away.
 #pragma once
 
 #include "engine/scene/Layer.h"

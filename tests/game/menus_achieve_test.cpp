@@ -18,24 +18,20 @@
 #include <gtest/gtest.h>
 
 namespace {
-bool inputOn()
-{
+bool inputOn() {
     return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
 }
 
 // Reward buttons are wide enough to be hit where the plate puts them.
 const std::map<std::string, engine::Size> kSizes = {
-    {"achieve_lock_bg.png", {660.0f, 110.0f}},
-    {"achieve_unlock_bg.png", {660.0f, 110.0f}},
-    {"achieve_btn.png", {150.0f, 57.0f}},
-    {"achieve_btn_unable.png", {150.0f, 57.0f}},
+    {"achieve_lock_bg.png", {660.0f, 110.0f}}, {"achieve_unlock_bg.png", {660.0f, 110.0f}},
+    {"achieve_btn.png", {150.0f, 57.0f}},      {"achieve_btn_unable.png", {150.0f, 57.0f}},
     {"achieve_ok.png", {150.0f, 57.0f}},
 };
 
 class AchieveTest : public ::testing::Test {
 protected:
-    AchieveLayer* open()
-    {
+    AchieveLayer* open() {
         engine::Scene* scene = engine::Scene::create();
         layer = AchieveLayer::create();
         scene->addChild(layer);
@@ -45,18 +41,15 @@ protected:
         return layer;
     }
     engine::TableView* table() const { return layer->getTable()->getTableView(); }
-    engine::Node* plate(int row) const
-    {
+    engine::Node* plate(int row) const {
         engine::TableViewCell* cell = table()->cellAtIndex(row);
         return cell != nullptr ? cell->getChildByTag(0) : nullptr;
     }
-    KxButton* button(int row) const
-    {
+    KxButton* button(int row) const {
         engine::Node* p = plate(row);
         return p != nullptr ? dynamic_cast<KxButton*>(p->getChildByTag(2)) : nullptr;
     }
-    std::string amount(int row) const
-    {
+    std::string amount(int row) const {
         auto* label = dynamic_cast<engine::CharMapLabel*>(button(row)->getChildByTag(6));
         return label != nullptr ? label->getString() : std::string("?");
     }
@@ -67,8 +60,7 @@ protected:
     AchieveLayer* layer = nullptr;
 };
 
-TEST_F(AchieveTest, AnEarnedRewardPaysOnceAndStaysTaken)
-{
+TEST_F(AchieveTest, AnEarnedRewardPaysOnceAndStaysTaken) {
     world.setAchieveState(0, 1);
     open();
     ASSERT_NE(button(0), nullptr);
@@ -105,8 +97,7 @@ TEST_F(AchieveTest, AnEarnedRewardPaysOnceAndStaysTaken)
     EXPECT_EQ(KxConfig::getConfig()->getCoins(), coins + 200);
 }
 
-TEST_F(AchieveTest, AReopenedListShowsTheTakenReward)
-{
+TEST_F(AchieveTest, AReopenedListShowsTheTakenReward) {
     world.setAchieveState(3, 2);
     open();
     ASSERT_NE(button(3), nullptr);
@@ -119,8 +110,7 @@ TEST_F(AchieveTest, AReopenedListShowsTheTakenReward)
     EXPECT_EQ(KxConfig::getConfig()->getCoins(), coins);
 }
 
-TEST_F(AchieveTest, TheLastAchievementPays4000)
-{
+TEST_F(AchieveTest, TheLastAchievementPays4000) {
     world.setAchieveState(14, 1);
     open();
     scrollTo(6);
@@ -133,8 +123,7 @@ TEST_F(AchieveTest, TheLastAchievementPays4000)
     EXPECT_EQ(world.achieveState(14), 2);
 }
 
-TEST_F(AchieveTest, ANotYetEarnedRewardShowsItsAmountAndIgnoresTouches)
-{
+TEST_F(AchieveTest, ANotYetEarnedRewardShowsItsAmountAndIgnoresTouches) {
     open();
     ASSERT_NE(button(1), nullptr);
     EXPECT_TRUE(showsFrame(plate(1), OUTGAMES.achieve_lock_bg));
@@ -144,14 +133,13 @@ TEST_F(AchieveTest, ANotYetEarnedRewardShowsItsAmountAndIgnoresTouches)
     const int coins = KxConfig::getConfig()->getCoins();
     world.clearSounds();
     world.harness.touchDown(buttonCentre(1));
-    EXPECT_EQ(button(1)->getColor(), engine::Color3B::WHITE);  // no pressed look
+    EXPECT_EQ(button(1)->getColor(), engine::Color3B::WHITE); // no pressed look
     world.harness.touchUp(buttonCentre(1));
     EXPECT_EQ(KxConfig::getConfig()->getCoins(), coins);
     EXPECT_EQ(world.clicksPlayed(), 0);
 }
 
-TEST_F(AchieveTest, TheAmountShownIsTheAmountPaidWhateverTheRowOrder)
-{
+TEST_F(AchieveTest, TheAmountShownIsTheAmountPaidWhateverTheRowOrder) {
     // Achievement 14 shown first.
     world.execute("update achieve set id = 0 where idx = 14");
     world.setAchieveState(14, 1);
@@ -164,8 +152,7 @@ TEST_F(AchieveTest, TheAmountShownIsTheAmountPaidWhateverTheRowOrder)
     EXPECT_EQ(KxConfig::getConfig()->getCoins(), coins + 4000);
 }
 
-TEST_F(AchieveTest, TextsFollowTheLanguage)
-{
+TEST_F(AchieveTest, TextsFollowTheLanguage) {
     struct Case {
         int language;
         const char* first;
@@ -190,4 +177,4 @@ TEST_F(AchieveTest, TextsFollowTheLanguage)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getString(), "The first time get 3 stars.");
 }
-}  // namespace
+} // namespace

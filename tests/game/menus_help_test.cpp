@@ -19,14 +19,13 @@ namespace {
 // A few frames with their own sizes; the rest are 96 x 64.
 const std::map<std::string, engine::Size> kSizes = {
     {"key.png", {300.0f, 80.0f}},
-    {"ball_key.png", {252.0f, 189.0f}},  // 4 x 3 cells of 63
+    {"ball_key.png", {252.0f, 189.0f}}, // 4 x 3 cells of 63
     {"key_desc.png", {600.0f, 150.0f}},
 };
 
 class HelpTest : public ::testing::Test {
 protected:
-    HelpLayer* open()
-    {
+    HelpLayer* open() {
         engine::Scene* scene = engine::Scene::create();
         HelpLayer* help = HelpLayer::createHelpLayer();
         scene->addChild(help);
@@ -38,8 +37,7 @@ protected:
     MenusWorld world{kSizes};
 };
 
-std::vector<engine::Node*> childrenShowing(engine::Node* parent, const std::string& frame)
-{
+std::vector<engine::Node*> childrenShowing(engine::Node* parent, const std::string& frame) {
     std::vector<engine::Node*> found;
     for (engine::Node* child : parent->getChildren()) {
         if (showsFrame(child, frame)) {
@@ -49,8 +47,7 @@ std::vector<engine::Node*> childrenShowing(engine::Node* parent, const std::stri
     return found;
 }
 
-TEST_F(HelpTest, SectionsStackDownwardWithTheirGaps)
-{
+TEST_F(HelpTest, SectionsStackDownwardWithTheirGaps) {
     HelpLayer* help = open();
     DescNode* desc = findNode<DescNode>(help);
     ASSERT_NE(desc, nullptr);
@@ -69,8 +66,7 @@ TEST_F(HelpTest, SectionsStackDownwardWithTheirGaps)
     EXPECT_FLOAT_EQ(descPlate[0]->getPositionX(), 360.0f);
 }
 
-TEST_F(HelpTest, ContentHeightIsTheListedHeightsPlusTheirSpacing)
-{
+TEST_F(HelpTest, ContentHeightIsTheListedHeightsPlusTheirSpacing) {
     DescNode* desc = findNode<DescNode>(open());
     ASSERT_NE(desc, nullptr);
     // Animated subjects count one cell: the bomb (5 x 2) and trap (4 x 2) cells of a 64-point frame are 32.
@@ -78,8 +74,7 @@ TEST_F(HelpTest, ContentHeightIsTheListedHeightsPlusTheirSpacing)
     EXPECT_FLOAT_EQ(desc->getContentHeight(), listed + 39.0f * 110.0f / 3.0f);
 }
 
-TEST_F(HelpTest, TheFillRowSitsOnOneLine)
-{
+TEST_F(HelpTest, TheFillRowSitsOnOneLine) {
     DescNode* desc = findNode<DescNode>(open());
     ASSERT_NE(desc, nullptr);
     const std::string* fills[] = {&PUB.ball_fill_1, &PUB.ball_fill_2, &PUB.ball_fill_3, &PUB.ball_fill_4,
@@ -98,8 +93,7 @@ TEST_F(HelpTest, TheFillRowSitsOnOneLine)
     EXPECT_EQ(childrenShowing(desc, HELP.help_cap).size(), 10u + 14u);
 }
 
-TEST_F(HelpTest, DraggingStaysWithinTheContent)
-{
+TEST_F(HelpTest, DraggingStaysWithinTheContent) {
     DescNode* desc = findNode<DescNode>(open());
     ASSERT_NE(desc, nullptr);
     const float top = desc->getContentHeight() - 920.0f;
@@ -123,8 +117,7 @@ TEST_F(HelpTest, DraggingStaysWithinTheContent)
     EXPECT_FLOAT_EQ(desc->getPositionY(), top);
 }
 
-TEST_F(HelpTest, TouchesBeginningOutsideTheViewDoNotScroll)
-{
+TEST_F(HelpTest, TouchesBeginningOutsideTheViewDoNotScroll) {
     DescNode* desc = findNode<DescNode>(open());
     ASSERT_NE(desc, nullptr);
     for (float y : {90.0f, 1060.0f}) {
@@ -135,16 +128,14 @@ TEST_F(HelpTest, TouchesBeginningOutsideTheViewDoNotScroll)
     }
 }
 
-TEST_F(HelpTest, GeneralHelpHasABackButtonAndNoPlayButton)
-{
+TEST_F(HelpTest, GeneralHelpHasABackButtonAndNoPlayButton) {
     HelpLayer* help = open();
     EXPECT_EQ(help->getMode(), 0);
     EXPECT_NE(help->getChildByTag(3), nullptr);
     EXPECT_TRUE(engine::Director::getInstance()->getEventDispatcher()->isEnabled());
 }
 
-TEST_F(HelpTest, WithoutTheHelpAtlasThePagesStillOfferTheWayOut)
-{
+TEST_F(HelpTest, WithoutTheHelpAtlasThePagesStillOfferTheWayOut) {
     engine::SpriteFrameCache::instance().removeSpriteFrameByName(HELP.key);
     HelpLayer* help = open();
     ASSERT_NE(help, nullptr);
@@ -153,8 +144,7 @@ TEST_F(HelpTest, WithoutTheHelpAtlasThePagesStillOfferTheWayOut)
     EXPECT_NE(help->getChildByTag(3), nullptr);
     EXPECT_FALSE(childrenShowing(help, HELP.help_title).empty());
 }
-TEST(HelpBeforeALevel, ThePlayButtonStartsThatLevel)
-{
+TEST(HelpBeforeALevel, ThePlayButtonStartsThatLevel) {
     MenusWorld world;
     for (GameType type : {World1, World2}) {
         engine::Scene* scene = engine::Scene::create();
@@ -175,4 +165,4 @@ TEST(HelpBeforeALevel, ThePlayButtonStartsThatLevel)
         EXPECT_EQ(game->getLevel(), 1);
     }
 }
-}  // namespace
+} // namespace

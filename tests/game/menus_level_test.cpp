@@ -22,20 +22,17 @@ constexpr float kListTop = 100.0f + 1050.0f;
 constexpr float kRow = 117.0f;
 
 // The centre of the plate of the k-th row from the top of the list.
-float rowFromTopY(int k)
-{
+float rowFromTopY(int k) {
     return kListTop - static_cast<float>(k + 1) * kRow + 58.0f;
 }
 
-bool inputOn()
-{
+bool inputOn() {
     return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
 }
 
 class LevelTest : public ::testing::Test {
 protected:
-    LevelLayer* open(GameType type)
-    {
+    LevelLayer* open(GameType type) {
         engine::Scene* scene = engine::Scene::create();
         list = LevelLayer::createLevelLayer(type);
         scene->addChild(list);
@@ -46,20 +43,17 @@ protected:
     void waitForInput() { ASSERT_TRUE(stepUntil(world.harness, inputOn, 60)); }
 
     engine::TableView* table() const { return list->getTable()->getTableView(); }
-    engine::Node* plate(int idx) const
-    {
+    engine::Node* plate(int idx) const {
         engine::TableViewCell* cell = table()->cellAtIndex(idx);
         return cell != nullptr ? cell->getChildByTag(0) : nullptr;
     }
-    engine::CharMapLabel* label(int idx, int tag) const
-    {
+    engine::CharMapLabel* label(int idx, int tag) const {
         engine::Node* p = plate(idx);
         return p != nullptr ? dynamic_cast<engine::CharMapLabel*>(p->getChildByTag(tag)) : nullptr;
     }
     // The centre of a row's plate on the screen, while the row is in view.
     engine::Vec2 rowCentre(int idx) const { return worldPosition(plate(idx)); }
-    int countLog(const std::string& line) const
-    {
+    int countLog(const std::string& line) const {
         const auto& lines = world.harness.log();
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
@@ -68,8 +62,7 @@ protected:
     LevelLayer* list = nullptr;
 };
 
-TEST_F(LevelTest, UnlockedRowsShowScoreAndStarsAndTheRestAreLocked)
-{
+TEST_F(LevelTest, UnlockedRowsShowScoreAndStarsAndTheRestAreLocked) {
     world.unlockLevels(World1, 3, {1200, 800, 50}, {3, 1, 0});
     open(World1);
     waitForInput();
@@ -100,19 +93,17 @@ TEST_F(LevelTest, UnlockedRowsShowScoreAndStarsAndTheRestAreLocked)
     EXPECT_NEAR(rowCentre(0).y, rowFromTopY(0), 0.5f);
 }
 
-TEST_F(LevelTest, TwelveLevelsOpenScrolledByEightRows)
-{
+TEST_F(LevelTest, TwelveLevelsOpenScrolledByEightRows) {
     world.unlockLevels(World2, 12);
     open(World2);
     waitForInput();
     ASSERT_NE(plate(8), nullptr);
-    EXPECT_NEAR(rowCentre(8).y, rowFromTopY(0), 0.5f);   // level 9 on top
-    EXPECT_NEAR(rowCentre(11).y, rowFromTopY(3), 0.5f);  // level 12 fourth
+    EXPECT_NEAR(rowCentre(8).y, rowFromTopY(0), 0.5f);  // level 9 on top
+    EXPECT_NEAR(rowCentre(11).y, rowFromTopY(3), 0.5f); // level 12 fourth
     EXPECT_EQ(table()->cellAtIndex(6), nullptr);
 }
 
-TEST_F(LevelTest, AWorldWithoutRowsOpensLevelOne)
-{
+TEST_F(LevelTest, AWorldWithoutRowsOpensLevelOne) {
     open(World2);
     waitForInput();
     EXPECT_TRUE(world.harness.logContains("no level row for game type 2: level 1 opens without a score"));
@@ -123,8 +114,22 @@ TEST_F(LevelTest, AWorldWithoutRowsOpensLevelOne)
     EXPECT_TRUE(showsFrame(plate(1), OUTGAMES.level_item_disable_bg));
 }
 
-TEST_F(LevelTest, ALockedRowOnlyLogs)
-{
+TEST_F(LevelTest, ADamagedTableShowsEachRowByItsLevel) {
+    world.execute("insert into bubbles (level,bestscore,star,gametype) values (1,10,2,1)");
+    world.execute("insert into bubbles (level,bestscore,star,gametype) values (2,20,9,1)");
+    world.execute("insert into bubbles (level,bestscore,star,gametype) values (5,50,3,1)");
+    open(World1);
+    waitForInput();
+    EXPECT_EQ(list->getUnlockMaxLevel(), 5);
+    EXPECT_TRUE(showsFrame(plate(1)->getChildByTag(3), OUTGAMES.level_progress_star_0)); // 9 stars
+    EXPECT_TRUE(showsFrame(plate(2), OUTGAMES.level_item_enable_bg));
+    EXPECT_EQ(label(2, 2)->getString(), "0");
+    EXPECT_EQ(label(4, 2)->getString(), "50");
+    EXPECT_TRUE(showsFrame(plate(4)->getChildByTag(3), OUTGAMES.level_progress_star_3));
+    EXPECT_TRUE(showsFrame(plate(5), OUTGAMES.level_item_disable_bg));
+}
+
+TEST_F(LevelTest, ALockedRowOnlyLogs) {
     world.unlockLevels(World1, 3);
     open(World1);
     waitForInput();
@@ -138,8 +143,7 @@ TEST_F(LevelTest, ALockedRowOnlyLogs)
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), scene);
 }
 
-TEST_F(LevelTest, TwoQuickTouchesStartTheLevelOnce)
-{
+TEST_F(LevelTest, TwoQuickTouchesStartTheLevelOnce) {
     world.unlockLevels(World1, 3);
     open(World1);
     waitForInput();
@@ -169,8 +173,7 @@ TEST_F(LevelTest, TwoQuickTouchesStartTheLevelOnce)
     EXPECT_EQ(countLog("level : 2"), 1);
 }
 
-TEST_F(LevelTest, LevelsFromOneHundredOnAreNumberedSmaller)
-{
+TEST_F(LevelTest, LevelsFromOneHundredOnAreNumberedSmaller) {
     world.unlockLevels(World1, 100);
     open(World1);
     waitForInput();
@@ -178,7 +181,7 @@ TEST_F(LevelTest, LevelsFromOneHundredOnAreNumberedSmaller)
     EXPECT_EQ(label(99, 1)->getString(), "100");
     EXPECT_FLOAT_EQ(label(99, 1)->getScale(), 0.6f);
     EXPECT_FLOAT_EQ(label(98, 1)->getScale(), 0.7f);
-    EXPECT_FLOAT_EQ(label(100, 1)->getScale(), 0.6f);  // locked: hidden, but sized alike
+    EXPECT_FLOAT_EQ(label(100, 1)->getScale(), 0.6f); // locked: hidden, but sized alike
 
     // Reused cells going back up take the larger size again.
     list->getTable()->setRelativeOffsetItem(-96);
@@ -186,8 +189,7 @@ TEST_F(LevelTest, LevelsFromOneHundredOnAreNumberedSmaller)
     EXPECT_FLOAT_EQ(label(0, 1)->getScale(), 0.7f);
 }
 
-TEST_F(LevelTest, RowsSlideInFromAlternateSidesWithInputOff)
-{
+TEST_F(LevelTest, RowsSlideInFromAlternateSidesWithInputOff) {
     world.unlockLevels(World1, 3);
     open(World1);
     EXPECT_FALSE(inputOn());
@@ -204,4 +206,4 @@ TEST_F(LevelTest, RowsSlideInFromAlternateSidesWithInputOff)
     EXPECT_NEAR(list->getChildByTag(6)->getPositionY(), 1265.0f, 0.01f);
     EXPECT_NEAR(list->getChildByTag(5)->getPositionY(), 1210.0f, 0.01f);
 }
-}  // namespace
+} // namespace

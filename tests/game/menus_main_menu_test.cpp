@@ -28,28 +28,25 @@ const engine::Vec2 kSettingsAfterEnter{344.0f, 469.0f};
 const engine::Vec2 kSettingsHelp{391.0f, 446.0f};
 const engine::Vec2 kSettingsAchieve{369.0f, 690.0f};
 
-bool inputOn()
-{
+bool inputOn() {
     return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
 }
 
 class MainMenuTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         menu = world.runMainMenu();
         ASSERT_NE(menu, nullptr);
         ASSERT_TRUE(stepUntil(world.harness, inputOn));
     }
 
-    LevelLayer* levelList() const
-    {
+    LevelLayer* levelList() const {
         return dynamic_cast<LevelLayer*>(menu->getLevelContainer()->getChildByTag(7));
     }
-    void openSettings()
-    {
+    void openSettings() {
         world.harness.tap(kSettingsAfterEnter);
-        ASSERT_TRUE(stepUntil(world.harness, [&] { return menu->getSettingLayer() != nullptr && inputOn(); }));
+        ASSERT_TRUE(
+            stepUntil(world.harness, [&] { return menu->getSettingLayer() != nullptr && inputOn(); }));
         ASSERT_EQ(menu->getCurLayer(), MainMenu::SettingPage);
     }
 
@@ -57,8 +54,7 @@ protected:
     MainMenu* menu = nullptr;
 };
 
-TEST_F(MainMenuTest, BackOnTheMenuPageSavesTheStoreAndEnds)
-{
+TEST_F(MainMenuTest, BackOnTheMenuPageSavesTheStoreAndEnds) {
     KxConfig::getConfig()->setCoins(777);
     world.harness.key(engine::KeyCode::Back);
 
@@ -69,16 +65,14 @@ TEST_F(MainMenuTest, BackOnTheMenuPageSavesTheStoreAndEnds)
     EXPECT_EQ(engine::Preferences::instance().getInt(KxConfig::kKeyCoin, 0), 777);
 }
 
-TEST_F(MainMenuTest, OtherKeysAreIgnored)
-{
+TEST_F(MainMenuTest, OtherKeysAreIgnored) {
     world.harness.key(static_cast<engine::KeyCode>(7));
     EXPECT_TRUE(world.harness.logContains("keyCode : 7"));
     EXPECT_FALSE(world.harness.logContains("back clicked....."));
     EXPECT_FALSE(engine::Director::getInstance()->isEnding());
 }
 
-TEST_F(MainMenuTest, BackOnALevelListClosesItAndBringsTheMenuBack)
-{
+TEST_F(MainMenuTest, BackOnALevelListClosesItAndBringsTheMenuBack) {
     world.harness.tap(kWorld1Button);
     ASSERT_TRUE(stepUntil(world.harness, [&] { return levelList() != nullptr && inputOn(); }));
     EXPECT_EQ(menu->getCurLayer(), MainMenu::LevelPage);
@@ -87,69 +81,70 @@ TEST_F(MainMenuTest, BackOnALevelListClosesItAndBringsTheMenuBack)
 
     world.harness.key(engine::KeyCode::Back);
     EXPECT_EQ(world.clicksPlayed(), 1);
-    EXPECT_NE(levelList(), nullptr);  // still sliding out
+    EXPECT_NE(levelList(), nullptr); // still sliding out
     world.harness.step(30);
     EXPECT_NE(levelList(), nullptr);
-    ASSERT_TRUE(stepUntil(world.harness, [&] { return levelList() == nullptr; }, 60));
+    ASSERT_TRUE(stepUntil(
+        world.harness, [&] { return levelList() == nullptr; }, 60));
     EXPECT_EQ(menu->getCurLayer(), MainMenu::MenuPage);
     EXPECT_TRUE(menu->getLevelContainer()->isVisible());
     EXPECT_EQ(menu->getLevelContainer()->getChildrenCount(), 0u);
     EXPECT_TRUE(stepUntil(world.harness, inputOn, 90));
 }
 
-TEST_F(MainMenuTest, TheSecondCardOpensTheFirstWorld)
-{
+TEST_F(MainMenuTest, TheSecondCardOpensTheFirstWorld) {
     world.harness.tap(kWorld2ButtonAfterEnter);
     EXPECT_FALSE(inputOn());
     ASSERT_TRUE(stepUntil(world.harness, [&] { return levelList() != nullptr; }));
     EXPECT_EQ(levelList()->getGameType(), World1);
 }
 
-TEST_F(MainMenuTest, BackOnTheSettingsPageClosesIt)
-{
+TEST_F(MainMenuTest, BackOnTheSettingsPageClosesIt) {
     openSettings();
     world.harness.key(engine::KeyCode::Back);
     EXPECT_TRUE(world.harness.logContains("cur layer: setting"));
-    ASSERT_TRUE(stepUntil(world.harness, [&] { return menu->getSettingLayer() == nullptr; }, 30));
+    ASSERT_TRUE(stepUntil(
+        world.harness, [&] { return menu->getSettingLayer() == nullptr; }, 30));
     EXPECT_EQ(menu->getCurLayer(), MainMenu::MenuPage);
     EXPECT_TRUE(stepUntil(world.harness, inputOn, 90));
 }
 
-TEST_F(MainMenuTest, BackOnHelpRemovesItAtOnceAndPopsTheSettingsIn)
-{
+TEST_F(MainMenuTest, BackOnHelpRemovesItAtOnceAndPopsTheSettingsIn) {
     openSettings();
     world.harness.tap(kSettingsHelp);
-    ASSERT_TRUE(stepUntil(world.harness, [&] { return menu->getChildByTag(101) != nullptr; }, 60));
+    ASSERT_TRUE(stepUntil(
+        world.harness, [&] { return menu->getChildByTag(101) != nullptr; }, 60));
     EXPECT_EQ(menu->getCurLayer(), MainMenu::HelpPage);
     EXPECT_TRUE(inputOn());
 
     world.harness.key(engine::KeyCode::Back);
     EXPECT_EQ(menu->getCurLayer(), MainMenu::SettingPage);
     EXPECT_EQ(menu->getChildByTag(101), nullptr);
-    EXPECT_FALSE(inputOn());  // the settings page pops in again
+    EXPECT_FALSE(inputOn()); // the settings page pops in again
     EXPECT_TRUE(stepUntil(world.harness, inputOn, 120));
     EXPECT_FLOAT_EQ(menu->getSettingLayer()->getChildByTag(1)->getScale(), 1.0f);
 }
 
-TEST_F(MainMenuTest, BackOnAchievementsReturnsToTheSettingsPage)
-{
+TEST_F(MainMenuTest, BackOnAchievementsReturnsToTheSettingsPage) {
     openSettings();
     world.harness.tap(kSettingsAchieve);
-    ASSERT_TRUE(stepUntil(world.harness, [&] { return menu->getChildByTag(100) != nullptr && inputOn(); }, 120));
+    ASSERT_TRUE(stepUntil(
+        world.harness, [&] { return menu->getChildByTag(100) != nullptr && inputOn(); }, 120));
     EXPECT_EQ(menu->getCurLayer(), MainMenu::AchievePage);
 
     world.harness.key(engine::KeyCode::Back);
     EXPECT_TRUE(world.harness.logContains("cur layer: achieve"));
-    ASSERT_TRUE(stepUntil(world.harness, [&] { return menu->getChildByTag(100) == nullptr; }, 60));
+    ASSERT_TRUE(stepUntil(
+        world.harness, [&] { return menu->getChildByTag(100) == nullptr; }, 60));
     EXPECT_EQ(menu->getCurLayer(), MainMenu::SettingPage);
     EXPECT_TRUE(stepUntil(world.harness, inputOn, 120));
 }
 
-TEST_F(MainMenuTest, BackOnAchievementsWithoutTheSettingsPageKeepsThem)
-{
+TEST_F(MainMenuTest, BackOnAchievementsWithoutTheSettingsPageKeepsThem) {
     openSettings();
     world.harness.tap(kSettingsAchieve);
-    ASSERT_TRUE(stepUntil(world.harness, [&] { return menu->getChildByTag(100) != nullptr && inputOn(); }, 120));
+    ASSERT_TRUE(stepUntil(
+        world.harness, [&] { return menu->getChildByTag(100) != nullptr && inputOn(); }, 120));
     menu->getSettingLayer()->removeFromParent();
 
     world.harness.key(engine::KeyCode::Back);
@@ -159,16 +154,14 @@ TEST_F(MainMenuTest, BackOnAchievementsWithoutTheSettingsPageKeepsThem)
     EXPECT_EQ(menu->getCurLayer(), MainMenu::SettingPage);
 }
 
-TEST_F(MainMenuTest, BackOnAnUnknownPageOnlyLogs)
-{
+TEST_F(MainMenuTest, BackOnAnUnknownPageOnlyLogs) {
     menu->setCurLayer(5);
     world.harness.key(engine::KeyCode::Back);
     EXPECT_TRUE(world.harness.logContains("no handler keypad.........."));
     EXPECT_FALSE(engine::Director::getInstance()->isEnding());
 }
 
-TEST(MainMenuEnter, TheBackKeyIsNotDeliveredWhileTheMenuEnters)
-{
+TEST(MainMenuEnter, TheBackKeyIsNotDeliveredWhileTheMenuEnters) {
     MenusWorld world;
     MainMenu* menu = world.runMainMenu();
     ASSERT_FALSE(inputOn());
@@ -188,8 +181,7 @@ TEST(MainMenuEnter, TheBackKeyIsNotDeliveredWhileTheMenuEnters)
     EXPECT_NEAR(menu->getMenuLayer()->getChildByTag(3)->getPositionX(), 123.0f, 0.5f);
 }
 
-TEST_F(MainMenuTest, OnePressOnTheSoundSwitchTurnsSoundOff)
-{
+TEST_F(MainMenuTest, OnePressOnTheSoundSwitchTurnsSoundOff) {
     ASSERT_TRUE(KxConfig::getConfig()->getSound());
     const engine::Node* sound = menu->getMenuLayer()->getChildByTag(3);
     EXPECT_TRUE(showsFrame(sound, OUTGAMES.sound_enable));
@@ -197,15 +189,14 @@ TEST_F(MainMenuTest, OnePressOnTheSoundSwitchTurnsSoundOff)
     world.clearSounds();
     world.harness.tap(kSoundAfterEnter);
 
-    EXPECT_EQ(world.clicksPlayed(), 1);  // played while sound was still on
+    EXPECT_EQ(world.clicksPlayed(), 1); // played while sound was still on
     EXPECT_FALSE(KxConfig::getConfig()->getSound());
     EXPECT_TRUE(showsFrame(sound, OUTGAMES.sound_disable));
     engine::Preferences::instance().load();
     EXPECT_FALSE(engine::Preferences::instance().getBool(KxConfig::kKeySound, true));
 }
 
-TEST(MainMenuSound, TheSwitchStartsOnItsSecondPictureWhenSoundIsOff)
-{
+TEST(MainMenuSound, TheSwitchStartsOnItsSecondPictureWhenSoundIsOff) {
     MenusWorld world;
     KxConfig::getConfig()->setSound(false);
     MainMenu* menu = world.runMainMenu();
@@ -214,16 +205,14 @@ TEST(MainMenuSound, TheSwitchStartsOnItsSecondPictureWhenSoundIsOff)
 }
 
 // New bubbles are appended; returns the ones a direct spawn added.
-std::vector<engine::Sprite*> spawn(MainMenu* menu)
-{
+std::vector<engine::Sprite*> spawn(MainMenu* menu) {
     const std::size_t before = menu->getBubSprites().size();
     menu->genBub(0.8f);
     const auto& all = menu->getBubSprites();
     return {all.begin() + static_cast<long>(before), all.end()};
 }
 
-TEST_F(MainMenuTest, FloatingBubblesTakeOpacityFromTheirSpawnHeight)
-{
+TEST_F(MainMenuTest, FloatingBubblesTakeOpacityFromTheirSpawnHeight) {
     srand48(7);
     bool seenLow = false;
     bool seenHigh = false;
@@ -248,8 +237,7 @@ TEST_F(MainMenuTest, FloatingBubblesTakeOpacityFromTheirSpawnHeight)
     EXPECT_TRUE(seenHigh);
 }
 
-TEST_F(MainMenuTest, AFloatingBubbleGrowsUpTo640ThenKeepsItsScale)
-{
+TEST_F(MainMenuTest, AFloatingBubbleGrowsUpTo640ThenKeepsItsScale) {
     srand48(11);
     engine::Sprite* tracked = nullptr;
     for (int call = 0; call < 200 && tracked == nullptr; ++call) {
@@ -283,8 +271,7 @@ TEST_F(MainMenuTest, AFloatingBubbleGrowsUpTo640ThenKeepsItsScale)
     }
 }
 
-TEST_F(MainMenuTest, AtMost62BubblesLiveAndAWarmPoolDoesNotGrow)
-{
+TEST_F(MainMenuTest, AtMost62BubblesLiveAndAWarmPoolDoesNotGrow) {
     srand48(3);
     std::size_t most = 0;
     for (int call = 0; call < 60; ++call) {
@@ -308,8 +295,7 @@ TEST_F(MainMenuTest, AtMost62BubblesLiveAndAWarmPoolDoesNotGrow)
     EXPECT_EQ(menu->getBubPoolBlockCount(), warmBlocks);
 }
 
-TEST(MainMenuLifetime, LeavingTheSceneGivesEveryBubbleBack)
-{
+TEST(MainMenuLifetime, LeavingTheSceneGivesEveryBubbleBack) {
     MenusWorld world;
     const int before = engine::RefCounted::liveObjectCount();
     {
@@ -321,4 +307,4 @@ TEST(MainMenuLifetime, LeavingTheSceneGivesEveryBubbleBack)
     }
     EXPECT_LE(engine::RefCounted::liveObjectCount(), before + 2);
 }
-}  // namespace
+} // namespace

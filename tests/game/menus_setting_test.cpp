@@ -12,20 +12,19 @@
 #include <gtest/gtest.h>
 
 namespace {
-bool inputOn()
-{
+bool inputOn() {
     return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
 }
 
 class SettingTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         KxConfig::getConfig()->setMusic(true);
         menu = world.runMainMenu();
         ASSERT_TRUE(stepUntil(world.harness, inputOn));
         world.harness.tap({344.0f, 469.0f});
-        ASSERT_TRUE(stepUntil(world.harness, [&] { return menu->getSettingLayer() != nullptr; }, 60));
+        ASSERT_TRUE(stepUntil(
+            world.harness, [&] { return menu->getSettingLayer() != nullptr; }, 60));
         settings = menu->getSettingLayer();
     }
     void TearDown() override { KxConfig::getConfig()->setMusic(false); }
@@ -37,8 +36,7 @@ protected:
     SettingLayer* settings = nullptr;
 };
 
-TEST_F(SettingTest, ControlsPopInOneAfterAnotherAndInputWaitsForTheLast)
-{
+TEST_F(SettingTest, ControlsPopInOneAfterAnotherAndInputWaitsForTheLast) {
     EXPECT_EQ(menu->getCurLayer(), MainMenu::SettingPage);
     EXPECT_TRUE(menu->getSettingContainer()->isVisible());
     EXPECT_EQ(settings->getTag(), 99);
@@ -75,8 +73,7 @@ TEST_F(SettingTest, ControlsPopInOneAfterAnotherAndInputWaitsForTheLast)
     EXPECT_FLOAT_EQ(nodes.back()->getScale(), 1.0f);
 }
 
-TEST_F(SettingTest, OnePressOnTheMusicSwitchTurnsMusicOff)
-{
+TEST_F(SettingTest, OnePressOnTheMusicSwitchTurnsMusicOff) {
     waitForInput();
     engine::Node* music = settings->getChildByTag(6);
     EXPECT_TRUE(showsFrame(music, OUTGAMES.music_enable));
@@ -87,8 +84,7 @@ TEST_F(SettingTest, OnePressOnTheMusicSwitchTurnsMusicOff)
     EXPECT_TRUE(showsFrame(music, OUTGAMES.music_disable));
 }
 
-TEST_F(SettingTest, ServiceButtonsLogAndPlayNoSound)
-{
+TEST_F(SettingTest, ServiceButtonsLogAndPlayNoSound) {
     waitForInput();
     struct Case {
         engine::Vec2 at;
@@ -110,20 +106,19 @@ TEST_F(SettingTest, ServiceButtonsLogAndPlayNoSound)
     EXPECT_EQ(world.clicksPlayed(), 1);
 }
 
-TEST_F(SettingTest, TheBackButtonShrinksThePageAndBringsTheMenuBack)
-{
+TEST_F(SettingTest, TheBackButtonShrinksThePageAndBringsTheMenuBack) {
     waitForInput();
     world.harness.tap({124.0f, 784.0f});
     EXPECT_FALSE(inputOn());
     world.harness.step(10);
     EXPECT_LT(settings->getChildByTag(10)->getScale(), 0.9f);
-    ASSERT_TRUE(stepUntil(world.harness, [&] { return menu->getSettingLayer() == nullptr; }, 30));
+    ASSERT_TRUE(stepUntil(
+        world.harness, [&] { return menu->getSettingLayer() == nullptr; }, 30));
     EXPECT_EQ(menu->getCurLayer(), MainMenu::MenuPage);
     EXPECT_TRUE(stepUntil(world.harness, inputOn, 90));
 }
 
-TEST_F(SettingTest, HelpAndAchievementsCloseBackToThisPageByTheirButtons)
-{
+TEST_F(SettingTest, HelpAndAchievementsCloseBackToThisPageByTheirButtons) {
     struct Case {
         engine::Vec2 open;
         int tag;
@@ -138,14 +133,17 @@ TEST_F(SettingTest, HelpAndAchievementsCloseBackToThisPageByTheirButtons)
     for (const Case& c : cases) {
         waitForInput();
         world.harness.tap(c.open);
-        ASSERT_TRUE(stepUntil(world.harness, [&] { return menu->getChildByTag(c.tag) != nullptr && inputOn(); }, 150));
+        ASSERT_TRUE(stepUntil(
+            world.harness, [&] { return menu->getChildByTag(c.tag) != nullptr && inputOn(); }, 150));
         EXPECT_EQ(menu->getCurLayer(), c.page);
         EXPECT_FLOAT_EQ(settings->getChildByTag(3)->getScale(), 0.01f);
 
         world.harness.tap(c.back);
-        ASSERT_TRUE(stepUntil(world.harness, [&] { return menu->getChildByTag(c.tag) == nullptr; }, 60)) << c.tag;
+        ASSERT_TRUE(stepUntil(
+            world.harness, [&] { return menu->getChildByTag(c.tag) == nullptr; }, 60))
+            << c.tag;
         EXPECT_EQ(menu->getCurLayer(), MainMenu::SettingPage);
         EXPECT_EQ(menu->getSettingLayer(), settings);
     }
 }
-}  // namespace
+} // namespace

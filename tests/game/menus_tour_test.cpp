@@ -28,15 +28,13 @@
 namespace {
 namespace fs = std::filesystem;
 
-bool inputOn()
-{
+bool inputOn() {
     return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
 }
 
 class MenusTour : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const fs::path resources = POPCOMB_TEST_RESOURCES;
         if (!fs::exists(resources / "images/out_games/out_games.plist") || !fs::exists(resources / "bub")) {
             GTEST_SKIP() << "the generated assets are not built";
@@ -58,27 +56,24 @@ protected:
         DBUtil::initDB("images", "bub");
         // What the start-up loading screen leaves loaded.
         engine::SpriteFrameCache::instance().addSpriteFramesWithFile("images/public/public.plist",
-                                                                      "images/public/public.pvr.ccz");
+                                                                     "images/public/public.pvr.ccz");
         for (const std::string* image : {&LBL.number, &LBL.score_number, &LBL.combo_text}) {
             engine::TextureCache::instance().addImage(*image);
         }
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         engine::SpriteFrameCache::instance().removeAllSpriteFrames();
         engine::TextureCache::instance().removeAllTextures();
         std::error_code ignored;
         fs::remove_all(data, ignored);
     }
 
-    void picture(const std::string& name)
-    {
+    void picture(const std::string& name) {
         harness.render();
         EXPECT_TRUE(harness.saveScreenshot((pictures / name).string())) << name;
     }
     void settle() { ASSERT_TRUE(stepUntil(harness, inputOn, 300)); }
-    MainMenu* runMenu()
-    {
+    MainMenu* runMenu() {
         engine::Scene* scene = engine::Scene::create();
         MainMenu* menu = MainMenu::create();
         scene->addChild(menu);
@@ -92,20 +87,19 @@ protected:
     fs::path pictures;
 };
 
-TEST_F(MenusTour, EveryScreenShowsWithAllItsPictures)
-{
+TEST_F(MenusTour, EveryScreenShowsWithAllItsPictures) {
     MainMenu* menu = runMenu();
     settle();
-    harness.step(40);  // a few bubbles float up
+    harness.step(40); // a few bubbles float up
     picture("1_main_menu.png");
 
-    harness.tap({387.0f, 760.0f});  // the first card: the second world
+    harness.tap({387.0f, 760.0f}); // the first card: the second world
     ASSERT_TRUE(stepUntil(harness, [&] { return menu->getCurLayer() == MainMenu::LevelPage && inputOn(); }));
     picture("2_levels_world2.png");
     harness.key(engine::KeyCode::Back);
     ASSERT_TRUE(stepUntil(harness, [&] { return menu->getCurLayer() == MainMenu::MenuPage && inputOn(); }));
 
-    harness.tap({612.0f, 535.0f});  // the second card: the first world
+    harness.tap({612.0f, 535.0f}); // the second card: the first world
     ASSERT_TRUE(stepUntil(harness, [&] { return menu->getCurLayer() == MainMenu::LevelPage && inputOn(); }));
     picture("3_levels_world1.png");
     harness.key(engine::KeyCode::Back);
@@ -131,19 +125,36 @@ TEST_F(MenusTour, EveryScreenShowsWithAllItsPictures)
     harness.step(10);
     picture("7_help_scrolled.png");
     harness.key(engine::KeyCode::Back);
-    ASSERT_TRUE(stepUntil(harness, [&] { return menu->getCurLayer() == MainMenu::SettingPage && inputOn(); }));
+    ASSERT_TRUE(
+        stepUntil(harness, [&] { return menu->getCurLayer() == MainMenu::SettingPage && inputOn(); }));
     harness.key(engine::KeyCode::Back);
     ASSERT_TRUE(stepUntil(harness, [&] { return menu->getCurLayer() == MainMenu::MenuPage && inputOn(); }));
 
+    // What the game loading screen loads before level 1, which shows the help pages first.
+    for (const char* atlas : {"images/in_games/in_games_single", "images/in_games/in_games_tiled",
+                              "images/in_games/us/us_ingames"}) {
+        engine::SpriteFrameCache::instance().addSpriteFramesWithFile(std::string(atlas) + ".plist",
+                                                                     std::string(atlas) + ".pvr.ccz");
+    }
     engine::Scene* helpScene = engine::Scene::create();
     helpScene->addChild(HelpLayer::createHelpLayer(World1, 1));
     harness.run(helpScene);
     harness.step(30);
     picture("8_help_before_level_1.png");
 
+    harness.tap({570.0f, 50.0f});
+    harness.step(150);
+    auto* game = dynamic_cast<Game*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->getLevel(), 1);
+    picture("9_level_1.png");
+    harness.key(engine::KeyCode::Back);
+    harness.step(30);
+    picture("10_level_1_back_key.png");
+
     for (const std::string& line : harness.log()) {
         EXPECT_EQ(line.find("no sprite frame named"), std::string::npos) << line;
         EXPECT_EQ(line.find("cannot"), std::string::npos) << line;
     }
 }
-}  // namespace
+} // namespace

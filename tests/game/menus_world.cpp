@@ -29,16 +29,13 @@ namespace {
 constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasHeight = 512;
 
-template <typename Catalogue>
-std::vector<std::string> namesOf(const Catalogue& catalogue)
-{
+template <typename Catalogue> std::vector<std::string> namesOf(const Catalogue& catalogue) {
     static_assert(sizeof(Catalogue) % sizeof(std::string) == 0, "a catalogue holds strings only");
     const auto* first = reinterpret_cast<const std::string*>(&catalogue);
     return {first, first + sizeof(Catalogue) / sizeof(std::string)};
 }
 
-engine::Texture* solidTexture(int w, int h, uint8_t shade)
-{
+engine::Texture* solidTexture(int w, int h, uint8_t shade) {
     std::vector<uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, shade);
     for (std::size_t i = 3; i < pixels.size(); i += 4) {
         pixels[i] = 255;
@@ -46,17 +43,15 @@ engine::Texture* solidTexture(int w, int h, uint8_t shade)
     return engine::Texture::createWithRGBA(pixels.data(), w, h);
 }
 
-std::string makeTempDir(const char* pattern)
-{
+std::string makeTempDir(const char* pattern) {
     std::string path = (std::filesystem::temp_directory_path() / pattern).string();
     std::vector<char> buffer(path.begin(), path.end());
     buffer.push_back('\0');
     return mkdtemp(buffer.data());
 }
-}  // namespace
+} // namespace
 
-MenusWorld::MenusWorld(const std::map<std::string, engine::Size>& sizes)
-{
+MenusWorld::MenusWorld(const std::map<std::string, engine::Size>& sizes) {
     dataRoot = makeTempDir("menus-data-XXXXXX");
     resourceRoot = makeTempDir("menus-res-XXXXXX");
     engine::Files::instance().setResourceRoot(resourceRoot.string());
@@ -71,8 +66,7 @@ MenusWorld::MenusWorld(const std::map<std::string, engine::Size>& sizes)
     clearSounds();
 }
 
-MenusWorld::~MenusWorld()
-{
+MenusWorld::~MenusWorld() {
     engine::SpriteFrameCache::instance().removeAllSpriteFrames();
     engine::TextureCache::instance().removeAllTextures();
     std::error_code ignored;
@@ -80,8 +74,7 @@ MenusWorld::~MenusWorld()
     std::filesystem::remove_all(resourceRoot, ignored);
 }
 
-void MenusWorld::addFrames(const std::map<std::string, engine::Size>& sizes)
-{
+void MenusWorld::addFrames(const std::map<std::string, engine::Size>& sizes) {
     engine::Texture* atlas = solidTexture(kAtlasWidth, kAtlasHeight, 200);
     engine::TextureCache::instance().addTexture(atlas, "menus-test-atlas");
     std::vector<std::string> names;
@@ -103,8 +96,7 @@ void MenusWorld::addFrames(const std::map<std::string, engine::Size>& sizes)
     engine::TextureCache::instance().addTexture(solidTexture(120, 80, 255), "play.png");
 }
 
-void MenusWorld::createDatabase()
-{
+void MenusWorld::createDatabase() {
     // The packaged database, as the host's copy would leave it.
     std::filesystem::create_directories(dataRoot / "files");
     std::filesystem::create_directories(dataRoot / "databases");
@@ -125,33 +117,32 @@ void MenusWorld::createDatabase()
     DBUtil::initDB("images", "bub");
 }
 
-void MenusWorld::execute(const std::string& sql)
-{
+void MenusWorld::execute(const std::string& sql) {
     DBUtil::openSqlite();
     DBUtil::updateData(sql);
     DBUtil::closeDB();
 }
 
-void MenusWorld::unlockLevels(GameType type, int count, const std::vector<int>& scores, const std::vector<int>& stars)
-{
+void MenusWorld::unlockLevels(GameType type, int count, const std::vector<int>& scores,
+                              const std::vector<int>& stars) {
     for (int level = 1; level <= count; ++level) {
         const std::size_t i = static_cast<std::size_t>(level - 1);
         char sql[160];
-        std::snprintf(sql, sizeof sql, "insert into bubbles (level,bestscore,star,gametype) values (%d,%d,%d,%d)", level,
-                      i < scores.size() ? scores[i] : 0, i < stars.size() ? stars[i] : 0, static_cast<int>(type));
+        std::snprintf(sql, sizeof sql,
+                      "insert into bubbles (level,bestscore,star,gametype) values (%d,%d,%d,%d)", level,
+                      i < scores.size() ? scores[i] : 0, i < stars.size() ? stars[i] : 0,
+                      static_cast<int>(type));
         execute(sql);
     }
 }
 
-void MenusWorld::setAchieveState(int idx, int state)
-{
+void MenusWorld::setAchieveState(int idx, int state) {
     char sql[96];
     std::snprintf(sql, sizeof sql, "update achieve set state = %d where idx = %d", state, idx);
     execute(sql);
 }
 
-int MenusWorld::achieveState(int idx)
-{
+int MenusWorld::achieveState(int idx) {
     int state = -1;
     char sql[96];
     std::snprintf(sql, sizeof sql, "select state from achieve where idx = %d", idx);
@@ -164,8 +155,7 @@ int MenusWorld::achieveState(int idx)
     return state;
 }
 
-MainMenu* MenusWorld::runMainMenu()
-{
+MainMenu* MenusWorld::runMainMenu() {
     engine::Scene* scene = engine::Scene::create();
     MainMenu* menu = MainMenu::create();
     scene->addChild(menu);
@@ -174,13 +164,11 @@ MainMenu* MenusWorld::runMainMenu()
     return menu;
 }
 
-void MenusWorld::settle(int frames)
-{
+void MenusWorld::settle(int frames) {
     harness.step(frames);
 }
 
-int MenusWorld::clicksPlayed() const
-{
+int MenusWorld::clicksPlayed() const {
     int clicks = 0;
     for (const auto& record : engine::AudioService::instance().history()) {
         if (record.request == engine::AudioService::Request::PlayEffect && record.file == kSoundClick) {
@@ -190,19 +178,16 @@ int MenusWorld::clicksPlayed() const
     return clicks;
 }
 
-void MenusWorld::clearSounds()
-{
+void MenusWorld::clearSounds() {
     engine::AudioService::instance().clearHistory();
 }
 
-engine::Vec2 worldPosition(const engine::Node* node)
-{
+engine::Vec2 worldPosition(const engine::Node* node) {
     const engine::Node* parent = node->getParent();
     return parent != nullptr ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
-bool showsFrame(const engine::Node* node, const std::string& frameName)
-{
+bool showsFrame(const engine::Node* node, const std::string& frameName) {
     const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
     engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().getSpriteFrameByName(frameName);
     return sprite != nullptr && frame != nullptr && sprite->isFrameDisplayed(frame);

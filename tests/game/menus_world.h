@@ -54,9 +54,7 @@ private:
 };
 
 // The first node of type T in the subtree, depth first.
-template <typename T>
-T* findNode(engine::Node* root)
-{
+template <typename T> T* findNode(engine::Node* root) {
     if (auto* found = dynamic_cast<T*>(root)) {
         return found;
     }
@@ -74,8 +72,7 @@ bool showsFrame(const engine::Node* sprite, const std::string& frameName);
 engine::Vec2 worldPosition(const engine::Node* node);
 // Steps frames until pred() holds or `limit` frames have run; true when it held.
 template <typename Pred>
-bool stepUntil(engine::testing::HeadlessHarness& harness, Pred pred, int limit = 600)
-{
+bool stepUntil(engine::testing::HeadlessHarness& harness, Pred pred, int limit = 600) {
     for (int i = 0; i < limit; ++i) {
         if (pred()) {
             return true;
