@@ -4,12 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/AppDelegate.h"
+#include "app/SceneFlow.h"
 #include "engine/platform/AudioService.h"
 #include "host/CommandLine.h"
 #include "host/GameRunner.h"
 #include "host/InputScript.h"
 #include "host/ProgramSetup.h"
-#include "host/SampleDelegate.h"
 
 #include <SDL.h>
 
@@ -41,8 +42,11 @@ int main(int argc, char** argv) {
     if (!host::ProgramSetup::configure(options, POPCOMB_DEFAULT_RESOURCES))
         return 1;
 
+    if (options.level)
+        SceneFlow::setStartLevel(options.level->world == 2 ? World2 : World1, options.level->level);
+
     // The one application delegate of the process.
-    host::SampleDelegate delegate;
+    AppDelegate delegate;
     const int exitCode = host::GameRunner(options, std::move(input)).run(delegate);
 
     engine::AudioService::instance().shutdown();

@@ -1,6 +1,7 @@
 // TextureCache: the cache map, the decode worker and the main-thread hand-over.
 #include "engine/textures/TextureCache.h"
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
@@ -102,14 +103,24 @@ void TextureCache::workerLoop(std::stop_token stop) {
         }
         Request request = std::move(mWaiting.front());
         mWaiting.pop_front();
+        mDecoding = true;
         lock.unlock();
         request.decoded = request.image.initWithFile(request.file, request.key ? &*request.key : nullptr);
         lock.lock();
         mDone.push_back(std::move(request));
+        mDecoding = false;
+        mIdle.notify_all();
     }
 }
 
+void TextureCache::waitForDecodes() {
+    std::unique_lock lock(mQueueMutex);
+    mIdle.wait(lock, [this] { return mWaiting.empty() && !mDecoding; });
+}
+
 void TextureCache::processAsyncResults() {
+    if (Clock::isSimulated())
+        waitForDecodes();
     std::deque<Request> finished;
     {
         std::lock_guard lock(mQueueMutex);

@@ -37,7 +37,9 @@ public:
     // from POPCOMB_TEXTURE_KEY; with neither, enciphered textures fail to load.
     void setTextureKeyPart(int part, uint32_t value);
 
-    // Uploads what the worker has decoded and runs those callbacks; the frame loop calls it.
+    // Uploads what the worker has decoded and runs those callbacks; the frame loop calls it. On the
+    // simulated clock it first waits for every decode requested so far, so a headless run answers
+    // its loads on the same frame every time.
     void processAsyncResults();
     // Requests not yet answered by a callback.
     size_t pendingAsyncCount() const;
@@ -60,6 +62,7 @@ private:
     void workerLoop(std::stop_token stop);
     void ensureWorker();
     void ensureFramePump();
+    void waitForDecodes();
     std::optional<TextureKey> currentKey() const;
 
     std::map<std::string, Texture*> mTextures;
@@ -68,6 +71,8 @@ private:
 
     mutable std::mutex mQueueMutex;
     std::condition_variable_any mWake;
+    std::condition_variable mIdle;
+    bool mDecoding = false;
     std::deque<Request> mWaiting;
     std::deque<Request> mDone;
     size_t mPending = 0;

@@ -35,6 +35,19 @@ TEST(ProgramTest, HeadlessRunCreatesTheWritablePath) {
     EXPECT_TRUE(std::filesystem::is_directory(folder / "data/files"));
 }
 
+// Headless loads finish on the same frame every run, however fast the machine decodes.
+TEST(ProgramTest, HeadlessRunsReachTheMenuOrTheChosenLevelTheSameWayEveryTime) {
+    testsupport::TempFolder folder;
+    const std::string data = " --data-dir " + (folder / "data");
+    const Outcome menu = runPopcomb("--headless --frames 5" + data);
+    EXPECT_NE(menu.output.find("check...."), std::string::npos) << menu.output;
+    const Outcome first = runPopcomb("--headless --frames 120 --seed 7 --level 2:5" + data);
+    const Outcome second = runPopcomb("--headless --frames 120 --seed 7 --level 2:5" + data);
+    EXPECT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.output.find("mBubbles.size"), std::string::npos) << first.output;
+    EXPECT_EQ(first.output, second.output);
+}
+
 TEST(ProgramTest, HelpListsEveryFlagAndVersionAnswers) {
     const Outcome help = runPopcomb("--help");
     EXPECT_EQ(help.exitCode, 0);
