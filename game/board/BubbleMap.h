@@ -29,6 +29,7 @@ class CollisionManager;
 class DeadLine;
 class Combo;
 class KxAnimationSprite;
+class KxButton;
 class Route;
 struct LevelLayout;
 
@@ -53,6 +54,11 @@ public:
     static constexpr int kFlyingBubbleTag = 2;
     static constexpr int kLandedBubbleTag = 3;
     static constexpr int kArrowBarTag = 4;
+    // Tags of the revive offer and its countdown bar.
+    static constexpr int kReviveOfferTag = 5;
+    static constexpr int kReviveBarTag = 6;
+    static constexpr int kReviveCost = 100;
+    static constexpr float kReviveTime = 5.0f;
 
     static BubbleMap* createBubbleMap(GameType type, int level);
 
@@ -137,6 +143,18 @@ public:
     // Bubbles off the index that the board still shows: delayed bursts and falling bubbles.
     size_t getDetachedBubbleCount() const { return mDetachedBubbles.size(); }
 
+    // End of a level.
+    // A shot reached `key`: every other bubble bursts and the key flies to the centre, then the win
+    // dialog opens.
+    void entermainGameWin(Bubble* key);
+    // The board sank below the danger line: the revive offer the first time, else the fail dialog.
+    void gameFail();
+    // Takes the board back from the danger line after a bought revive.
+    void revive();
+    // Adds rows at the bottom of the grid so that four empty rows remain below the lowest bubble.
+    void extendMap();
+    bool isRevived() const { return mRevived; }
+
     // The index: a new entry comes first; removal keeps the order of the others.
     bool addBubbleToIndex(const Pos& pos, Bubble* bubble);
     // Erases the entry of the bubble's cell; the grid is not touched.
@@ -214,6 +232,11 @@ private:
     void repaintForFill(Bubble* bubble, int color);
     void onFillGrown(Pos fillCell);
     void lookUpBurstFrames();
+    void flyKeyToCentre(Bubble* key, float duration);
+    void showReviveOffer();
+    void acceptRevive(KxButton* offer);
+    void reviveWorldOne();
+    void addDialogToGame(engine::Node* dialog, int zOrder);
 
     BubbleLayer* mBubbleLayer = nullptr;
     BubbleManager* mBubbleManager = nullptr;
