@@ -198,6 +198,18 @@ TEST_F(FailTest, AWorldTwoReviveAddsRowsThenGlidesUpFourRowsInASecond) {
     EXPECT_FALSE(layer->isBackActionOn());
 }
 
+TEST_F(FailTest, ALossDuringAPushStaysALoss) {
+    startGame(World1, 4);
+    clearSounds();
+    board()->push();
+    harness.step(10);
+    board()->gameFail();
+    harness.step(30);
+    EXPECT_EQ(board()->getState(), Lost);
+    EXPECT_EQ(offersShown(), 1);
+    EXPECT_EQ(soundsPlayed(kSoundGameFail), 1);
+}
+
 TEST_F(FailTest, ExtendingARoomyGridChangesNothing) {
     startGame(World1, 4);
     const float before = layerY();
