@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "app/Constants.h"
 #include "app/Game.h"
@@ -283,6 +284,18 @@ TEST_F(WinTest, TheButtonsReplayGoOnOrGoHome) {
             EXPECT_EQ(next->getGameType(), World1);
         }
     }
+}
+
+TEST_F(WinTest, WithoutADatabaseTheDialogStillOpensAndSaysWhy) {
+    std::filesystem::remove(dataRoot.path() / "databases" / "bub");
+    startGame(World1, 1);
+    WinLayer* dialog = openWinDialog(40 * 250, 1000);
+    EXPECT_TRUE(harness.logContains("打开数据库失败"));
+    EXPECT_EQ(dialog->getStars(), 3);
+    EXPECT_EQ(dialog->getBestScore(), 40 * 250);
+    harness.step(60);
+    EXPECT_EQ(spritesShowing(dialog, INGAMES.win_star).size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(dataRoot.path() / "databases" / "bub"));
 }
 
 TEST_F(WinTest, TheDialogSwallowsTouchesMeantForTheBoard) {
