@@ -62,7 +62,7 @@ protected:
     engine::testing::HeadlessHarness harness;
 };
 
-TEST_F(EndLevelScreenshotTest, TheReviveOffer) {
+TEST_F(EndLevelScreenshotTest, TheReviveOfferThenTheFailDialog) {
     Game* game = openLevel(World2, 3);
     ASSERT_NE(game, nullptr);
     harness.step(120); // the opening captions leave
@@ -70,6 +70,9 @@ TEST_F(EndLevelScreenshotTest, TheReviveOffer) {
     harness.step(90);
     ASSERT_NE(game->getBubbleMap()->getChildByTag(BubbleMap::kReviveOfferTag), nullptr);
     EXPECT_TRUE(harness.saveScreenshot(picture("endlevel_revive_offer.png")));
+    harness.step(5 * 60);
+    ASSERT_EQ(game->getBubbleMap()->getChildByTag(BubbleMap::kReviveOfferTag), nullptr);
+    EXPECT_TRUE(harness.saveScreenshot(picture("endlevel_fail_dialog.png")));
 }
 
 TEST_F(EndLevelScreenshotTest, TheWinDialogAfterItsStarsHaveLanded) {
