@@ -15,6 +15,7 @@
 #include "engine/testing/HeadlessHarness.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
+#include "menus/HelpLayer.h"
 #include "platform/CrossUtil.h"
 #include "resources/Res.h"
 #include "shell_fixture.h"
@@ -74,6 +75,10 @@ TEST_F(GameLoadingTest, FirstLevelKeepsTheMenuAtlasesAndOpensTheHelpPages) {
     engine::Scene* next = loadLevel(World2, 1);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(dynamic_cast<Game*>(next), nullptr);
+    ASSERT_EQ(next->getChildrenCount(), 1u);
+    auto* help = dynamic_cast<HelpLayer*>(next->getChildren().front());
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->getMode(), 1); // before a level: its play button starts it
     EXPECT_TRUE(menuAtlasesLoaded());
     EXPECT_TRUE(inGameAtlasesLoaded());
 }
@@ -90,6 +95,19 @@ TEST_F(GameLoadingTest, OtherLevelsReleaseTheMenuAtlasesAndOpenTheGame) {
     EXPECT_EQ(engine::TextureCache::instance().getTextureForKey("images/out_games/out_games.pvr.ccz"),
               nullptr);
     EXPECT_TRUE(inGameAtlasesLoaded());
+}
+
+TEST_F(GameLoadingTest, FailedAtlasLoadsStillEndTheLoadingScreen) {
+    shelltest::TempDir emptyResources{"gameloading-res"};
+    engine::Files::instance().setResourceRoot(emptyResources.str());
+    engine::Scene* next = loadLevel(World1, 5);
+    EXPECT_NE(next, nullptr);
+    for (const char* texture :
+         {"images/in_games/in_games_single.pvr.ccz", "images/in_games/in_games_tiled.pvr.ccz",
+          "images/in_games/us/us_ingames.pvr.ccz"}) {
+        EXPECT_TRUE(harness.logContains(std::string(texture) + " could not be loaded")) << texture;
+    }
+    shelltest::usePackagedResources();
 }
 
 TEST_F(GameLoadingTest, ReplayPointsTheGlobalGameAtTheNewSceneAndLeavingClearsIt) {
