@@ -116,6 +116,8 @@ void GameRunner::runFrame() {
 
 int GameRunner::run(engine::Application& delegate) {
     const StopSignals signals;
+    // The delegate states its drawing-context attributes before any view exists.
+    delegate.initGLContextAttrs();
     mView = createView();
     if (mView == nullptr) {
         std::fprintf(stderr, "popcomb: no window could be opened (try --headless)\n");
@@ -123,7 +125,6 @@ int GameRunner::run(engine::Application& delegate) {
     }
     engine::Director* director = engine::Director::getInstance();
     director->setOpenGLView(mView);
-    delegate.initGLContextAttrs();
     if (!delegate.applicationDidFinishLaunching()) {
         engine::log("popcomb: the game did not start");
         finish(false);
