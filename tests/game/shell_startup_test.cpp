@@ -1,5 +1,6 @@
 // Start-up: the design-resolution policy, the loading screen's six loads and its move to the menu.
 #include "app/AppDelegate.h"
+#include "app/GUIScene.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,19 @@ TEST_F(StartUpTest, CatalogueIsFilledAndImagesResolveFromTheImagesFolder) {
     EXPECT_EQ(std::filesystem::path(files.fullPath("number.png")), root / "images/number.png");
     EXPECT_EQ(std::filesystem::path(files.fullPath("images/public/public.plist")),
               root / "images/public/public.plist");
+}
+
+TEST_F(StartUpTest, GuiSceneHoldsTheMainMenuOnlyForItsMenuType) {
+    shelltest::usePackagedResources();
+    Res::getInstance()->initRes();
+    engine::testing::HeadlessHarness harness;
+    GUIScene* menu = GUIScene::createGUIScene(LayerTypeMainMenu);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<MainMenu*>(menu->getChildren().front()), nullptr);
+    GUIScene* other = GUIScene::createGUIScene(static_cast<ELayerType>(2));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->getChildrenCount(), 0u);
 }
 
 TEST_F(StartUpTest, BackgroundSavesTheSettingsAndStopsTheFrameLoop) {
