@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include "app/AppDelegate.h"
 #include "app/Game.h"
 #include "app/SceneFlow.h"
+#include "board/BubbleLayer.h"
+#include "board/BubbleMap.h"
 #include "board/LevelReader.h"
 #include "engine/director/Director.h"
 #include "engine/platform/AudioService.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/HostMethods.h"
+#include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -19,6 +23,7 @@
 #include "platform/CrossUtil.h"
 #include "resources/Res.h"
 #include "shell_fixture.h"
+#include "storage/KxConfig.h"
 
 namespace {
 
@@ -135,6 +140,31 @@ TEST_F(GameLoadingTest, ReplayPointsTheGlobalGameAtTheNewSceneAndLeavingClearsIt
     director->replaceScene(engine::Scene::create());
     harness.step(2);
     EXPECT_EQ(Game::_globalGame, nullptr);
+}
+
+// The second world's opening scroll stands in for any motion of a game in progress.
+TEST_F(GameLoadingTest, BackgroundMidPlaySavesTheSettingsAndForegroundResumesWhereItStood) {
+    auto* game = dynamic_cast<Game*>(loadLevel(World2, 7));
+    ASSERT_NE(game, nullptr);
+    engine::Node* layer = game->getBubbleMap()->getBubbleLayer();
+    harness.step(2);
+    const float before = layer->getPositionY();
+    harness.step();
+    const float step = layer->getPositionY() - before;
+    ASSERT_GT(step, 0.0f) << "the board scrolls into place";
+
+    KxConfig::getConfig()->addCoins(7);
+    AppDelegate app;
+    app.applicationDidEnterBackground();
+    const float stopped = layer->getPositionY();
+    harness.step(30);
+    EXPECT_EQ(layer->getPositionY(), stopped);
+    engine::Preferences::instance().load();
+    EXPECT_EQ(engine::Preferences::instance().getInt("kPreference_coin", 0), 207);
+
+    app.applicationWillEnterForeground();
+    harness.step();
+    EXPECT_NEAR(layer->getPositionY() - stopped, step, 1e-3);
 }
 
 } // namespace
