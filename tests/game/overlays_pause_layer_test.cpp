@@ -7,6 +7,7 @@
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
 #include "engine/textures/SpriteFrameCache.h"
+#include "menus/MainMenu.h"
 #include "storage/KxConfig.h"
 #include "support/OverlayStage.h"
 #include "toolkit/KxChangeableButton.h"
@@ -150,6 +151,8 @@ TEST_F(PauseLayerTest, HomeGoesToTheMenuWithTheDirectorRunning) {
     engine::Scene* running = director()->getRunningScene();
     ASSERT_NE(running, nullptr);
     EXPECT_EQ(dynamic_cast<Game*>(running), nullptr);
+    ASSERT_EQ(running->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<MainMenu*>(running->getChildren().front()), nullptr);
 }
 
 TEST_F(PauseLayerTest, LeavingTheSceneRemovesTheSwallowingListener) {
