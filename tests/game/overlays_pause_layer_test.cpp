@@ -2,10 +2,12 @@
 // director, and the touch swallowing that keeps everything under the dialog dead.
 #include "overlays/PauseLayer.h"
 
+#include "app/Constants.h"
 #include "app/Game.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
+#include "engine/platform/AudioService.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "menus/MainMenu.h"
 #include "storage/KxConfig.h"
@@ -13,6 +15,9 @@
 #include "toolkit/KxChangeableButton.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +125,46 @@ TEST_F(PauseLayerTest, SwitchesStartFromTheSettingsAndFlipThem) {
     PauseLayer* again = openOver(scene);
     EXPECT_TRUE(shows(switchAt(again, {410, 249}), INGAMES.off));
     EXPECT_TRUE(shows(switchAt(again, {211, 249}), INGAMES.on));
+}
+
+// What each switch press asks of the audio service, in order.
+std::vector<std::string> audioRequests() {
+    std::vector<std::string> requests;
+    for (const auto& record : engine::AudioService::instance().history()) {
+        switch (record.request) {
+        case engine::AudioService::Request::PlayEffect:
+            requests.push_back("effect " + record.file);
+            break;
+        case engine::AudioService::Request::PlayMusic:
+            requests.push_back(std::string(record.loop ? "loop " : "once ") + record.file);
+            break;
+        case engine::AudioService::Request::StopMusic:
+            requests.push_back("stop music");
+            break;
+        default:
+            break;
+        }
+    }
+    return requests;
+}
+
+TEST_F(PauseLayerTest, TheSwitchClickSoundsOnlyWhileSoundIsOnAndMusicStartsOnce) {
+    KxConfig::getConfig()->setMusic(false);
+    KxConfig::getConfig()->setSound(false);
+    openOver(runPlainScene());
+    engine::AudioService::instance().clearHistory();
+
+    harness.tap(kSound);
+    EXPECT_EQ(audioRequests(), std::vector<std::string>{}) << "the press that turns sound on is silent";
+    harness.tap(kSound);
+    EXPECT_EQ(audioRequests(), std::vector<std::string>{std::string("effect ") + kSoundClick});
+    EXPECT_FALSE(KxConfig::getConfig()->getSound());
+
+    engine::AudioService::instance().clearHistory();
+    harness.tap(kMusic);
+    harness.tap(kMusic);
+    EXPECT_EQ(audioRequests(),
+              (std::vector<std::string>{std::string("once ") + kSoundMainBgMusic, "stop music"}));
 }
 
 TEST_F(PauseLayerTest, ReplayStartsAFreshUnpausedGameOfTheSameLevel) {
