@@ -296,6 +296,25 @@ TEST_F(SwitchTest, TheTwoTextureSwitchTintsRedWhilePressed) {
     EXPECT_TRUE(button->getState());
 }
 
+TEST_F(SwitchTest, TheFourTextureSwitchShowsThePressedTextureOfItsState) {
+    KxChangeableButton* button =
+        KxChangeableButton::createKxChangableButton(first->getTexture(), firstPressed->getTexture(),
+                                                    second->getTexture(), secondPressed->getTexture(), true);
+    button->setPosition(kOnButton);
+    scene->addChild(button);
+    harness.step();
+    EXPECT_EQ(button->getTexture(), second->getTexture());
+    harness.touchDown(kOnButton);
+    EXPECT_EQ(button->getTexture(), secondPressed->getTexture());
+    harness.touchUp(kOnButton);
+    EXPECT_EQ(button->getTexture(), first->getTexture());
+    harness.touchDown(kOnButton);
+    EXPECT_EQ(button->getTexture(), firstPressed->getTexture());
+    harness.touchUp(kOffButton);
+    EXPECT_EQ(button->getTexture(), first->getTexture());
+    EXPECT_FALSE(button->getState());
+}
+
 TEST_F(SwitchTest, AHiddenSwitchDoesNotFlip) {
     KxChangeableButton* button = addSwitch(false);
     button->setVisible(false);
