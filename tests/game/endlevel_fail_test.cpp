@@ -19,6 +19,7 @@
 #include "game/endlevel_support.h"
 #include "matching/Combo.h"
 #include "overlays/FailLayer.h"
+#include "overlays/InfoLayer.h"
 #include "storage/DBUtil.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxButton.h"
@@ -68,6 +69,18 @@ protected:
         return rows;
     }
     float layerY() const { return board()->getBubbleLayer()->getPositionY(); }
+    // Number labels under `root` showing `text`.
+    static int labelsShowing(engine::Node* root, const std::string& text) {
+        auto* label = dynamic_cast<engine::CharMapLabel*>(root);
+        int count = label != nullptr && label->getString() == text ? 1 : 0;
+        for (engine::Node* child : root->getChildren()) {
+            count += labelsShowing(child, text);
+        }
+        return count;
+    }
+    static bool showsText(engine::Node* root, const std::string& text) {
+        return labelsShowing(root, text) > 0;
+    }
 };
 
 TEST_F(FailTest, TheFirstLossOffersARevivePricedAtOneHundredForFiveSeconds) {
@@ -83,12 +96,7 @@ TEST_F(FailTest, TheFirstLossOffersARevivePricedAtOneHundredForFiveSeconds) {
     EXPECT_EQ(offer()->getPosition(), kOffer);
     ASSERT_NE(countdown(), nullptr);
     EXPECT_EQ(countdown()->_timer->getPosition(), (engine::Vec2{138.0f, 74.0f}));
-    bool priced = false;
-    for (engine::Node* child : offer()->getChildren()) {
-        auto* label = dynamic_cast<engine::CharMapLabel*>(child);
-        priced = priced || (label != nullptr && label->getString() == ";100");
-    }
-    EXPECT_TRUE(priced);
+    EXPECT_TRUE(showsText(offer(), ";100"));
     EXPECT_EQ(failLayer(), nullptr);
 
     harness.step(5 * 60 - 5);
@@ -111,15 +119,18 @@ TEST_F(FailTest, ABoughtReviveClearsTheLowestRowsAndUndoesThePushes) {
     };
     const std::map<int, int> allRows{{0, 11}, {1, 10}, {2, 11}, {3, 10}, {4, 11}, {5, 10}};
     for (const Case& c : {Case{2, {{0, 11}, {1, 10}, {2, 11}}}, Case{4, allRows}}) {
+        KxConfig::getConfig()->setCoins(150);
         startGame(World1, 4);
         const float builtY = layerY();
         pushBoard(c.pushes);
         ASSERT_FLOAT_EQ(layerY(), builtY - c.pushes * kRowPitch);
-        KxConfig::getConfig()->setCoins(150);
+        const int fifties = labelsShowing(game->getInfoLayer(), InfoLayer::coinText(50));
         board()->gameFail();
         harness.tap(kOffer);
 
         EXPECT_EQ(KxConfig::getConfig()->getCoins(), 50) << c.pushes;
+        EXPECT_EQ(labelsShowing(game->getInfoLayer(), InfoLayer::coinText(50)), fifties + 1)
+            << "the coin label";
         EXPECT_TRUE(board()->isRevived());
         EXPECT_EQ(occupiedRows(), c.rowsLeft) << c.pushes;
         EXPECT_EQ(board()->getCollisionManager()->get(3, 0),
@@ -231,16 +242,7 @@ TEST_F(FailTest, TheFailDialogShowsTheScoreRunsTheRulesWithoutStarsAndLeads) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(harness.logContains("maxCombo : 6"));
     EXPECT_EQ(reachedAchievements(), (std::vector<int>{4, 9, 10, 12}));
-    bool scoreShown = false;
-    std::vector<engine::Node*> stack{dialog};
-    while (!stack.empty()) {
-        engine::Node* node = stack.back();
-        stack.pop_back();
-        auto* label = dynamic_cast<engine::CharMapLabel*>(node);
-        scoreShown = scoreShown || (label != nullptr && label->getString() == "4321");
-        stack.insert(stack.end(), node->getChildren().begin(), node->getChildren().end());
-    }
-    EXPECT_TRUE(scoreShown);
+    EXPECT_TRUE(showsText(dialog, "4321"));
 
     harness.touchDown(engine::Vec2{360.0f, 900.0f});
     harness.touchUp(engine::Vec2{360.0f, 900.0f});
