@@ -18,7 +18,10 @@ struct Outcome {
 };
 
 Outcome runPopcomb(const std::string& arguments) {
-    const std::string command = std::string(POPCOMB_TEST_BINARY_DIR) + "/popcomb " + arguments + " 2>&1";
+    // The program leaves its texture and frame caches to the end of the process; a sanitizer build
+    // would count them as leaks and fail the run for that alone.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(POPCOMB_TEST_BINARY_DIR) +
+                                "/popcomb " + arguments + " 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
     Outcome outcome;
     if (!pipe) {
