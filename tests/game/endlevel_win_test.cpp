@@ -238,6 +238,16 @@ TEST_F(WinTest, AnOlderLevelUnlocksNothingAndANewBestIsSubmitted) {
     EXPECT_EQ(submissions, (std::vector<std::pair<int, int>>{{9700, 0}}));
 }
 
+TEST_F(WinTest, ALowerScoreOnAnOlderLevelLeavesTheDatabaseAsItWas) {
+    execute("update bubbles set bestscore = 99999 , star = 3  where level = 1 and gametype = 1;");
+    execute("insert into bubbles (level,bestscore,star,gametype) values (2,0,0,1)");
+    const auto before = levelRows(World1);
+    startGame(World1, 1);
+    openWinDialog(40 * 250, 1000);
+    EXPECT_EQ(levelRows(World1), before);
+    EXPECT_TRUE(submissions.empty());
+}
+
 TEST_F(WinTest, AWorldTwoWinSubmitsOnBoardOne) {
     execute("update bubbles set bestscore = 800 , star = 3  where level = 1 and gametype = 1;");
     startGame(World2, 1);
