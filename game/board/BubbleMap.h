@@ -286,6 +286,7 @@ private:
     void magicCallbackDone(const std::vector<Pos>& burst, const std::vector<Pos>& hang);
     void takeIntoBlast(Bubble* bubble, std::vector<Pos>& burst, bool& pairHit, Bubble*& key);
     void takeMovingPair(std::vector<Pos>& burst);
+    void keepKeyForWin(std::vector<Pos>& hang, Bubble* key);
     void popTouchedBubble(Bubble* bubble);
     void leanTowardsTrap(const Pos& trapCell, const engine::Vec2& trapPosition);
     engine::CallFuncN* trapMoveEnd();

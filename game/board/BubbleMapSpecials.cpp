@@ -405,6 +405,7 @@ void BubbleMap::processBomb(Bubble* bomb) {
     }
     std::vector<Pos> hang;
     getHangPos(hang, burst);
+    keepKeyForWin(hang, key);
     if (KxAnimationSprite* blast =
             KxAnimationSprite::createKxAnimationSprite(INGAMES.bomb_ball_animation, 3, 3, 9)) {
         blast->setPosition(bomb->getPosition());
@@ -439,6 +440,14 @@ void BubbleMap::takeIntoBlast(Bubble* bubble, std::vector<Pos>& burst, bool& pai
     default:
         burst.push_back(bubble->getPos());
         break;
+    }
+}
+
+// A key that wins the level stays on the board for its flight to the centre, even when the blast
+// has cut its hold.
+void BubbleMap::keepKeyForWin(std::vector<Pos>& hang, Bubble* key) {
+    if (key != nullptr && std::erase(hang, key->getPos()) != 0) {
+        mCollisionManager->add(key->getPos());
     }
 }
 
@@ -482,6 +491,7 @@ void BubbleMap::processRoctket(Bubble* rocket) {
     }
     std::vector<Pos> hang;
     getHangPos(hang, burst);
+    keepKeyForWin(hang, key);
     if (burst.size() >= kMinGroup) {
         engine::log("rocket ...... samePos.size : %d", static_cast<int>(burst.size()));
         mCombo->_burstThisShot = true;
