@@ -52,7 +52,7 @@ class EffectsTest : public specialstest::SpecialsTest {};
 
 struct ColorfulCase {
     int level;
-    int burst;  // bubbles gone, the colourful included
+    int burst; // bubbles gone, the colourful included
     int score;
 };
 
@@ -77,10 +77,10 @@ TEST_P(ColorfulTest, BurstsOnlyWhatItsRulesJoin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Neighbours, ColorfulTest,
-                         ::testing::Values(ColorfulCase{1, 5, 800},  // a red pair and a blue pair
-                                           ColorfulCase{2, 3, 300},  // two separate single reds
-                                           ColorfulCase{3, 0, 0},    // one red, one blue
-                                           ColorfulCase{4, 0, 0}));  // only colourful neighbours
+                         ::testing::Values(ColorfulCase{1, 5, 800}, // a red pair and a blue pair
+                                           ColorfulCase{2, 3, 300}, // two separate single reds
+                                           ColorfulCase{3, 0, 0},   // one red, one blue
+                                           ColorfulCase{4, 0, 0})); // only colourful neighbours
 
 TEST_F(EffectsTest, AMagicStrikesEveryOtherYellowInTurnThenBurstsWithItsSource) {
     BubbleMap* board = startReady(World1, 5);
@@ -91,8 +91,8 @@ TEST_F(EffectsTest, AMagicStrikesEveryOtherYellowInTurnThenBurstsWithItsSource) 
         Bubble* bubble;
         float hitAt;
     };
-    std::vector<Target> targets = {{Pos(1, 8), 2, nullptr, -1.0f}, {Pos(0, 9), 3, nullptr, -1.0f},
-                                   {Pos(0, 7), 4, nullptr, -1.0f}};
+    std::vector<Target> targets = {
+        {Pos(1, 8), 2, nullptr, -1.0f}, {Pos(0, 9), 3, nullptr, -1.0f}, {Pos(0, 7), 4, nullptr, -1.0f}};
     for (Target& target : targets) {
         target.bubble = board->findBubble(target.cell);
     }
@@ -211,8 +211,8 @@ TEST_P(RocketTest, ClearsItsLaneFromTheLauncherAndDropsWhatLostItsHold) {
     std::set<Cell> outside;
     int inLane = 0;
     for (const auto& [cell, kind] : before) {
-        const engine::Vec2 p =
-            board->getBubbleLayer()->getRowColumnPosition(cell.first, cell.second) + engine::Vec2{0.0f, layerY};
+        const engine::Vec2 p = board->getBubbleLayer()->getRowColumnPosition(cell.first, cell.second) +
+                               engine::Vec2{0.0f, layerY};
         const engine::Vec2 r = p - from;
         const float along = r.x * d.x + r.y * d.y;
         const float across = std::fabs(r.x * d.y - r.y * d.x);
@@ -239,8 +239,10 @@ TEST_F(EffectsTest, AnArrowIntoAStoneRemovesOnlyTheStoneAndWhatHangsFromIt) {
     flyOut(board);
     EXPECT_EQ(board->getState(), Ready);
     const BoardCells left = cells(board);
-    EXPECT_EQ(left, (BoardCells{{{0, 0}, Normal1}, {{0, 1}, Normal1}, {{0, 2}, Normal1}, {{0, 3}, Normal1},
-                                {{0, 6}, Normal1}}));
+    EXPECT_EQ(
+        left,
+        (BoardCells{
+            {{0, 0}, Normal1}, {{0, 1}, Normal1}, {{0, 2}, Normal1}, {{0, 3}, Normal1}, {{0, 6}, Normal1}}));
     EXPECT_FALSE(board->getCombo()->_armed) << "an arrow never counts for the combo";
 }
 
@@ -265,16 +267,16 @@ TEST_P(FillTest, RepaintsAndFillsAroundItAndBurstsOnlyWithAColorful) {
     EXPECT_EQ(cells(board), GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, FillTest,
-    ::testing::Values(FillCase{11,
-                               {{{0, 5}, Stone},
-                                {{0, 6}, Air},
-                                {{1, 4}, Normal2},
-                                {{1, 5}, Normal2},
-                                {{1, 6}, Normal2},
-                                {{2, 5}, Normal2},
-                                {{2, 6}, Normal2}}},
-                      FillCase{12, {{{0, 5}, Stone}, {{0, 7}, Normal3}, {{0, 8}, Normal3}}}));
+INSTANTIATE_TEST_SUITE_P(Boards, FillTest,
+                         ::testing::Values(FillCase{11,
+                                                    {{{0, 5}, Stone},
+                                                     {{0, 6}, Air},
+                                                     {{1, 4}, Normal2},
+                                                     {{1, 5}, Normal2},
+                                                     {{1, 6}, Normal2},
+                                                     {{2, 5}, Normal2},
+                                                     {{2, 6}, Normal2}}},
+                                           FillCase{
+                                               12, {{{0, 5}, Stone}, {{0, 7}, Normal3}, {{0, 8}, Normal3}}}));
 
-}  // namespace
+} // namespace

@@ -116,7 +116,8 @@ protected:
     // Every bubble of the index sits on its cell's position in the bubble layer.
     static void expectOnCells(BubbleMap* board) {
         for (const BubbleIndex::Entry& entry : board->getBubbleIndex()) {
-            const engine::Vec2 cell = board->getBubbleLayer()->getRowColumnPosition(entry.pos.row, entry.pos.col);
+            const engine::Vec2 cell =
+                board->getBubbleLayer()->getRowColumnPosition(entry.pos.row, entry.pos.col);
             EXPECT_NEAR(entry.bubble->getPositionX(), cell.x, 1e-3) << entry.pos.row << "," << entry.pos.col;
             EXPECT_NEAR(entry.bubble->getPositionY(), cell.y, 1e-3) << entry.pos.row << "," << entry.pos.col;
         }
@@ -126,4 +127,4 @@ protected:
     Game* game = nullptr;
 };
 
-}  // namespace specialstest
+} // namespace specialstest

@@ -107,7 +107,7 @@ TEST_F(TouchedTest, EachRingLeansTowardsTheTrapAndTheNearestSinksFurthest) {
     while (flyingBubble(board) != nullptr) {
         harness.step();
     }
-    harness.step(17);  // the end of the lean
+    harness.step(17); // the end of the lean
     // 0.6 of the way to the trap divided by the ring, the trap's place taken 60 points lower.
     EXPECT_NEAR(near->getPositionX() - nearStart.x, 0.6f * 63.0f, 1.5f);
     EXPECT_NEAR(near->getPositionY() - nearStart.y, -0.6f * 60.0f, 1.5f);
@@ -123,8 +123,8 @@ struct RippleCase {
 TEST_F(TouchedTest, TheLandingRipplePushesAlongTheRowAndNeverMovesABubbleForGood) {
     BubbleMap* board = startReady(World1, 17);
     const std::vector<RippleCase> cases = {
-        {Pos(2, 4), 12.0f}, {Pos(2, 6), 12.0f}, {Pos(1, 4), 6.0f},  {Pos(1, 5), 6.0f},   {Pos(2, 3), 6.0f},
-        {Pos(2, 7), 6.0f},  {Pos(0, 5), 0.0f},  {Pos(0, 4), 3.0f},  {Pos(1, 3), 5.196f}, {Pos(2, 1), 0.0f}};
+        {Pos(2, 4), 12.0f}, {Pos(2, 6), 12.0f}, {Pos(1, 4), 6.0f}, {Pos(1, 5), 6.0f},   {Pos(2, 3), 6.0f},
+        {Pos(2, 7), 6.0f},  {Pos(0, 5), 0.0f},  {Pos(0, 4), 3.0f}, {Pos(1, 3), 5.196f}, {Pos(2, 1), 0.0f}};
     std::map<Cell, engine::Vec2> start;
     std::map<Cell, float> furthest;
     for (const BubbleIndex::Entry& entry : board->getBubbleIndex()) {
@@ -158,7 +158,7 @@ TEST_F(TouchedTest, ARippleAlongAnotherAngleTurnsWithIt) {
     Bubble* side = board->findBubble(2, 4);
     Bubble* above = board->findBubble(0, 5);
     board->showAroundBallAnimation(landed, 90.0f, Pos(2, 5));
-    harness.step(9);  // the end of the push out
+    harness.step(9); // the end of the push out
     EXPECT_NEAR(side->getPositionX(), board->getBubbleLayer()->getRowColumnPosition(2, 4).x, 0.3f);
     EXPECT_NEAR(above->getPositionY() - board->getBubbleLayer()->getRowColumnPosition(0, 5).y, 6.0f, 0.3f);
     EXPECT_NEAR(landed->getPositionY() - board->getBubbleLayer()->getRowColumnPosition(2, 5).y, 12.0f, 0.3f);
@@ -195,4 +195,4 @@ TEST(HexRingTest, EachRingHoldsTheCellsAtExactlyThatDistance) {
     }
 }
 
-}  // namespace
+} // namespace
