@@ -141,6 +141,35 @@ TEST_F(BoardFlightTest, ALandingOnAnOccupiedCellTakesTheFreeNeighbourTowardTheLa
     EXPECT_EQ(board->getState(), Ready);
 }
 
+TEST_F(BoardFlightTest, AWorldTwoShotIntoRowsHiddenAboveTheCeilingIsDiscarded) {
+    BubbleMap* board = startReady(World2, 1);
+    ASSERT_GT(board->getMinRowIndex(), 0) << "the upper rows are hidden above the ceiling";
+    // A gap up the launcher's column, through the visible rows into the hidden ones.
+    BubbleManager* manager = board->getBubbleManager();
+    const size_t before = board->getBubbleIndex().size();
+    for (int row = 0; row <= board->getMaxRowIndex(); ++row) {
+        for (int col = 4; col <= 6; ++col) {
+            if (Bubble* bubble = board->findBubble(row, col)) {
+                board->removeFromBubbles(bubble);
+                board->getCollisionManager()->remove(Pos(row, col));
+                manager->freeBubble(bubble);
+            }
+        }
+    }
+    const size_t removed = before - board->getBubbleIndex().size();
+    Bubble* flying = launch(board, Normal1, 0.0f, 1500.0f);
+    bool aboveLine = false;
+    for (int frame = 0; frame < 60 && flyingBubble(board) != nullptr; ++frame) {
+        aboveLine =
+            flying->getPositionY() + board->getBubbleLayer()->getPositionY() - kBubbleRadius >= kBoardTop;
+        harness.step();
+    }
+    EXPECT_FALSE(aboveLine) << "given back on the frame its bottom edge reached the line";
+    EXPECT_EQ(flyingBubble(board), nullptr);
+    EXPECT_EQ(board->getBubbleIndex().size(), before - removed) << "nothing landed";
+    EXPECT_EQ(board->getState(), Ready);
+}
+
 TEST_F(BoardFlightTest, AWorldTwoBoardSinksByTheHeightOfItsLowestRow) {
     BubbleMap* board = startReady(World2, 2);
     BubbleLayer* layer = board->getBubbleLayer();

@@ -99,4 +99,4 @@ INSTANTIATE_TEST_SUITE_P(Levels, BoardScreenshotTest,
                                     std::to_string(info.param.level);
                          });
 
-}  // namespace
+} // namespace
