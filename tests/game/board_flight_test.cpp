@@ -19,6 +19,7 @@
 #include "engine/testing/HeadlessHarness.h"
 #include "game/board_support.h"
 #include "storage/KxConfig.h"
+#include "toolkit/KxTimer.h"
 
 namespace {
 
