@@ -29,7 +29,6 @@ class CollisionManager;
 class DeadLine;
 class Combo;
 class KxAnimationSprite;
-class KxTimer;
 class Route;
 struct LevelLayout;
 
@@ -166,8 +165,6 @@ public:
     void showAroundBallAnimation(Bubble* bubble, float angle, const Pos& cell);
     void processOtherWithMove(Bubble* moving, Bubble* flying);
     void processArrowWithMove(Bubble* moving, Bubble* arrow);
-    // The moving-bubble timer's callback: a new pair in two empty cells.
-    void createPairMoveBubbles();
     void entermainGameWin(Bubble* key);
     void gameFail();
 
@@ -193,7 +190,6 @@ public:
     Route* getRoute() const { return mRoute; }
     KxAnimationSprite* getLauncher() const { return mBattery; }
     DeadLine* getDeadLine() const { return mDeadLine; }
-    KxTimer* getMoveTimer() const { return mMoveTimer; }
     const engine::Vec2& getLauncherPosition() const { return mLauncherPosition; }
     const std::array<engine::Vec2, 4>& getRocketQuad() const { return mRocketQuad; }
     int getInitialBubbleCount() const { return mInitialBubbleCount; }
@@ -214,7 +210,6 @@ private:
     void scrollToStartLine();
     void startFirstTurn();
     void openTouchEvent();
-    void startMoveTimer();
     bool onAimBegan(const engine::Vec2& location);
     void onAimMoved(const engine::Vec2& location);
     void onAimEnded(const engine::Vec2& location);
@@ -279,7 +274,6 @@ private:
     bool mAimAssistOn = false;
     bool mArrowTimerShown = false;
     std::vector<Bubble*> mMovingBubbles;
-    KxTimer* mMoveTimer = nullptr;
     float mWaveTimer = 0.0f;
     bool mRevived = false;
     int mInitialBubbleCount = 0;

@@ -14,7 +14,6 @@
 #include "board/ShootManager.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Sequence.h"
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
@@ -29,7 +28,6 @@
 #include "toolkit/KxAnimationLib.h"
 #include "toolkit/KxAnimationSprite.h"
 #include "toolkit/KxProgBar.h"
-#include "toolkit/KxTimer.h"
 
 namespace {
 
@@ -50,7 +48,6 @@ constexpr float kArrowTime = 5.0f;
 const engine::Vec2 kAimPropPosition{207.0f, 41.0f};
 constexpr int kAimTrailZ = 6;
 const engine::Vec2 kArrowBarPosition{252.0f, 280.0f};
-constexpr float kMovePairPeriod = 40.0f;
 
 bool insideAimBand(const engine::Vec2& location) {
     return location.y > kAimBandLow && location.y < kAimBandHigh;
@@ -83,20 +80,6 @@ void BubbleMap::openTouchEvent() {
     mTouchListener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { stopAiming(); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         mTouchListener, this);
-    if (mGameType == World2) {
-        startMoveTimer();
-    }
-}
-
-void BubbleMap::startMoveTimer() {
-    mMoveTimer = KxTimer::createKxTimer(kMovePairPeriod);
-    mMoveTimer->retain();
-    addChild(mMoveTimer);
-    mMoveTimer->_callback = [this](KxTimer*) {
-        engine::log("创建位移球.....");
-        createPairMoveBubbles();
-    };
-    mMoveTimer->startTimer();
 }
 
 bool BubbleMap::onAimBegan(const engine::Vec2& location) {

@@ -73,10 +73,6 @@ void BubbleMap::processArrowWithMove(Bubble*, Bubble*) {
     logStandIn(__func__);
 }
 
-void BubbleMap::createPairMoveBubbles() {
-    logStandIn(__func__);
-}
-
 void BubbleMap::entermainGameWin(Bubble*) {
     logStandIn(__func__);
     mState = Won;

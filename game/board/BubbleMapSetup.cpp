@@ -29,7 +29,6 @@
 #include "matching/Combo.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxAnimationSprite.h"
-#include "toolkit/KxTimer.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ const engine::Vec2 kCaptionEnd{360.0f, 640.0f};
 constexpr float kCaptionDuration = 1.2f;
 constexpr float kOpeningScrollSpeed = 500.0f;
 
-} // namespace
+}  // namespace
 
 BubbleMap::BubbleMap(GameType type, int level) : mGameType(type), mLevel(level) {
     lookUpBurstFrames();
@@ -185,9 +184,9 @@ void BubbleMap::scrollToStartLine() {
         return;
     }
     mOpeningScroll = true;
-    mBubbleLayer->runAction(
-        engine::Sequence::create(engine::MoveBy::create(dy / kOpeningScrollSpeed, engine::Vec2{0.0f, dy}),
-                                 engine::CallFunc::create([this]() { startFirstTurn(); })));
+    mBubbleLayer->runAction(engine::Sequence::create(
+        engine::MoveBy::create(dy / kOpeningScrollSpeed, engine::Vec2{0.0f, dy}),
+        engine::CallFunc::create([this]() { startFirstTurn(); })));
 }
 
 void BubbleMap::showCaption(const std::string& frameName, void (BubbleMap::*whenArrived)()) {
@@ -277,8 +276,8 @@ void BubbleMap::freeDetachedBubbles() {
 }
 
 BubbleMap::~BubbleMap() {
-    for (engine::Node* node : {static_cast<engine::Node*>(mRoute), static_cast<engine::Node*>(mMoveTimer),
-                               static_cast<engine::Node*>(mBattery), static_cast<engine::Node*>(mDeadLine)}) {
+    for (engine::Node* node : {static_cast<engine::Node*>(mRoute), static_cast<engine::Node*>(mBattery),
+                               static_cast<engine::Node*>(mDeadLine)}) {
         if (node != nullptr) {
             node->release();
         }

@@ -28,7 +28,6 @@
 #include "platform/CrossUtil.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxAnimationSprite.h"
-#include "toolkit/KxTimer.h"
 
 namespace {
 
@@ -146,9 +145,6 @@ void BubbleMap::shooting2ReadyShoot() {
         mBubbleLayer->enableBackAction(kComboGlideTime, kComboGlideSpeed);
     } else {
         mCombo->clear();
-    }
-    if (mGameType == World2 && mMovingBubbles.empty() && mMoveTimer != nullptr && mMoveTimer->isTimeOut()) {
-        mMoveTimer->execute();
     }
     mState = Ready;
     ShootManager::shareShootManager()->increase();

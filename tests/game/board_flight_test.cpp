@@ -19,7 +19,6 @@
 #include "engine/testing/HeadlessHarness.h"
 #include "game/board_support.h"
 #include "storage/KxConfig.h"
-#include "toolkit/KxTimer.h"
 
 namespace {
 
