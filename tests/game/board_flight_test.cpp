@@ -18,6 +18,7 @@
 #include "engine/platform/AudioService.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "game/board_support.h"
+#include "game/support/TestFrames.h"
 #include "storage/KxConfig.h"
 
 namespace {
@@ -61,6 +62,7 @@ protected:
         return static_cast<Bubble*>(board->getBubbleLayer()->getChildByTag(BubbleMap::kFlyingBubbleTag));
     }
 
+    testframes::CacheCleanup cacheCleanup;
     engine::testing::HeadlessHarness harness;
     Game* game = nullptr;
 };

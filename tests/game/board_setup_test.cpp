@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "game/board_support.h"
+#include "game/support/TestFrames.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ protected:
         return cells;
     }
 
+    testframes::CacheCleanup cacheCleanup;
     engine::testing::HeadlessHarness harness;
     Game* game = nullptr;
 };
