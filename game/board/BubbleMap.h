@@ -11,9 +11,9 @@
 
 #include "app/GameType.h"
 #include "board/BoardState.h"
+#include "board/EProcessType.h"
 #include "board/BubbleIndex.h"
 #include "board/BubbleType.h"
-#include "board/EProcessType.h"
 #include "board/Pos.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/Layer.h"
@@ -23,7 +23,7 @@ class CallFuncN;
 class EventListenerTouchOneByOne;
 class Node;
 class SpriteFrame;
-} // namespace engine
+}
 class Bubble;
 class BubbleLayer;
 class BubbleManager;
@@ -38,9 +38,9 @@ struct LevelLayout;
 // Launcher and board constants.
 inline const engine::Vec2 kLauncherOffset{0.0f, 130.0f};
 inline const engine::Vec2 kLauncherPos{360.0f, 200.0f};
-inline const std::array<engine::Vec2, 4> kRocketQuad = {engine::Vec2{-75.0f, 0.0f}, engine::Vec2{75.0f, 0.0f},
-                                                        engine::Vec2{75.0f, 1147.9111f},
-                                                        engine::Vec2{-75.0f, 1147.9111f}};
+inline const std::array<engine::Vec2, 4> kRocketQuad = {
+    engine::Vec2{-75.0f, 0.0f}, engine::Vec2{75.0f, 0.0f}, engine::Vec2{75.0f, 1147.9111f},
+    engine::Vec2{-75.0f, 1147.9111f}};
 // Touches aim only strictly between these heights.
 constexpr float kAimBandLow = 305.0f;
 constexpr float kAimBandHigh = 1054.0f;
@@ -259,8 +259,8 @@ private:
     bool isOccupied(const Pos& pos) const;
     void freeCells(const std::vector<Pos>& cells);
     void occupyCells(const std::vector<Pos>& cells);
-    void walkColorful(Bubble* landed, Bubble** around, std::vector<Bubble*>& colorful, Bubble* magic,
-                      Bubble* fill, EProcessType* type);
+    void walkColorful(Bubble* landed, Bubble** around, std::vector<Bubble*>& colorful, Bubble* magic, Bubble* fill,
+                      EProcessType* type);
     void strikeFromMagic(Bubble* magic, Bubble* source, bool atOnce);
     bool takeMovingPartners(const std::vector<Pos>& component, std::vector<Pos>& burst);
     void showPoints(const Bubble* bubble, int order, int burstOrder, float layerY);
