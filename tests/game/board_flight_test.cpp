@@ -92,6 +92,7 @@ TEST_F(BoardFlightTest, AShotBouncesOffTheRightWallAndSticksWhereItTouches) {
     EXPECT_EQ(board->findBubble(cell), flying);
     EXPECT_EQ(board->getCollisionManager()->get(cell), CollisionManager::kOccupied);
     const engine::Vec2 snap = board->getBubbleLayer()->getRowColumnPosition(cell.row, cell.col);
+    harness.step(20);  // the landing ripple pushes the bubble out and back
     EXPECT_EQ(flying->getPosition().x, snap.x);
     EXPECT_EQ(flying->getPosition().y, snap.y);
     EXPECT_EQ(board->getBubbleIndex().begin()->bubble, flying) << "the landed bubble is the newest entry";
