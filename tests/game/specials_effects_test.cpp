@@ -276,7 +276,17 @@ INSTANTIATE_TEST_SUITE_P(Boards, FillTest,
                                                      {{1, 6}, Normal2},
                                                      {{2, 5}, Normal2},
                                                      {{2, 6}, Normal2}}},
-                                           FillCase{
-                                               12, {{{0, 5}, Stone}, {{0, 7}, Normal3}, {{0, 8}, Normal3}}}));
+                                           FillCase{12,
+                                                    {{{0, 5}, Stone}, {{0, 7}, Normal3}, {{0, 8}, Normal3}}},
+                                           // A fill, a colourful, a magic, a rocket and an arrow around
+                                           // it: all repainted, and a repainted colourful joins nothing.
+                                           FillCase{18,
+                                                    {{{0, 5}, Normal2},
+                                                     {{0, 6}, Normal2},
+                                                     {{1, 4}, Normal2},
+                                                     {{1, 5}, Normal2},
+                                                     {{1, 6}, Normal2},
+                                                     {{2, 5}, Normal2},
+                                                     {{2, 6}, Normal2}}}));
 
 } // namespace
