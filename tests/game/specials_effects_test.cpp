@@ -2,6 +2,7 @@
 // repaint on small fixture boards.
 #include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "board/BubbleLayer.h"
@@ -99,6 +100,7 @@ TEST_F(EffectsTest, AMagicStrikesEveryOtherYellowInTurnThenBurstsWithItsSource) 
     const engine::Vec2 origin = board->findBubble(0, 2)->getPosition();
     land(board, Magic, Pos(1, 2));
     EXPECT_TRUE(harness.logContains("checkAroundOfMagic......."));
+    EXPECT_FALSE(harness.logContains("hideBubble............."));
     EXPECT_EQ(board->getState(), MagicRunning);
     EXPECT_EQ(board->getStrikesPending(), 3);
     EXPECT_NE(board->getBubbleLayer()->getChildByTag(BubbleMap::kMagicMarkerTag), nullptr);
@@ -123,6 +125,7 @@ TEST_F(EffectsTest, AMagicStrikesEveryOtherYellowInTurnThenBurstsWithItsSource) 
     }
     EXPECT_EQ(board->getState(), Ready);
     EXPECT_EQ(board->getStrikesPending(), 0);
+    EXPECT_TRUE(harness.logContains("hideBubble............."));
     EXPECT_EQ(board->getBubbleLayer()->getChildByTag(BubbleMap::kMagicMarkerTag), nullptr);
     EXPECT_EQ(game->getScore(), 300) << "the hidden magic and source burst without points";
     const BoardCells left = cells(board);
@@ -226,6 +229,9 @@ TEST_P(RocketTest, ClearsItsLaneFromTheLauncherAndDropsWhatLostItsHold) {
         }
     }
     EXPECT_GE(inLane, 2);
+    const bool logged = harness.logContains("rocket ...... samePos.size : " + std::to_string(inLane));
+    EXPECT_EQ(logged, inLane >= 3) << "only a sweep of three or more counts";
+    EXPECT_EQ(board->getCombo()->_armed, inLane >= 3);
     EXPECT_EQ(cellSet(cells(board)), linkedToTop(outside));
 }
 
