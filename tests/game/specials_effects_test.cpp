@@ -90,12 +90,15 @@ TEST_F(EffectsTest, AMagicStrikesEveryOtherYellowInTurnThenBurstsWithItsSource) 
         Pos cell;
         int order;
         Bubble* bubble;
+        engine::Vec2 position;
         float hitAt;
     };
-    std::vector<Target> targets = {
-        {Pos(1, 8), 2, nullptr, -1.0f}, {Pos(0, 9), 3, nullptr, -1.0f}, {Pos(0, 7), 4, nullptr, -1.0f}};
+    std::vector<Target> targets = {{Pos(1, 8), 2, nullptr, {}, -1.0f},
+                                   {Pos(0, 9), 3, nullptr, {}, -1.0f},
+                                   {Pos(0, 7), 4, nullptr, {}, -1.0f}};
     for (Target& target : targets) {
         target.bubble = board->findBubble(target.cell);
+        target.position = target.bubble->getPosition();
     }
     const engine::Vec2 origin = board->findBubble(0, 2)->getPosition();
     land(board, Magic, Pos(1, 2));
@@ -110,8 +113,10 @@ TEST_F(EffectsTest, AMagicStrikesEveryOtherYellowInTurnThenBurstsWithItsSource) 
     int scoreSeen = 0;
     for (int frame = 1; frame <= 90 && board->getState() == MagicRunning; ++frame) {
         harness.step();
+        // The last strike ends the effect and frees every struck bubble in the same frame.
+        const bool over = board->getState() != MagicRunning;
         for (Target& target : targets) {
-            if (target.hitAt < 0.0f && !target.bubble->isVisible()) {
+            if (target.hitAt < 0.0f && (over || !target.bubble->isVisible())) {
                 target.hitAt = frame / 60.0f;
                 EXPECT_EQ(game->getScore(), scoreSeen + 100) << "each strike pays 100";
                 scoreSeen = game->getScore();
@@ -119,7 +124,7 @@ TEST_F(EffectsTest, AMagicStrikesEveryOtherYellowInTurnThenBurstsWithItsSource) 
         }
     }
     for (const Target& target : targets) {
-        const engine::Vec2 v = target.bubble->getPosition() - origin;
+        const engine::Vec2 v = target.position - origin;
         const float expected = target.order * 0.16f + std::sqrt(v.x * v.x + v.y * v.y) / 700.0f;
         EXPECT_NEAR(target.hitAt, expected, 2.5f / 60.0f) << target.cell.row << "," << target.cell.col;
     }

@@ -123,6 +123,7 @@ protected:
         }
     }
 
+    testframes::CacheCleanup cacheCleanup;
     engine::testing::HeadlessHarness harness;
     Game* game = nullptr;
 };
