@@ -19,6 +19,7 @@
 #include "engine/testing/HeadlessHarness.h"
 #include "game/board_support.h"
 #include "game/support/TestFrames.h"
+#include "matching/Combo.h"
 #include "storage/KxConfig.h"
 
 namespace {
@@ -91,7 +92,7 @@ TEST_F(BoardFlightTest, AShotBouncesOffTheRightWallAndSticksWhereItTouches) {
     const Pos cell = flying->getPos();
     EXPECT_EQ(board->findBubble(cell), flying);
     EXPECT_EQ(board->getCollisionManager()->get(cell), CollisionManager::kOccupied);
-    harness.step(30);  // the landing ripple nudges it and brings it back
+    harness.step(30); // the landing ripple nudges it and brings it back
     const engine::Vec2 snap = board->getBubbleLayer()->getRowColumnPosition(cell.row, cell.col);
     EXPECT_NEAR(flying->getPosition().x, snap.x, 1e-3);
     EXPECT_NEAR(flying->getPosition().y, snap.y, 1e-3);
@@ -142,6 +143,19 @@ TEST_F(BoardFlightTest, ALandingOnAnOccupiedCellTakesTheFreeNeighbourTowardTheLa
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](const std::string& line) { return line.find("[KxException] : ") == 0; }));
     EXPECT_EQ(board->getState(), Ready);
+}
+
+TEST_F(BoardFlightTest, ALandingBesideAVisibleKeyWinsBeforeAnyMatching) {
+    BubbleMap* board = startReady(World2, 2);
+    ASSERT_EQ(board->findBubble(1, 0)->getType(), Key);
+    Bubble* flying = launch(board, Normal2, 0.0f, 0.0f);
+    flying->unscheduleUpdate();
+    Pos cell(2, 1); // beside the key, and completing 2s at (1, 1) and (0, 1)
+    engine::AudioService::instance().clearHistory();
+    board->preProcss(flying, cell);
+    EXPECT_EQ(board->getState(), Won);
+    EXPECT_FALSE(board->getCombo()->_burstThisShot) << "no group was matched";
+    EXPECT_EQ(soundCount(kSoundStick), 0);
 }
 
 TEST_F(BoardFlightTest, AWorldTwoShotIntoRowsHiddenAboveTheCeilingIsDiscarded) {
