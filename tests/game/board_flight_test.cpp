@@ -41,9 +41,9 @@ protected:
     }
 
     // A flying bubble as firing leaves it: tag 2 in the bubble layer, velocity set, update running.
-    Bubble* launch(BubbleMap* board, BubbleType type, float vx, float vy) {
+    Bubble* launch(BubbleMap* board, BubbleType type, float vx, float vy, float x = kLauncherPos.x) {
         Bubble* flying = board->getBubbleManager()->createBubble(type);
-        flying->setPosition(kLauncherPos.x, kLauncherPos.y - board->getBubbleLayer()->getPositionY());
+        flying->setPosition(x, kLauncherPos.y - board->getBubbleLayer()->getPositionY());
         flying->setVelocityX(vx);
         flying->setVelocityY(vy);
         board->getBubbleLayer()->addChild(flying, 0, BubbleMap::kFlyingBubbleTag);
@@ -127,6 +127,26 @@ TEST_F(BoardFlightTest, AShotCompletingAGroupBurstsItAndClearingTheBoardWins) {
     EXPECT_EQ(soundCount(kSoundWin), 1);
     harness.step(20);
     EXPECT_EQ(soundCount(kSoundDestroyBubble), 3) << "one burst sound per member, staggered";
+}
+
+TEST_F(BoardFlightTest, ConsecutiveBurstingShotsPayCombosUntilAMiss) {
+    BubbleMap* board = startReady(World1, 9);
+    struct Shot {
+        BubbleType type;
+        int column;
+        int gain;
+    };
+    // Straight up into the gaps of row 0: three groups of three, then a lone bubble.
+    for (const Shot& shot : {Shot{Normal1, 2, 300}, Shot{Normal2, 5, 300 + 100}, Shot{Normal3, 8, 300 + 200},
+                             Shot{Normal5, 2, 0}}) {
+        const int before = game->getScore();
+        launch(board, shot.type, 0.0f, kShotSpeed, 45.0f + 63.0f * shot.column);
+        harness.step(40);
+        ASSERT_EQ(board->getState(), Ready) << shot.column;
+        EXPECT_EQ(game->getScore() - before, shot.gain) << shot.column;
+    }
+    EXPECT_EQ(board->getMaxCombo(), 3);
+    EXPECT_FALSE(board->getCombo()->_armed) << "the miss broke the chain";
 }
 
 TEST_F(BoardFlightTest, ALandingOnAnOccupiedCellTakesTheFreeNeighbourTowardTheLauncher) {
