@@ -92,10 +92,10 @@ TEST_F(BoardFlightTest, AShotBouncesOffTheRightWallAndSticksWhereItTouches) {
     const Pos cell = flying->getPos();
     EXPECT_EQ(board->findBubble(cell), flying);
     EXPECT_EQ(board->getCollisionManager()->get(cell), CollisionManager::kOccupied);
-    harness.step(30); // the landing ripple nudges it and brings it back
     const engine::Vec2 snap = board->getBubbleLayer()->getRowColumnPosition(cell.row, cell.col);
-    EXPECT_NEAR(flying->getPosition().x, snap.x, 1e-3);
-    EXPECT_NEAR(flying->getPosition().y, snap.y, 1e-3);
+    harness.step(20);  // the landing ripple pushes the bubble out and back
+    EXPECT_EQ(flying->getPosition().x, snap.x);
+    EXPECT_EQ(flying->getPosition().y, snap.y);
     EXPECT_EQ(board->getBubbleIndex().begin()->bubble, flying) << "the landed bubble is the newest entry";
     EXPECT_GE(soundCount(kSoundStick), 1);
 }
