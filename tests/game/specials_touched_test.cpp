@@ -16,19 +16,50 @@ using Cell = std::pair<int, int>;
 
 class TouchedTest : public specialstest::SpecialsTest {};
 
-TEST_F(TouchedTest, AShotPopsTwoAirBubblesOnItsPathAndLandsBeyondThem) {
-    BubbleMap* board = startReady(World1, 13);
+struct PopCase {
+    int level;
+    int coins; // paid when the coin arrives at the counter
+};
+
+class PopTest : public specialstest::SpecialsTest, public ::testing::WithParamInterface<PopCase> {};
+
+TEST_P(PopTest, AShotPopsTheAirAndCoinBubblesOnItsPathAndLandsBeyondThem) {
+    BubbleMap* board = startReady(World1, GetParam().level);
+    const int coins = KxConfig::getConfig()->getCoins();
     Bubble* shot = launch(board, Normal1, 360.0f);
     flyOut(board);
     EXPECT_EQ(board->getState(), Ready);
     EXPECT_FALSE(has(board, Pos(2, 5)));
-    EXPECT_FALSE(has(board, Pos(2, 4))) << "what hung only from an air bubble falls";
+    EXPECT_FALSE(has(board, Pos(2, 4))) << "what hung only from a popped bubble falls";
     EXPECT_EQ(shot->getPos().row, 1) << "the shot lands beyond both";
     EXPECT_EQ(board->findBubble(shot->getPos()), shot);
     EXPECT_EQ(board->getBubbleIndex().size(), 12u);
     EXPECT_EQ(game->getScore(), 200) << "100 for each pop, nothing for the fall";
     EXPECT_FALSE(board->getCombo()->_armed) << "pops do not feed the combo";
+    harness.step(95);
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), coins + GetParam().coins);
 }
+
+// Two air bubbles; a coin, then an air bubble.
+INSTANTIATE_TEST_SUITE_P(Paths, PopTest, ::testing::Values(PopCase{13, 0}, PopCase{19, 1}));
+
+class TrapBreakerTest : public specialstest::SpecialsTest,
+                        public ::testing::WithParamInterface<BubbleType> {};
+
+TEST_P(TrapBreakerTest, AColorfulOrMagicShotBurstsATrapAndFliesOn) {
+    BubbleMap* board = startReady(World1, 15);
+    const float layerY = board->getBubbleLayer()->getPositionY();
+    launch(board, GetParam(), 360.0f);
+    flyOut(board);
+    harness.step(120); // the magic's strikes
+    const Bubble* inTrapCell = board->findBubble(2, 5);
+    EXPECT_TRUE(inTrapCell == nullptr || inTrapCell->getType() != Trap);
+    EXPECT_FALSE(harness.logContains("count : ")) << "no trap move";
+    EXPECT_EQ(board->getBubbleLayer()->getPositionY(), layerY);
+    EXPECT_GT(game->getScore(), 100) << "the shot landed and burst beyond the trap";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, TrapBreakerTest, ::testing::Values(Colorful, Magic));
 
 class LiquidTest : public specialstest::SpecialsTest, public ::testing::WithParamInterface<BubbleType> {};
 
@@ -48,7 +79,7 @@ TEST_P(LiquidTest, TheShotTakesTheLiquidsColourAndMatchesIt) {
     EXPECT_EQ(game->getScore(), 400);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shots, LiquidTest, ::testing::Values(Normal1, Colorful));
+INSTANTIATE_TEST_SUITE_P(Liquids, LiquidTest, ::testing::Values(Normal1, Colorful));
 
 class StoppedBombTest : public specialstest::SpecialsTest, public ::testing::WithParamInterface<int> {};
 
