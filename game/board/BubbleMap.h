@@ -173,15 +173,13 @@ public:
     void entermainGameWin(Bubble* key);
     void gameFail();
 
-    // The magic's strikes, the rocket's lane, the trap's rings and moves, and what effects have running.
+    // The magic's strikes, the trap's rings and moves, and what effects have running.
     void checkAroundOfMagic(Bubble* landed, Bubble** around);
     // Strikes every cell of `burst` after the first two (the magic bubble and the source).
     void playMagicAnimation(Bubble* source, const std::vector<Pos>& burst, const std::vector<Pos>& hang);
     void hideBubble(engine::Node* strike, Bubble* target);
     void magicCallback(const std::vector<Pos>& burst, const std::vector<Pos>& hang);
     int getStrikesPending() const { return _strikesPending; }
-    // The rocket's lane in screen coordinates, turned toward the aim point.
-    std::array<engine::Vec2, 4> rocketLane() const;
     int getFillPending() const { return _fillPending; }
     // Writes the 6 * ring cells at exactly `ring` steps from the cell; cells outside the grid included.
     static void getBubblesPos(Pos* out, int row, int col, int ring);
@@ -287,6 +285,10 @@ private:
     void takeIntoBlast(Bubble* bubble, std::vector<Pos>& burst, bool& pairHit, Bubble*& key);
     void takeMovingPair(std::vector<Pos>& burst);
     void keepKeyForWin(std::vector<Pos>& hang, Bubble* key);
+    // The rocket's turn from straight up toward the aim point, in degrees, positive to the left.
+    float rocketAngle() const;
+    // The rocket's lane in screen coordinates.
+    std::array<engine::Vec2, 4> rocketLane(float angle) const;
     void popTouchedBubble(Bubble* bubble);
     void leanTowardsTrap(const Pos& trapCell, const engine::Vec2& trapPosition);
     engine::CallFuncN* trapMoveEnd();

@@ -458,20 +458,22 @@ void BubbleMap::takeMovingPair(std::vector<Pos>& burst) {
     mMovingBubbles.clear();
 }
 
-std::array<engine::Vec2, 4> BubbleMap::rocketLane() const {
+float BubbleMap::rocketAngle() const {
     const engine::Vec2 aim = mAimPoint - mLauncherPosition;
-    const float theta = degrees(std::atan2(aim.y, aim.x)) - 90.0f;
+    return degrees(std::atan2(aim.y, aim.x)) - 90.0f;
+}
+
+std::array<engine::Vec2, 4> BubbleMap::rocketLane(float angle) const {
     std::array<engine::Vec2, 4> lane{};
     for (size_t i = 0; i < lane.size(); ++i) {
-        lane[i] = rotated(mRocketQuad[i], theta) + mLauncherPosition;
+        lane[i] = rotated(mRocketQuad[i], angle) + mLauncherPosition;
     }
     return lane;
 }
 
 void BubbleMap::processRoctket(Bubble* rocket) {
-    const engine::Vec2 aim = mAimPoint - mLauncherPosition;
-    const float theta = degrees(std::atan2(aim.y, aim.x)) - 90.0f;
-    const std::array<engine::Vec2, 4> lane = rocketLane();
+    const float theta = rocketAngle();
+    const std::array<engine::Vec2, 4> lane = rocketLane(theta);
     const engine::Vec2 layerPosition = mBubbleLayer->getPosition();
     std::vector<Bubble*> reached;
     for (const BubbleIndex::Entry& entry : mBubbles) {
