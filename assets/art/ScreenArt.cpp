@@ -1,6 +1,7 @@
 // Full-screen pictures. Cairo's y runs down, so a screen y becomes kHeight - y here.
 #include "art/ScreenArt.h"
 
+#include <array>
 #include <cmath>
 
 #include "art/BubbleArt.h"
@@ -120,6 +121,21 @@ void ScreenArt::ceilingBackdrop(Painter& p, double w, double h) {
 // No title here: the menu and the help pages lay their own over this picture.
 void ScreenArt::loading(Painter& p) {
     Looks::sky(p, kWidth, kHeight, 7);
+    // A faint halo where the titles sit, a mist over the bubble rows and darker corners: the light
+    // gathers at the middle of the page without drawing anything the menu has to avoid.
+    p.circle(kWidth / 2, down(1080), 360);
+    p.fillRadial(
+        kWidth / 2, down(1080), 0, kWidth / 2, down(1080), 360,
+        {{0, Color::hex(0xC9B8FF, 0.10)}, {0.6, Color::hex(0xC9B8FF, 0.04)}, {1, Color::hex(0xC9B8FF, 0)}});
+    cairo_rectangle(p.cr(), 0, down(260), kWidth, 260);
+    p.fillVertical(down(260), kHeight, {{0, Color::hex(0xFFB0E0, 0)}, {1, Color::hex(0xFFB0E0, 0.14)}});
+    cairo_rectangle(p.cr(), 0, 0, kWidth, kHeight);
+    p.fillRadial(kWidth / 2, kHeight / 2, kHeight * 0.35, kWidth / 2, kHeight / 2, kHeight * 0.75,
+                 {{0, Color::hex(0x0B0D26, 0)}, {1, Color::hex(0x0B0D26, 0.45)}});
+    for (auto [x, y, r] :
+         {std::array<double, 3>{640, 1235, 7}, {668, 930, 6}, {52, 860, 5}, {610, 420, 6}, {100, 330, 5}}) {
+        Looks::sparkle(p, x, down(y), r, palette::kWhite.withAlpha(0.55));
+    }
     // A row of bubbles resting along the bottom.
     for (int i = 0; i < 11; ++i) {
         p.save();

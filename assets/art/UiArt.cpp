@@ -167,7 +167,10 @@ void UiArt::banner(Painter& p, double w, double h, const std::string& text) {
     p.stroke(Color::hex(0xBFE8FF), 3);
     p.roundRect(30, y + 4, w - 60, bh * 0.3, bh * 0.15);
     p.fill(palette::kWhite.withAlpha(0.22));
-    Looks::label(p, text, w / 2, y + bh * 0.43, bh * 0.5);
+    // Long titles shrink to stay inside the band's rounded ends.
+    double size = bh * 0.5;
+    size *= std::min(1.0, (w - 36 - bh * 0.5) / std::max(1.0, p.textWidth(text, size)));
+    Looks::label(p, text, w / 2, y + bh * 0.43, size);
 }
 
 void UiArt::starSlot(Painter& p, double size) {
@@ -202,7 +205,7 @@ void UiArt::levelPlate(Painter& p, double w, double h, bool enabled) {
     if (!enabled)
         Icons::draw(p, Icon::Lock, 66, by, 40, palette::kWhite.withAlpha(0.8));
     double sy = up(h, 45);
-    p.text("BEST", 290, sy - 34, 15, Color::hex(0xC9D2FF), palette::kTextOutline, 1.5);
+    p.text("BEST", 290, sy - 33, 18, Color::hex(0xC9D2FF), palette::kTextOutline, 2);
     p.roundRect(175, sy - 20, 230, 40, 20);
     p.fill(Color::hex(0x0B0D26, enabled ? 0.6 : 0.4));
     p.roundRect(498, up(h, 58) - 32, 152, 64, 26);
@@ -286,7 +289,8 @@ void UiArt::worldCard(Painter& p, double w, double h, const std::string& mode, c
 
 void UiArt::textButton(Painter& p, double w, double h, const std::string& text, ButtonStyle style) {
     Looks::button(p, 2, 2, w - 4, h - 4, (h - 4) * 0.4, style);
-    double size = std::min(h * 0.36, (w - 24) / std::max(1.0, p.textWidth(text, 1)));
+    double size = h * 0.36;
+    size *= std::min(1.0, (w - 24) / std::max(1.0, p.textWidth(text, size)));
     Looks::label(p, text, w / 2, (h - 6) / 2, size);
 }
 
@@ -308,7 +312,7 @@ void UiArt::coinPack(Painter& p, double size, int coins, int piles) {
 
 void UiArt::descPlate(Painter& p, double w, double h, const std::vector<std::string>& lines) {
     p.roundRect(2, 2, w - 4, h - 4, 22);
-    p.fillVertical(2, h - 2, {{0, Color::hex(0x262A66, 0.95)}, {1, Color::hex(0x141733, 0.95)}}, true);
+    p.fillVertical(2, h - 2, {{0, Color::hex(0x262A66)}, {1, Color::hex(0x141733)}}, true);
     p.stroke(palette::kPanelBorder, 3);
     double lineHeight = 34;
     double y = h / 2 - (lines.size() - 1) * lineHeight / 2;
