@@ -71,9 +71,13 @@ void ScreenArt::cap(Painter& p) {
     smallCaption(p, "LEVEL", 148, down(1059) - 30);
     slot(p, 360, down(1086), 200, 36);
     smallCaption(p, "SCORE", 360, down(1086) - 32);
-    slot(p, 575, down(1059), 150, 32);
-    Looks::coin(p, 492, down(1059), 13);
-    p.text("POPCOMB", 110, down(1200), 30, Color::hex(0xFFD54A), palette::kTextOutline, 2.5);
+    // The coin sits inside the slot's left end, clear of the widest count ("+99999").
+    slot(p, 575, down(1059), 176, 32);
+    Looks::coin(p, 503, down(1059), 12);
+    p.save();
+    p.translate(24, down(1245));
+    title(p, 250, 90, false);
+    p.restore();
     // Bottom deck around the launcher, opaque below its rim.
     double deck = down(kDeckTop);
     cairo_new_path(p.cr());
@@ -151,7 +155,7 @@ void ScreenArt::loading(Painter& p) {
     }
 }
 
-void ScreenArt::title(Painter& p, double w, double h) {
+void ScreenArt::title(Painter& p, double w, double h, bool subtitle) {
     // "Popcomb" in chunky letters, the two o's drawn as bubbles.
     const char* letters = "POPCOMB";
     double size = h * 0.62;
@@ -196,7 +200,8 @@ void ScreenArt::title(Painter& p, double w, double h) {
         }
         x += widths[i];
     }
-    p.text("BUBBLE SHOOTER", w / 2, h * 0.9, h * 0.13, Color::hex(0xFFE2A8), palette::kTextOutline, 2.5);
+    if (subtitle)
+        p.text("BUBBLE SHOOTER", w / 2, h * 0.9, h * 0.13, Color::hex(0xFFE2A8), palette::kTextOutline, 2.5);
 }
 
 } // namespace assets

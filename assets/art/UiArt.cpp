@@ -39,16 +39,16 @@ void UiArt::roundIconButton(Painter& p, double size, Icon icon, ButtonStyle styl
         p.text(caption, size / 2, size * 0.74, size * 0.13, palette::kWhite, palette::kTextOutline, 2);
 }
 
-void UiArt::propButton(Painter& p, double w, double h, Icon icon, bool enabled) {
+void UiArt::propButton(Painter& p, double w, double h, Icon icon, bool enabled, double labelRow) {
     // An icon disc with a price tag under it; the price digits are a label laid on the tag.
     double cx = w / 2, cy = h * 0.4, r = h * 0.38;
     Looks::roundButton(p, cx, cy, r, enabled ? ButtonStyle::Secondary : ButtonStyle::Disabled);
     Icons::draw(p, icon, cx, cy - 2, r * 1.05, palette::kWhite.withAlpha(enabled ? 1 : 0.6));
-    double tagY = h * 0.79, tagW = w * 0.84, tagH = h * 0.28;
+    double tagY = labelRow, tagW = w * 0.92, tagH = h * 0.32;
     p.roundRect(cx - tagW / 2, tagY - tagH / 2, tagW, tagH, tagH / 2);
     p.fillKeep(Color::hex(0x0B0D26, 0.92));
     p.stroke(enabled ? palette::kButtonRim : Color::hex(0x8C8EA3), 2);
-    Looks::coin(p, cx - tagW / 2 + tagH / 2 + 1, tagY, tagH * 0.36);
+    Looks::coin(p, cx - tagW / 2 + tagH / 2, tagY, tagH * 0.34);
 }
 
 void UiArt::toggle(Painter& p, double w, double h, bool on) {
