@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "MediaTestSupport.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/testing/HeadlessHarness.h"
@@ -51,6 +52,7 @@ TEST(TextLabel, HelveticaResolvesToAMetricCompatibleSansAndChineseToACjkFont) {
 }
 
 TEST(TextLabel, ChineseGlyphsComeFromTheFallbackFont) {
+    media_test::AutoreleaseScope scope;
     TextLabel* latin = TextLabel::create("Loading...", "Helvetica", 40);
     TextLabel* chinese = TextLabel::create("需要扩展", "Helvetica", 40);
     ASSERT_NE(latin, nullptr);
@@ -66,6 +68,7 @@ TEST(TextLabel, ChineseGlyphsComeFromTheFallbackFont) {
 }
 
 TEST(TextLabel, DimensionsWrapAndAlign) {
+    media_test::AutoreleaseScope scope;
     const std::string text = "a wide first line\nshort";
     TextLabel* left = TextLabel::create(text, "Helvetica", 30, Size(400, 0), TextHAlignment::Left);
     TextLabel* right = TextLabel::create(text, "Helvetica", 30, Size(400, 0), TextHAlignment::Right);
