@@ -117,3 +117,20 @@ TEST_F(WindowViewTest, MinimiseAndRestoreSendTheApplicationToTheBackgroundAndBac
     view->pollEvents();
     EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
 }
+
+TEST_F(WindowViewTest, AResizedWindowKeepsTheMouseOnTheDesignPointUnderIt) {
+    SDL_SetWindowSize(view->getWindow(), 900, 800);
+    view->pollEvents();
+    ASSERT_EQ(view->getFrameSize().width, 900.0f);
+    // Show-all: the 450 x 800 design picture stands in the middle, bars of 225 pixels on each side.
+    EXPECT_NEAR(view->getViewportRect().origin.x, 225.0f, 0.5f);
+    pushButton(SDL_MOUSEBUTTONDOWN, 225, 800, 0);
+    pushButton(SDL_MOUSEBUTTONUP, 675, 0, 0);
+    view->pollEvents();
+    ASSERT_EQ(began.size(), 1u);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_NEAR(began[0].x, 0.0f, 1.0f);
+    EXPECT_NEAR(began[0].y, 0.0f, 1.0f);
+    EXPECT_NEAR(ended[0].x, 720.0f, 1.0f);
+    EXPECT_NEAR(ended[0].y, 1280.0f, 1.0f);
+}
