@@ -67,7 +67,7 @@ protected:
     std::vector<Vec2> began, ended;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(WindowViewTest, EscapeBackspaceAndAcBackAreTheBackKeyAndF11StaysWithTheWindow) {
     for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK, SDLK_F11, SDLK_SPACE}) {
