@@ -19,7 +19,9 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class CallFuncN;
 class EventListenerTouchOneByOne;
+class Node;
 class SpriteFrame;
 }
 class Bubble;
@@ -29,6 +31,7 @@ class CollisionManager;
 class DeadLine;
 class Combo;
 class KxAnimationSprite;
+class KxTimer;
 class Route;
 struct LevelLayout;
 
@@ -53,6 +56,8 @@ public:
     static constexpr int kFlyingBubbleTag = 2;
     static constexpr int kLandedBubbleTag = 3;
     static constexpr int kArrowBarTag = 4;
+    // Tag of the magic's marker in the bubble layer.
+    static constexpr int kMagicMarkerTag = 7;
 
     static BubbleMap* createBubbleMap(GameType type, int level);
 
@@ -94,6 +99,20 @@ public:
     void showArrowProgress();
     bool isAiming() const { return mAiming; }
     bool isAimAssistOn() const { return mAimAssistOn; }
+    const engine::Vec2& getAimPoint() const { return mAimPoint; }
+    bool isArrowTimerShown() const { return mArrowTimerShown; }
+
+    // Flight and landing.
+    void checkEntermaintCollision(Bubble* flying);
+    // True when the flying bubble touches the ceiling or a neighbour of `cell`; may change `type`.
+    bool motionCollisionWithAround(Pos& cell, Bubble* flying, EProcessType* type);
+    // Snaps the flying bubble into `cell` and runs the rule of its kind.
+    void preProcss(Bubble* flying, Pos& cell);
+    // Stops a flight that lands nowhere, gives the bubble back and ends the turn.
+    void discardFlyingBubble(Bubble* flying);
+
+    // The frame update: world-2 sinking, the danger line, the preview, the ripple, a cleared board.
+    void update(float dt) override;
 
     // Turn cycle.
     void shooting2ReadyShoot();
@@ -136,6 +155,42 @@ public:
     std::vector<Bubble*>& getMovingBubbles() { return mMovingBubbles; }
     // Bubbles off the index that the board still shows: delayed bursts and falling bubbles.
     size_t getDetachedBubbleCount() const { return mDetachedBubbles.size(); }
+
+    // Rules of the special, touched, moving and key bubbles and of the end of a level.
+    void processArrow(Bubble* arrow, Bubble* hit);
+    void processBomb(Bubble* bomb);
+    void processColorful(Bubble* landed, Bubble** around, EProcessType* type);
+    void processMagic(Bubble* landed, Bubble** around);
+    void processRoctket(Bubble* rocket);
+    void processAir(Bubble* air);
+    void processCoin(Bubble* coin);
+    void processLiquid(Bubble* liquid, Bubble* flying);
+    void processNormalWithTrap(Bubble* trap, Bubble* flying);
+    void processColorOrMaigcWithTrap(Bubble* trap);
+    void showAroundBallAnimation(Bubble* bubble, float angle, const Pos& cell);
+    void processOtherWithMove(Bubble* moving, Bubble* flying);
+    void processArrowWithMove(Bubble* moving, Bubble* arrow);
+    void entermainGameWin(Bubble* key);
+    void gameFail();
+
+    // The magic's strikes, the trap's rings and moves, and what effects have running.
+    void checkAroundOfMagic(Bubble* landed, Bubble** around);
+    // Strikes every cell of `burst` after the first two (the magic bubble and the source).
+    void playMagicAnimation(Bubble* source, const std::vector<Pos>& burst, const std::vector<Pos>& hang);
+    void hideBubble(engine::Node* strike, Bubble* target);
+    void magicCallback(const std::vector<Pos>& burst, const std::vector<Pos>& hang);
+    int getStrikesPending() const { return _strikesPending; }
+    int getFillPending() const { return _fillPending; }
+    // Writes the 6 * ring cells at exactly `ring` steps from the cell; cells outside the grid included.
+    static void getBubblesPos(Pos* out, int row, int col, int ring);
+    void trapAnimationCallback(engine::Node* node, BubbleLayer* layer, float drop);
+    // World 2's moving pairs.
+    void startMovingPairTimer();
+    // At the end of a turn: a new pair once the period has passed and no pair is on the board.
+    void checkMovingPairTimer();
+    KxTimer* getMovingPairTimer() const { return mMoveTimer; }
+    bool getPairEmptyPos(Pos* out);
+    void createPairMoveBubbles();
 
     // The index: a new entry comes first; removal keeps the order of the others.
     bool addBubbleToIndex(const Pos& pos, Bubble* bubble);
@@ -214,6 +269,33 @@ private:
     void repaintForFill(Bubble* bubble, int color);
     void onFillGrown(Pos fillCell);
     void lookUpBurstFrames();
+    Pos freeCellNear(const Pos& cell) const;
+    bool stopsAhead(Bubble* flying, EProcessType* type);
+    void playBombBurst(Bubble* bomb);
+    void sinkWorldTwoBoard();
+    float lowestRowScreenY() const;
+    void onBoardCleared();
+    void burstThroughColorful(Bubble* colorful, Bubble** around, const std::vector<Bubble*>& others);
+    void joinNeighbourGroups(Bubble* colorful, Bubble** around, Bubble* fill, EProcessType* type);
+    void appendRepeatedColours(std::vector<Pos>& list, Bubble** around);
+    void showMagicMarker(const engine::Vec2& position);
+    void launchStrike(const engine::Vec2& origin, Bubble* target, int order, const std::vector<Pos>& burst,
+                      const std::vector<Pos>& hang);
+    void magicCallbackDone(const std::vector<Pos>& burst, const std::vector<Pos>& hang);
+    void takeIntoBlast(Bubble* bubble, std::vector<Pos>& burst, bool& pairHit, Bubble*& key);
+    void takeMovingPair(std::vector<Pos>& burst);
+    void keepKeyForWin(std::vector<Pos>& hang, Bubble* key);
+    // The rocket's turn from straight up toward the aim point, in degrees, positive to the left.
+    float rocketAngle() const;
+    // The rocket's lane in screen coordinates.
+    std::array<engine::Vec2, 4> rocketLane(float angle) const;
+    void popTouchedBubble(Bubble* bubble);
+    void leanTowardsTrap(const Pos& trapCell, const engine::Vec2& trapPosition);
+    engine::CallFuncN* trapMoveEnd();
+    bool hasOccupiedNeighbour(const Pos& cell) const;
+    bool pairPartnerFits(const Pos& a, const Pos& b) const;
+    void transferToPartner(Bubble* moving, Bubble* partner, Bubble* flying);
+    void landInPartnerlessMove(Bubble* moving, Bubble* flying);
 
     BubbleLayer* mBubbleLayer = nullptr;
     BubbleManager* mBubbleManager = nullptr;
@@ -247,6 +329,8 @@ private:
     std::array<engine::SpriteFrame*, kBubbleTypeCount> mBurstFrames{};
     std::unordered_set<Bubble*> mDetachedBubbles;
     int _fillPending = 0;
+    int _strikesPending = 0;
+    KxTimer* mMoveTimer = nullptr;
     // A world-2 opening scroll is running; its end, not the captions, starts the first turn.
     bool mOpeningScroll = false;
 };
