@@ -31,6 +31,7 @@ class CollisionManager;
 class DeadLine;
 class Combo;
 class KxAnimationSprite;
+class KxButton;
 class KxTimer;
 class Route;
 struct LevelLayout;
@@ -56,6 +57,11 @@ public:
     static constexpr int kFlyingBubbleTag = 2;
     static constexpr int kLandedBubbleTag = 3;
     static constexpr int kArrowBarTag = 4;
+    // Tags of the revive offer and its countdown bar.
+    static constexpr int kReviveOfferTag = 5;
+    static constexpr int kReviveBarTag = 6;
+    static constexpr int kReviveCost = 100;
+    static constexpr float kReviveTime = 5.0f;
     // Tag of the magic's marker in the bubble layer.
     static constexpr int kMagicMarkerTag = 7;
 
@@ -156,6 +162,17 @@ public:
     // Bubbles off the index that the board still shows: delayed bursts and falling bubbles.
     size_t getDetachedBubbleCount() const { return mDetachedBubbles.size(); }
 
+    // End of a level.
+    // A shot reached `key`: every other bubble bursts and the key flies to the centre, then the win
+    // dialog opens.
+    void entermainGameWin(Bubble* key);
+    // The board sank below the danger line: the revive offer the first time, else the fail dialog.
+    void gameFail();
+    // Takes the board back from the danger line after a bought revive.
+    void revive();
+    // Adds rows at the bottom of the grid so that four empty rows remain below the lowest bubble.
+    void extendMap();
+    bool isRevived() const { return mRevived; }
     // Rules of the special, touched, moving and key bubbles and of the end of a level.
     void processArrow(Bubble* arrow, Bubble* hit);
     void processBomb(Bubble* bomb);
@@ -170,8 +187,6 @@ public:
     void showAroundBallAnimation(Bubble* bubble, float angle, const Pos& cell);
     void processOtherWithMove(Bubble* moving, Bubble* flying);
     void processArrowWithMove(Bubble* moving, Bubble* arrow);
-    void entermainGameWin(Bubble* key);
-    void gameFail();
 
     // The magic's strikes, the trap's rings and moves, and what effects have running.
     void checkAroundOfMagic(Bubble* landed, Bubble** around);
@@ -269,6 +284,11 @@ private:
     void repaintForFill(Bubble* bubble, int color);
     void onFillGrown(Pos fillCell);
     void lookUpBurstFrames();
+    void flyKeyToCentre(Bubble* key, float duration);
+    void showReviveOffer();
+    void acceptRevive(KxButton* offer);
+    void reviveWorldOne();
+    void addDialogToGame(engine::Node* dialog, int zOrder);
     Pos freeCellNear(const Pos& cell) const;
     bool stopsAhead(Bubble* flying, EProcessType* type);
     void playBombBurst(Bubble* bomb);
