@@ -35,8 +35,11 @@ void UiArt::roundIconButton(Painter& p, double size, Icon icon, ButtonStyle styl
         Icons::drawStruck(p, icon, size / 2, iconY, size * 0.42);
     else
         Icons::draw(p, icon, size / 2, iconY, size * 0.42);
-    if (!caption.empty())
-        p.text(caption, size / 2, size * 0.74, size * 0.13, palette::kWhite, palette::kTextOutline, 2);
+    if (!caption.empty()) {
+        double captionSize = size * 0.145;
+        captionSize = std::min(captionSize, captionSize * size * 0.72 / p.textWidth(caption, captionSize));
+        p.text(caption, size / 2, size * 0.74, captionSize, palette::kWhite, palette::kTextOutline, 2);
+    }
 }
 
 void UiArt::propButton(Painter& p, double w, double h, Icon icon, bool enabled, double labelRow) {
@@ -280,11 +283,14 @@ void UiArt::worldCard(Painter& p, double w, double h, const std::string& mode, c
     }
     double size = std::min(h * 0.16, w * 0.13);
     Looks::label(p, mode, w / 2, h * 0.66 + lift, size);
-    p.text(line1, w / 2, h * 0.66 + size * 0.95 + lift, size * 0.5, palette::kWhite, palette::kTextOutline,
-           2);
+    // The explanation as large as the card's width allows, up to 55 % of the mode's name.
+    double small = size * 0.55;
+    for (const std::string& line : {line1, line2})
+        small = std::min(small, small * (w - 28) / std::max(1.0, p.textWidth(line, small)));
+    p.text(line1, w / 2, h * 0.66 + size * 0.9 + lift, small, palette::kWhite, palette::kTextOutline, 2);
     if (!line2.empty())
-        p.text(line2, w / 2, h * 0.66 + size * 1.5 + lift, size * 0.5, palette::kWhite, palette::kTextOutline,
-               2);
+        p.text(line2, w / 2, h * 0.66 + size * 0.9 + small * 1.1 + lift, small, palette::kWhite,
+               palette::kTextOutline, 2);
 }
 
 void UiArt::textButton(Painter& p, double w, double h, const std::string& text, ButtonStyle style) {
