@@ -211,7 +211,7 @@ void UiArt::levelPlate(Painter& p, double w, double h, bool enabled) {
     p.text("BEST", 290, sy - 33, 18, Color::hex(0xC9D2FF), palette::kTextOutline, 2);
     p.roundRect(175, sy - 20, 230, 40, 20);
     p.fill(Color::hex(0x0B0D26, enabled ? 0.6 : 0.4));
-    p.roundRect(498, up(h, 58) - 32, 152, 64, 26);
+    p.roundRect(504, up(h, 58) - 32, 152, 64, 26); // centred on the star row at x 510 .. 650
     p.fill(Color::hex(0x0B0D26, enabled ? 0.45 : 0.3));
 }
 
