@@ -23,7 +23,7 @@ void slot(Painter& p, double cx, double cy, double w, double h) {
 }
 
 void smallCaption(Painter& p, const std::string& s, double cx, double cy) {
-    p.text(s, cx, cy, 15, Color::hex(0xC9D2FF), palette::kTextOutline, 1.5);
+    p.text(s, cx, cy, 17, Color::hex(0xC9D2FF), palette::kTextOutline, 2);
 }
 
 } // namespace
