@@ -1,0 +1,39 @@
+// LevelBot: plays one level through the real play scene: it waits for the board's turn, chooses a
+// shot with ShotPlanner, fires it by touch and steps frames until the board is ready again, won or
+// lost. Seeded: the same seed plays the same game.
+#pragma once
+
+#include <cstdint>
+
+#include "app/GameType.h"
+
+class BotSession;
+class BubbleMap;
+
+struct PlayResult {
+    bool won = false;
+    bool lost = false;
+    int shots = 0;
+    int score = 0;
+    int stars = 0;
+};
+
+class LevelBot {
+public:
+    // A level not decided after this many shots counts as not won.
+    static constexpr int kMaxShots = 300;
+    // Frames a shot may take to settle (flight, bursts, a push).
+    static constexpr int kMaxFramesPerTurn = 1800;
+    // The bot's purse: enough for the aim-assist prop.
+    static constexpr int kCoins = 1000;
+
+    explicit LevelBot(BotSession& session);
+
+    PlayResult play(GameType type, int level, uint64_t seed);
+
+private:
+    // Steps until the board is Ready, Won or Lost; false when it does not get there.
+    bool waitForTurn(BubbleMap* board);
+
+    BotSession& mSession;
+};

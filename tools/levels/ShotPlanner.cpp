@@ -1,0 +1,84 @@
+#include "levels/ShotPlanner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/Bubble.h"
+#include "board/BubbleLayer.h"
+#include "board/BubbleMap.h"
+#include "board/Route.h"
+#include "engine/testing/HeadlessHarness.h"
+#include "levels/ShotScorer.h"
+
+namespace {
+
+constexpr float kBaseX = 360.0f;
+constexpr float kBaseY = 70.0f;
+constexpr float kAimHeight = 630.0f;
+constexpr float kAimHalfWidth = 355.0f;
+constexpr float kDegrees = 3.14159265358979f / 180.0f;
+// Ties between equal cells are broken by a little noise, so that seeded runs differ.
+constexpr double kJitter = 1.0;
+constexpr double kExchangeCost = 0.5;
+
+BubbleType launcherKind(BubbleMap* board, int tag) {
+    auto* bubble = static_cast<Bubble*>(board->getChildByTag(tag));
+    return bubble != nullptr ? bubble->getType() : None;
+}
+
+} // namespace
+
+ShotPlanner::ShotPlanner(engine::testing::HeadlessHarness& harness, uint64_t seed)
+    : mHarness(harness), mRandom(seed) {}
+
+engine::Vec2 ShotPlanner::aimPointFor(float degrees) {
+    const float c = std::cos(degrees * kDegrees);
+    const float s = std::sin(degrees * kDegrees);
+    const float reach =
+        std::min(kAimHeight / s, std::fabs(c) > 1e-6f ? kAimHalfWidth / std::fabs(c) : kAimHeight);
+    return engine::Vec2{kBaseX + reach * c, kBaseY + reach * s};
+}
+
+ShotChoice ShotPlanner::choose(BubbleMap* board) {
+    const BubbleType current = launcherKind(board, BubbleMap::kCurrentBubbleTag);
+    const BubbleType next = board->canExchange() ? launcherKind(board, BubbleMap::kNextBubbleTag) : None;
+    std::uniform_real_distribution<double> jitter(0.0, kJitter);
+    const ShotScorer scorer(board);
+    ShotChoice best;
+    best.score = -1e18;
+    mHarness.touchDown(aimPointFor(90.0f));
+    for (int i = 0; i < kCandidates; ++i) {
+        const float degrees = kLowestAngle + (kHighestAngle - kLowestAngle) * i / (kCandidates - 1);
+        const engine::Vec2 aim = aimPointFor(degrees);
+        const Pos cell = traceCell(board, aim);
+        const double noise = jitter(mRandom);
+        const double asIs = scorer.score(cell, current, aim) + noise;
+        if (asIs > best.score) {
+            best = ShotChoice{aim, false, cell, asIs};
+        }
+        if (next != None && next != current) {
+            const double swapped = scorer.score(cell, next, aim) + noise - kExchangeCost;
+            if (swapped > best.score) {
+                best = ShotChoice{aim, true, cell, swapped};
+            }
+        }
+    }
+    return best;
+}
+
+void ShotPlanner::fire(BubbleMap* board, const ShotChoice& choice) {
+    if (choice.exchange) {
+        board->exchangeBubble();
+    }
+    mHarness.touchMove(choice.aimPoint);
+    board->updateRoute(0.0f);
+    mHarness.touchUp(choice.aimPoint);
+}
+
+Pos ShotPlanner::traceCell(BubbleMap* board, const engine::Vec2& aimPoint) {
+    mHarness.touchMove(aimPoint);
+    board->updateRoute(0.0f);
+    const std::vector<engine::Vec2>& points = board->getRoute()->getPoints();
+    const engine::Vec2 end = points.empty() ? board->getLauncherPosition() : points.back();
+    return board->computeFitPos(end.x, end.y - board->getBubbleLayer()->getPositionY());
+}
