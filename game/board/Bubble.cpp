@@ -1,5 +1,12 @@
 #include "board/Bubble.h"
 
+#include "app/Constants.h"
+#include "app/Game.h"
+#include "board/BoardGeometry.h"
+#include "board/BubbleLayer.h"
+#include "board/BubbleMap.h"
+#include "storage/KxConfig.h"
+
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/ScaleTo.h"
@@ -12,8 +19,12 @@ constexpr float kLoopInterval = 0.1f;
 constexpr float kSpinDuration = 2.0f;
 constexpr float kHatPulseDuration = 0.8f;
 const engine::Vec2 kHatPosition{31.5f, 32.5f};
+constexpr float kFlightStep = 0.02f;
+constexpr float kLeftWall = 13.5f;
+constexpr float kRightWall = 706.5f;
+constexpr float kScreenWidth = 720.0f;
 
-}  // namespace
+} // namespace
 
 Bubble::Bubble() = default;
 
@@ -29,6 +40,42 @@ bool Bubble::initBubble(BubbleType type, engine::SpriteFrame* frame, int columns
         startIdleEffect();
     }
     return initialised;
+}
+
+void Bubble::update(float) {
+    BubbleMap* board = Game::_globalGame != nullptr ? Game::_globalGame->getBubbleMap() : nullptr;
+    if (board == nullptr || board->getBubbleLayer() == nullptr) {
+        return;
+    }
+    float nx = getPositionX() + _velocityX * kFlightStep;
+    const float ny = getPositionY() + _velocityY * kFlightStep;
+    if (_type == Arrow) {
+        if (leaveIfArrowIsOff(board)) {
+            return;
+        }
+    } else if (nx + kBubbleRadius > kRightWall) {
+        KxConfig::getConfig()->playSound(kSoundHitWall);
+        _velocityX = -_velocityX;
+        nx = kRightWall - kBubbleRadius;
+    } else if (nx - kBubbleRadius < kLeftWall) {
+        KxConfig::getConfig()->playSound(kSoundHitWall);
+        _velocityX = -_velocityX;
+        nx = kLeftWall + kBubbleRadius;
+    }
+    setPosition(nx, ny);
+    board->checkEntermaintCollision(this);
+}
+
+// An arrow does not bounce: past the top or either side it is given back and the turn ends.
+bool Bubble::leaveIfArrowIsOff(BubbleMap* board) {
+    const float x = getPositionX();
+    const bool aboveTop =
+        getPositionY() + board->getBubbleLayer()->getPositionY() - kBubbleRadius >= kBoardTop;
+    if (!aboveTop && x + kBubbleRadius > 0.0f && x - kBubbleRadius < kScreenWidth) {
+        return false;
+    }
+    board->discardFlyingBubble(this);
+    return true;
 }
 
 int Bubble::getSecondType() const {
@@ -61,6 +108,7 @@ void Bubble::addPulsingHat() {
     }
     hat->setPosition(kHatPosition);
     addChild(hat, 0, kHatTag);
-    hat->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::ScaleTo::create(kHatPulseDuration, 0.8f), engine::ScaleTo::create(kHatPulseDuration, 1.05f))));
+    hat->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::ScaleTo::create(kHatPulseDuration, 0.8f),
+                                 engine::ScaleTo::create(kHatPulseDuration, 1.05f))));
 }

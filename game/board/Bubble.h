@@ -10,6 +10,7 @@
 namespace engine {
 class SpriteFrame;
 }
+class BubbleMap;
 
 class Bubble : public KxAnimationSprite {
 public:
@@ -36,12 +37,16 @@ public:
     bool isConsumed() const { return _consumed; }
     void setConsumed(bool consumed) { _consumed = consumed; }
 
+    // The flight step, once per frame while the bubble flies (velocity x 0.02 per frame, not per second).
+    void update(float dt) override;
+
     virtual float getVelocityX() const { return _velocityX; }
     virtual void setVelocityX(float velocity) { _velocityX = velocity; }
     virtual float getVelocityY() const { return _velocityY; }
     virtual void setVelocityY(float velocity) { _velocityY = velocity; }
 
 private:
+    bool leaveIfArrowIsOff(BubbleMap* board);
     void startIdleEffect();
     void addPulsingHat();
 

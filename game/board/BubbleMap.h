@@ -11,9 +11,9 @@
 
 #include "app/GameType.h"
 #include "board/BoardState.h"
-#include "board/EProcessType.h"
 #include "board/BubbleIndex.h"
 #include "board/BubbleType.h"
+#include "board/EProcessType.h"
 #include "board/Pos.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/Layer.h"
@@ -21,7 +21,7 @@
 namespace engine {
 class EventListenerTouchOneByOne;
 class SpriteFrame;
-}
+} // namespace engine
 class Bubble;
 class BubbleLayer;
 class BubbleManager;
@@ -35,9 +35,9 @@ struct LevelLayout;
 // Launcher and board constants.
 inline const engine::Vec2 kLauncherOffset{0.0f, 130.0f};
 inline const engine::Vec2 kLauncherPos{360.0f, 200.0f};
-inline const std::array<engine::Vec2, 4> kRocketQuad = {
-    engine::Vec2{-75.0f, 0.0f}, engine::Vec2{75.0f, 0.0f}, engine::Vec2{75.0f, 1147.9111f},
-    engine::Vec2{-75.0f, 1147.9111f}};
+inline const std::array<engine::Vec2, 4> kRocketQuad = {engine::Vec2{-75.0f, 0.0f}, engine::Vec2{75.0f, 0.0f},
+                                                        engine::Vec2{75.0f, 1147.9111f},
+                                                        engine::Vec2{-75.0f, 1147.9111f}};
 // Touches aim only strictly between these heights.
 constexpr float kAimBandLow = 305.0f;
 constexpr float kAimBandHigh = 1054.0f;
@@ -94,6 +94,20 @@ public:
     void showArrowProgress();
     bool isAiming() const { return mAiming; }
     bool isAimAssistOn() const { return mAimAssistOn; }
+    const engine::Vec2& getAimPoint() const { return mAimPoint; }
+    bool isArrowTimerShown() const { return mArrowTimerShown; }
+
+    // Flight and landing.
+    void checkEntermaintCollision(Bubble* flying);
+    // True when the flying bubble touches the ceiling or a neighbour of `cell`; may change `type`.
+    bool motionCollisionWithAround(Pos& cell, Bubble* flying, EProcessType* type);
+    // Snaps the flying bubble into `cell` and runs the rule of its kind.
+    void preProcss(Bubble* flying, Pos& cell);
+    // Stops a flight that lands nowhere, gives the bubble back and ends the turn.
+    void discardFlyingBubble(Bubble* flying);
+
+    // The frame update: world-2 sinking, the danger line, the preview, the ripple, a cleared board.
+    void update(float dt) override;
 
     // Turn cycle.
     void shooting2ReadyShoot();
@@ -136,6 +150,23 @@ public:
     std::vector<Bubble*>& getMovingBubbles() { return mMovingBubbles; }
     // Bubbles off the index that the board still shows: delayed bursts and falling bubbles.
     size_t getDetachedBubbleCount() const { return mDetachedBubbles.size(); }
+
+    // Rules of the special, touched, moving and key bubbles and of the end of a level.
+    void processArrow(Bubble* arrow, Bubble* hit);
+    void processBomb(Bubble* bomb);
+    void processColorful(Bubble* landed, Bubble** around, EProcessType* type);
+    void processMagic(Bubble* landed, Bubble** around);
+    void processRoctket(Bubble* rocket);
+    void processAir(Bubble* air);
+    void processCoin(Bubble* coin);
+    void processLiquid(Bubble* liquid, Bubble* flying);
+    void processNormalWithTrap(Bubble* trap, Bubble* flying);
+    void processColorOrMaigcWithTrap(Bubble* trap);
+    void showAroundBallAnimation(Bubble* bubble, float angle, const Pos& cell);
+    void processOtherWithMove(Bubble* moving, Bubble* flying);
+    void processArrowWithMove(Bubble* moving, Bubble* arrow);
+    void entermainGameWin(Bubble* key);
+    void gameFail();
 
     // The index: a new entry comes first; removal keeps the order of the others.
     bool addBubbleToIndex(const Pos& pos, Bubble* bubble);
@@ -202,8 +233,8 @@ private:
     bool isOccupied(const Pos& pos) const;
     void freeCells(const std::vector<Pos>& cells);
     void occupyCells(const std::vector<Pos>& cells);
-    void walkColorful(Bubble* landed, Bubble** around, std::vector<Bubble*>& colorful, Bubble* magic, Bubble* fill,
-                      EProcessType* type);
+    void walkColorful(Bubble* landed, Bubble** around, std::vector<Bubble*>& colorful, Bubble* magic,
+                      Bubble* fill, EProcessType* type);
     void strikeFromMagic(Bubble* magic, Bubble* source, bool atOnce);
     bool takeMovingPartners(const std::vector<Pos>& component, std::vector<Pos>& burst);
     void showPoints(const Bubble* bubble, int order, int burstOrder, float layerY);
@@ -214,6 +245,12 @@ private:
     void repaintForFill(Bubble* bubble, int color);
     void onFillGrown(Pos fillCell);
     void lookUpBurstFrames();
+    Pos freeCellNear(const Pos& cell) const;
+    bool stopsAhead(Bubble* flying, EProcessType* type);
+    void playBombBurst(Bubble* bomb);
+    void sinkWorldTwoBoard();
+    float lowestRowScreenY() const;
+    void onBoardCleared();
 
     BubbleLayer* mBubbleLayer = nullptr;
     BubbleManager* mBubbleManager = nullptr;

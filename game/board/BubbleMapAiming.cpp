@@ -14,20 +14,20 @@
 #include "board/ShootManager.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Sequence.h"
+#include "engine/director/Director.h"
+#include "engine/director/EventDispatcher.h"
+#include "engine/director/EventListenerTouchOneByOne.h"
+#include "engine/director/Touch.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "matching/ShadowSprite.h"
 #include "overlays/InfoLayer.h"
 #include "platform/CrossUtil.h"
 #include "storage/KxConfig.h"
-#include "toolkit/KxAnimationLib.h"
-#include "toolkit/KxProgBar.h"
-#include "engine/director/Director.h"
-#include "engine/director/EventDispatcher.h"
-#include "engine/director/EventListenerTouchOneByOne.h"
-#include "engine/director/Touch.h"
 #include "storage/KxException.h"
+#include "toolkit/KxAnimationLib.h"
 #include "toolkit/KxAnimationSprite.h"
+#include "toolkit/KxProgBar.h"
 
 namespace {
 
@@ -63,16 +63,23 @@ float clampCentreX(float x) {
     return x;
 }
 
-}  // namespace
+} // namespace
 
 void BubbleMap::openTouchEvent() {
     mTouchListener = engine::EventListenerTouchOneByOne::create();
     mTouchListener->setSwallowTouches(true);
-    mTouchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return onAimBegan(touch->getLocation()); };
-    mTouchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event*) { onAimMoved(touch->getLocation()); };
-    mTouchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { onAimEnded(touch->getLocation()); };
+    mTouchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        return onAimBegan(touch->getLocation());
+    };
+    mTouchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event*) {
+        onAimMoved(touch->getLocation());
+    };
+    mTouchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
+        onAimEnded(touch->getLocation());
+    };
     mTouchListener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { stopAiming(); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mTouchListener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        mTouchListener, this);
 }
 
 bool BubbleMap::onAimBegan(const engine::Vec2& location) {
@@ -207,9 +214,17 @@ void BubbleMap::fire() {
     Bubble* flying = launchCopyOf(current, velocity);
     mBubbleManager->freeBubble(current);
     reloadLauncher();
-    ShootManager::shareShootManager()->setCounting(true);
-    KxConfig::getConfig()->playSound(flying->getType() == Arrow ? kSoundArrow : kSoundShoot);
-    flying->scheduleUpdate();
+    if (flying->getType() == Rocket) {
+        // A rocket never flies: its sweep runs at once.
+        KxConfig::getConfig()->playSound(kSoundRocket);
+        ShootManager::shareShootManager()->setCounting(false);
+        processRoctket(flying);
+        shooting2ReadyShoot();
+    } else {
+        KxConfig::getConfig()->playSound(flying->getType() == Arrow ? kSoundArrow : kSoundShoot);
+        ShootManager::shareShootManager()->setCounting(true);
+        flying->scheduleUpdate();
+    }
     playLauncherRecoil();
 }
 
@@ -282,17 +297,18 @@ void BubbleMap::aimAtBtnClicked() {
 
 void BubbleMap::playAimAtAnimation() {
     engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().getSpriteFrameByName("aim_at.png");
-    ShadowSprite* trail = frame != nullptr ? ShadowSprite::createShadowSprite(frame, 20, kAimPropPosition, 60) : nullptr;
+    ShadowSprite* trail =
+        frame != nullptr ? ShadowSprite::createShadowSprite(frame, 20, kAimPropPosition, 60) : nullptr;
     if (trail == nullptr || Game::_globalGame == nullptr) {
         return;
     }
     Game::_globalGame->addChild(trail, kAimTrailZ);
-    trail->getHead()->runAction(engine::Sequence::create(
-        KxAnimationLib::createBezierMove(kAimPropPosition, mLauncherPosition, 1.0f),
-        engine::CallFunc::create([trail]() {
-            trail->removeFromParent();
-            KxConfig::getConfig()->playSound(kSoundAimAt);
-        })));
+    trail->getHead()->runAction(
+        engine::Sequence::create(KxAnimationLib::createBezierMove(kAimPropPosition, mLauncherPosition, 1.0f),
+                                 engine::CallFunc::create([trail]() {
+                                     trail->removeFromParent();
+                                     KxConfig::getConfig()->playSound(kSoundAimAt);
+                                 })));
 }
 
 void BubbleMap::showArrowProgress() {

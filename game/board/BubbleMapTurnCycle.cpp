@@ -8,6 +8,8 @@
 #include "board/BoardGeometry.h"
 #include "board/Bubble.h"
 #include "board/BubbleLayer.h"
+#include "board/DeadLine.h"
+#include "board/Route.h"
 #include "board/ShootManager.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -20,6 +22,9 @@
 #include "engine/scene/Sprite.h"
 #include "matching/Combo.h"
 #include "overlays/InfoLayer.h"
+#if __has_include("overlays/WinLayer.h")
+#include "overlays/WinLayer.h"
+#endif
 #include "platform/CrossUtil.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxAnimationSprite.h"
@@ -37,6 +42,15 @@ constexpr int kPushUpSpriteZ = 4;
 constexpr float kStripInterval = 0.1f;
 constexpr int kWaveRingSize = 18;
 constexpr float kWaveNudgeTime = 0.3f;
+constexpr float kWavePeriod = 5.0f;
+constexpr float kDangerY = 336.5f;
+constexpr float kRiskY = 405.0f;
+constexpr float kSlowY = 647.0f;
+constexpr double kRiskSink = 0.048;
+constexpr double kSlowSink = 0.16;
+constexpr double kFastSink = 1.6;
+constexpr float kWinLayerDelay = 1.2f;
+constexpr int kWinLayerZ = 3;
 
 void refreshCoinLabel() {
     if (Game::_globalGame != nullptr && Game::_globalGame->getInfoLayer() != nullptr) {
@@ -44,7 +58,85 @@ void refreshCoinLabel() {
     }
 }
 
-}  // namespace
+void addWinLayer() {
+    if (Game::_globalGame == nullptr) {
+        return;
+    }
+#if __has_include("overlays/WinLayer.h")
+    Game::_globalGame->addChild(WinLayer::create(), kWinLayerZ);
+#else
+    engine::log("BubbleMap: no win dialog in this build");
+#endif
+}
+
+} // namespace
+
+void BubbleMap::update(float dt) {
+    computeMinRowIndex();
+    computeMaxRowIndex();
+    if (mState == PushingUp || mState == Won || mState == Lost || mState == MagicRunning) {
+        return;
+    }
+    if (mGameType == World2) {
+        if (mBubbleLayer->isBackActionOn()) {
+            mBubbleLayer->stepBackAction(dt);
+            return;
+        }
+        if (lowestRowScreenY() < kDangerY) {
+            gameFail();
+            return;
+        }
+        sinkWorldTwoBoard();
+    }
+    if (mAiming) {
+        updateRoute(dt);
+        mRoute->counter();
+    }
+    mWaveTimer += dt;
+    if (mWaveTimer >= kWavePeriod) {
+        playWaveAnimation();
+        mWaveTimer = 0.0f;
+    }
+    Game* game = Game::_globalGame;
+    if (mGameType == World2 && game != nullptr && game->getInfoLayer() != nullptr &&
+        mInitialBubbleCount > 0) {
+        game->getInfoLayer()->updateProgress(1.0f -
+                                             static_cast<float>(mBubbles.size()) / mInitialBubbleCount);
+    }
+    if (mGameType != World2 && mState != Won && mState != Lost) {
+        if (mBubbles.empty()) {
+            onBoardCleared();
+        } else if (lowestRowScreenY() < kDangerY) {
+            gameFail();
+        }
+    }
+}
+
+// Screen y of the lowest occupied row's centre.
+float BubbleMap::lowestRowScreenY() const {
+    return mBubbleLayer->getRowOrigins()[mMaxRowIndex].y + mBubbleLayer->getPositionY();
+}
+
+// A world-2 board comes down fast while far above the danger line and slows as it nears it.
+void BubbleMap::sinkWorldTwoBoard() {
+    const float lowest = lowestRowScreenY();
+    const bool risk = lowest <= kRiskY;
+    if (mDeadLine != nullptr) {
+        risk ? mDeadLine->toRisk() : mDeadLine->toNormal();
+    }
+    const double sink = risk ? kRiskSink : (lowest < kSlowY ? kSlowSink : kFastSink);
+    mBubbleLayer->setPositionY(static_cast<float>(static_cast<double>(mBubbleLayer->getPositionY()) - sink));
+}
+
+void BubbleMap::onBoardCleared() {
+    if (mDeadLine != nullptr) {
+        mDeadLine->stopSound();
+    }
+    KxConfig::getConfig()->playSound(kSoundWin);
+    mState = Won;
+    unscheduleUpdate();
+    scheduleOnce([](float) { addWinLayer(); }, kWinLayerDelay, "winLayer");
+}
 
 void BubbleMap::shooting2ReadyShoot() {
     if (mCombo->_burstThisShot) {
@@ -76,8 +168,9 @@ int BubbleMap::getMaxCombo() const {
 
 void BubbleMap::push() {
     mState = Pushing;
-    mBubbleLayer->runAction(engine::Sequence::create(engine::MoveBy::create(kPushTime, engine::Vec2{0.0f, -kRowPitch}),
-                                                     engine::CallFunc::create([this]() { mState = Ready; })));
+    mBubbleLayer->runAction(
+        engine::Sequence::create(engine::MoveBy::create(kPushTime, engine::Vec2{0.0f, -kRowPitch}),
+                                 engine::CallFunc::create([this]() { mState = Ready; })));
 }
 
 void BubbleMap::pushAnimation(Bubble* bubble, float dx, float dy, float duration) {
@@ -129,15 +222,16 @@ void BubbleMap::playPushUpSprites() {
 
 void BubbleMap::liftBoard(float distance) {
     mState = PushingUp;
-    mBubbleLayer->runAction(engine::Sequence::create(engine::MoveBy::create(kPushUpTime, engine::Vec2{0.0f, distance}),
-                                                     engine::CallFunc::create([this]() { mState = Ready; })));
+    mBubbleLayer->runAction(
+        engine::Sequence::create(engine::MoveBy::create(kPushUpTime, engine::Vec2{0.0f, distance}),
+                                 engine::CallFunc::create([this]() { mState = Ready; })));
 }
 
 void BubbleMap::playWaveAnimation() {
     static const engine::Vec2 kWaveOffsets[kWaveRingSize] = {
-        {-10.0f, 0.0f},     {-5.0f, 8.66f},    {5.0f, 8.66f},    {10.0f, 0.0f},       {-5.0f, -8.66f},
-        {5.0f, -8.66f},     {-3.5f, 6.062f},   {0.0f, 7.0f},     {3.5f, 6.062f},      {-3.5f, -6.062f},
-        {0.0f, -7.0f},      {3.5f, -6.062f},   {-7.0f, 0.0f},    {7.0f, 0.0f},        {-5.249692f, 3.031f},
+        {-10.0f, 0.0f},      {-5.0f, 8.66f},        {5.0f, 8.66f},       {10.0f, 0.0f},  {-5.0f, -8.66f},
+        {5.0f, -8.66f},      {-3.5f, 6.062f},       {0.0f, 7.0f},        {3.5f, 6.062f}, {-3.5f, -6.062f},
+        {0.0f, -7.0f},       {3.5f, -6.062f},       {-7.0f, 0.0f},       {7.0f, 0.0f},   {-5.249692f, 3.031f},
         {5.249692f, 3.031f}, {-5.249692f, -3.031f}, {5.249692f, -3.031f}};
     if (mBubbles.empty()) {
         return;

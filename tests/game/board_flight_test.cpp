@@ -1,0 +1,173 @@
+// Flights from the launcher to a landing, and the board's frame update, on small fixture boards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/Constants.h"
+#include "app/Game.h"
+#include "board/BoardGeometry.h"
+#include "board/Bubble.h"
+#include "board/BubbleLayer.h"
+#include "board/BubbleManager.h"
+#include "board/BubbleMap.h"
+#include "board/CollisionManager.h"
+#include "board/DeadLine.h"
+#include "engine/base/Log.h"
+#include "engine/platform/AudioService.h"
+#include "engine/testing/HeadlessHarness.h"
+#include "game/board_support.h"
+#include "storage/KxConfig.h"
+
+namespace {
+
+class BoardFlightTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        boardtest::useFixtureResources();
+        KxConfig::getConfig()->setSound(true);
+    }
+    void TearDown() override { engine::setLogSink({}); }
+
+    BubbleMap* startReady(GameType type, int level) {
+        game = boardtest::createGameWithBoard(type, level);
+        harness.run(game);
+        harness.step(boardtest::kFramesUntilFirstTurn);
+        EXPECT_EQ(game->getBubbleMap()->getState(), Ready);
+        return game->getBubbleMap();
+    }
+
+    // A flying bubble as firing leaves it: tag 2 in the bubble layer, velocity set, update running.
+    Bubble* launch(BubbleMap* board, BubbleType type, float vx, float vy) {
+        Bubble* flying = board->getBubbleManager()->createBubble(type);
+        flying->setPosition(kLauncherPos.x, kLauncherPos.y - board->getBubbleLayer()->getPositionY());
+        flying->setVelocityX(vx);
+        flying->setVelocityY(vy);
+        board->getBubbleLayer()->addChild(flying, 0, BubbleMap::kFlyingBubbleTag);
+        board->setState(Flying);
+        flying->scheduleUpdate();
+        return flying;
+    }
+
+    static int soundCount(const std::string& file) {
+        const auto& history = engine::AudioService::instance().history();
+        return static_cast<int>(std::count_if(history.begin(), history.end(), [&file](const auto& record) {
+            return record.request == engine::AudioService::Request::PlayEffect && record.file == file;
+        }));
+    }
+
+    Bubble* flyingBubble(BubbleMap* board) const {
+        return static_cast<Bubble*>(board->getBubbleLayer()->getChildByTag(BubbleMap::kFlyingBubbleTag));
+    }
+
+    engine::testing::HeadlessHarness harness;
+    Game* game = nullptr;
+};
+
+TEST_F(BoardFlightTest, AShotBouncesOffTheRightWallAndSticksWhereItTouches) {
+    BubbleMap* board = startReady(World1, 8);
+    engine::AudioService::instance().clearHistory();
+    Bubble* flying = launch(board, Normal3, 1060.0f, 1060.0f);
+    float maxX = 0.0f;
+    int bounces = 0;
+    float vx = flying->getVelocityX();
+    for (int frame = 0; frame < 120 && flyingBubble(board) != nullptr; ++frame) {
+        harness.step();
+        maxX = std::max(maxX, flying->getPositionX());
+        if ((flying->getVelocityX() < 0.0f) != (vx < 0.0f)) {
+            ++bounces;
+            vx = flying->getVelocityX();
+        }
+    }
+    ASSERT_EQ(flyingBubble(board), nullptr) << "the shot has landed";
+    EXPECT_EQ(board->getState(), Ready);
+    EXPECT_LE(maxX, 675.0f);
+    EXPECT_GE(bounces, 1);
+    EXPECT_EQ(soundCount(kSoundHitWall), bounces);
+    EXPECT_EQ(flying->getTag(), BubbleMap::kLandedBubbleTag);
+    const Pos cell = flying->getPos();
+    EXPECT_EQ(board->findBubble(cell), flying);
+    EXPECT_EQ(board->getCollisionManager()->get(cell), CollisionManager::kOccupied);
+    const engine::Vec2 snap = board->getBubbleLayer()->getRowColumnPosition(cell.row, cell.col);
+    EXPECT_EQ(flying->getPosition().x, snap.x);
+    EXPECT_EQ(flying->getPosition().y, snap.y);
+    EXPECT_EQ(board->getBubbleIndex().begin()->bubble, flying) << "the landed bubble is the newest entry";
+    EXPECT_GE(soundCount(kSoundStick), 1);
+}
+
+TEST_F(BoardFlightTest, AShotStraightUpIntoAnEmptyColumnLandsAtTheCeiling) {
+    BubbleMap* board = startReady(World1, 8);
+    harness.touchDown(engine::Vec2{360.0f, 900.0f});
+    harness.step();
+    harness.touchUp(engine::Vec2{360.0f, 900.0f});
+    Bubble* flying = flyingBubble(board);
+    ASSERT_NE(flying, nullptr);
+    harness.step(60);
+    EXPECT_EQ(flyingBubble(board), nullptr);
+    EXPECT_EQ(board->findBubble(0, 5), flying);
+    EXPECT_EQ(board->getBubbleIndex().size(), 9u);
+    EXPECT_EQ(board->getState(), Ready);
+}
+
+TEST_F(BoardFlightTest, AShotCompletingAGroupBurstsItAndClearingTheBoardWins) {
+    BubbleMap* board = startReady(World1, 7);
+    engine::AudioService::instance().clearHistory();
+    harness.touchDown(engine::Vec2{360.0f, 900.0f});
+    harness.step();
+    harness.touchUp(engine::Vec2{360.0f, 900.0f});
+    harness.step(40);
+    EXPECT_EQ(game->getScore(), 300);
+    EXPECT_TRUE(board->getBubbleIndex().empty());
+    EXPECT_EQ(board->getState(), Won);
+    EXPECT_EQ(soundCount(kSoundWin), 1);
+    harness.step(20);
+    EXPECT_EQ(soundCount(kSoundDestroyBubble), 3) << "one burst sound per member, staggered";
+}
+
+TEST_F(BoardFlightTest, ALandingOnAnOccupiedCellTakesTheFreeNeighbourTowardTheLauncher) {
+    BubbleMap* board = startReady(World1, 8);
+    std::vector<std::string> lines;
+    engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    Bubble* flying = launch(board, Normal3, 0.0f, 0.0f);
+    flying->unscheduleUpdate();
+    Pos cell(2, 0);
+    board->preProcss(flying, cell);
+    EXPECT_EQ(cell, Pos(3, 0)) << "below (2, 0), nearest to the launcher";
+    EXPECT_EQ(board->findBubble(3, 0), flying);
+    EXPECT_EQ(board->findBubble(2, 0)->getType(), Normal1);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("[KxException] : ") == 0; }));
+    EXPECT_EQ(board->getState(), Ready);
+}
+
+TEST_F(BoardFlightTest, AWorldTwoBoardSinksByTheHeightOfItsLowestRow) {
+    BubbleMap* board = startReady(World2, 2);
+    BubbleLayer* layer = board->getBubbleLayer();
+    const float lowestOrigin = layer->getRowOrigins()[1].y;
+    struct Case {
+        float lowestY;
+        double sink;
+        bool risk;
+    };
+    for (const Case& c : {Case{700.0f, 1.6, false}, Case{500.0f, 0.16, false}, Case{350.0f, 0.048, true},
+                          Case{700.0f, 1.6, false}}) {
+        layer->setPositionY(c.lowestY - lowestOrigin);
+        const float before = layer->getPositionY();
+        harness.step();
+        EXPECT_NEAR(before - layer->getPositionY(), c.sink, 1e-3) << c.lowestY;
+        EXPECT_EQ(board->getDeadLine()->isRisk(), c.risk) << c.lowestY;
+    }
+    engine::AudioService::instance().clearHistory();
+    layer->setPositionY(350.0f - lowestOrigin);
+    harness.step();
+    EXPECT_EQ(soundCount(kSoundWillDied), 1) << "the warning loop starts once";
+    harness.step(5);
+    EXPECT_EQ(soundCount(kSoundWillDied), 1);
+
+    layer->setPositionY(336.0f - lowestOrigin);
+    harness.step();
+    EXPECT_EQ(board->getState(), Lost);
+}
+
+} // namespace
