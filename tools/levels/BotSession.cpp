@@ -6,6 +6,7 @@
 #include "app/Game.h"
 #include "app/SceneFlow.h"
 #include "engine/director/Director.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Scene.h"
 #include "host/ProgramSetup.h"
 #include "loading/Loading.h"
@@ -58,6 +59,13 @@ bool BotSession::start() {
         return false;
     }
     return true;
+}
+
+void BotSession::preferLevelsFrom(const std::string& folder) {
+    engine::Files& files = engine::Files::instance();
+    std::vector<std::string> paths = files.searchPaths();
+    paths.insert(paths.begin(), std::filesystem::absolute(folder).lexically_normal().string());
+    files.setSearchPaths(paths);
 }
 
 bool BotSession::stepUntilPlayScene() {

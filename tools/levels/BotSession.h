@@ -20,6 +20,9 @@ public:
     // False (with a message on stderr) when the services or the loading screens fail.
     bool start();
     engine::testing::HeadlessHarness& harness() { return *mHarness; }
+    // Level files are looked for under `folder` (its levels/world1, levels/world2) before the
+    // resource tree; call after start().
+    void preferLevelsFrom(const std::string& folder);
 
 private:
     bool stepUntilPlayScene();
