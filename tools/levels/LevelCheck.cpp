@@ -29,10 +29,10 @@ LevelCheck::LevelCheck(std::string resources, int workers)
     : mResources(std::move(resources)), mWorkers(std::max(1, workers)) {}
 
 std::vector<CheckJob> LevelCheck::plan(const std::vector<int>& worlds, int firstLevel, int lastLevel,
-                                       int runs) {
+                                       int every, int runs) {
     std::vector<CheckJob> jobs;
     for (int world : worlds) {
-        for (int level = firstLevel; level <= lastLevel; ++level) {
+        for (int level = firstLevel; level <= lastLevel; level += every) {
             for (int run = 0; run < runs; ++run) {
                 jobs.push_back(CheckJob{world, level, run, seedFor(world, level, run)});
             }

@@ -27,9 +27,10 @@ public:
 
     LevelCheck(std::string resources, int workers);
 
-    // K runs of every level of every world given, in that order; each run has its own seed.
+    // K runs of every `every`-th level from firstLevel to lastLevel of every world given, in that order;
+    // each run has its own seed.
     static std::vector<CheckJob> plan(const std::vector<int>& worlds, int firstLevel, int lastLevel,
-                                      int runs);
+                                      int every, int runs);
     static uint64_t seedFor(int world, int level, int run);
 
     // False when a worker could not start or stopped early; the runs it left are not finished.

@@ -79,6 +79,8 @@ std::variant<LevelsOptions, std::string> LevelsCommand::parse(const std::vector<
             ok = parseLevels(value, options.firstLevel, options.lastLevel);
         } else if (flag == "--runs") {
             ok = toInt(value, options.runs) && options.runs >= 1;
+        } else if (flag == "--every") {
+            ok = toInt(value, options.every) && options.every >= 1;
         } else if (flag == "--jobs") {
             ok = toInt(value, options.jobs) && options.jobs >= 1;
         } else if (flag == "--csv") {
@@ -121,9 +123,8 @@ std::variant<LevelsOptions, std::string> LevelsCommand::parse(const std::vector<
 }
 
 std::string LevelsCommand::usage() {
-    return "usage: popcomb-levels check [--worlds 1,2] [--levels A-B] [--runs K] [--csv FILE] [--charts "
-           "DIR]\n"
-           "                            [--jobs N] [--quiet] [--resources DIR]\n"
+    return "usage: popcomb-levels check [--worlds 1,2] [--levels A-B] [--every N] [--runs K] [--csv FILE]\n"
+           "                            [--charts DIR] [--jobs N] [--quiet] [--resources DIR]\n"
            "       popcomb-levels preview W:L FILE [--resources DIR]\n"
            "       popcomb-levels sheet W FILE [--resources DIR]\n"
            "check plays each level K times (default 3) with the bot over all cores, writes the CSV and one\n"

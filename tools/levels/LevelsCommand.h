@@ -1,5 +1,6 @@
 // LevelsCommand: the popcomb-levels command line.
-//   check [--worlds 1,2] [--levels A-B] [--runs K] [--csv FILE] [--charts DIR] [--jobs N] [--quiet]
+//   check [--worlds 1,2] [--levels A-B] [--every N] [--runs K] [--csv FILE] [--charts DIR] [--jobs N]
+//         [--quiet]
 //   preview W:L FILE
 //   sheet W FILE
 // Every command also takes --resources DIR (the generated resource tree).
@@ -16,6 +17,8 @@ struct LevelsOptions {
     int firstLevel = 1;
     int lastLevel = 300;
     int runs = 3;
+    // Every n-th level of the range only (a sample).
+    int every = 1;
     int jobs = 0; // 0: one per core
     std::string csv;
     std::string charts;

@@ -45,7 +45,7 @@ int check(const LevelsOptions& options) {
         options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     const auto start = std::chrono::steady_clock::now();
     const std::vector<CheckJob> jobs =
-        LevelCheck::plan(options.worlds, options.firstLevel, options.lastLevel, options.runs);
+        LevelCheck::plan(options.worlds, options.firstLevel, options.lastLevel, options.every, options.runs);
     std::vector<RunRecord> records;
     const bool complete = LevelCheck(options.resources, workers).run(jobs, records, !options.quiet);
     const std::vector<LevelRow> rows = LevelSummary::summarise(records);
