@@ -1,6 +1,8 @@
 // Helpers for the texture, label and view tests: scratch resource folders and pictures made in code.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -53,11 +55,12 @@ inline void writePng(const std::filesystem::path& path, const std::vector<uint8_
     SDL_FreeSurface(surface);
 }
 
-// A fresh resource root for one test, with empty texture and frame caches.
+// A fresh resource root for one test, with empty texture and frame caches. The folder carries the
+// running test's name too: ctest runs tests side by side, each in its own process.
 class ScratchResources {
 public:
     explicit ScratchResources(const std::string& name)
-        : mRoot(std::filesystem::path(POPCOMB_TEST_BINARY_DIR) / "test-scratch" / name),
+        : mRoot(std::filesystem::path(POPCOMB_TEST_BINARY_DIR) / "test-scratch" / runningTestName() / name),
           mOldRoot(engine::Files::instance().resourceRoot()),
           mOldPaths(engine::Files::instance().searchPaths()) {
         std::filesystem::remove_all(mRoot);
@@ -76,6 +79,11 @@ public:
     std::filesystem::path path(const std::string& name) const { return mRoot / name; }
 
 private:
+    static std::string runningTestName() {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        return test ? std::string(test->test_suite_name()) + "." + test->name() : "outside-a-test";
+    }
+
     std::filesystem::path mRoot;
     std::string mOldRoot;
     std::vector<std::string> mOldPaths;
