@@ -19,7 +19,9 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class CallFuncN;
 class EventListenerTouchOneByOne;
+class Node;
 class SpriteFrame;
 } // namespace engine
 class Bubble;
@@ -29,6 +31,7 @@ class CollisionManager;
 class DeadLine;
 class Combo;
 class KxAnimationSprite;
+class KxTimer;
 class Route;
 struct LevelLayout;
 
@@ -53,6 +56,8 @@ public:
     static constexpr int kFlyingBubbleTag = 2;
     static constexpr int kLandedBubbleTag = 3;
     static constexpr int kArrowBarTag = 4;
+    // Tag of the magic's marker in the bubble layer.
+    static constexpr int kMagicMarkerTag = 7;
 
     static BubbleMap* createBubbleMap(GameType type, int level);
 
@@ -168,6 +173,27 @@ public:
     void entermainGameWin(Bubble* key);
     void gameFail();
 
+    // The magic's strikes, the rocket's lane, the trap's rings and moves, and what effects have running.
+    void checkAroundOfMagic(Bubble* landed, Bubble** around);
+    // Strikes every cell of `burst` after the first two (the magic bubble and the source).
+    void playMagicAnimation(Bubble* source, const std::vector<Pos>& burst, const std::vector<Pos>& hang);
+    void hideBubble(engine::Node* strike, Bubble* target);
+    void magicCallback(const std::vector<Pos>& burst, const std::vector<Pos>& hang);
+    int getStrikesPending() const { return _strikesPending; }
+    // The rocket's lane in screen coordinates, turned toward the aim point.
+    std::array<engine::Vec2, 4> rocketLane() const;
+    int getFillPending() const { return _fillPending; }
+    // Writes the 6 * ring cells at exactly `ring` steps from the cell; cells outside the grid included.
+    static void getBubblesPos(Pos* out, int row, int col, int ring);
+    void trapAnimationCallback(engine::Node* node, BubbleLayer* layer, float drop);
+    // World 2's moving pairs.
+    void startMovingPairTimer();
+    // At the end of a turn: a new pair once the period has passed and no pair is on the board.
+    void checkMovingPairTimer();
+    KxTimer* getMovingPairTimer() const { return mMoveTimer; }
+    bool getPairEmptyPos(Pos* out);
+    void createPairMoveBubbles();
+
     // The index: a new entry comes first; removal keeps the order of the others.
     bool addBubbleToIndex(const Pos& pos, Bubble* bubble);
     // Erases the entry of the bubble's cell; the grid is not touched.
@@ -251,6 +277,22 @@ private:
     void sinkWorldTwoBoard();
     float lowestRowScreenY() const;
     void onBoardCleared();
+    void burstThroughColorful(Bubble* colorful, Bubble** around, const std::vector<Bubble*>& others);
+    void joinNeighbourGroups(Bubble* colorful, Bubble** around, Bubble* fill, EProcessType* type);
+    void appendRepeatedColours(std::vector<Pos>& list, Bubble** around);
+    void showMagicMarker(const engine::Vec2& position);
+    void launchStrike(const engine::Vec2& origin, Bubble* target, int order, const std::vector<Pos>& burst,
+                      const std::vector<Pos>& hang);
+    void magicCallbackDone(const std::vector<Pos>& burst, const std::vector<Pos>& hang);
+    void takeIntoBlast(Bubble* bubble, std::vector<Pos>& burst, bool& pairHit, Bubble*& key);
+    void takeMovingPair(std::vector<Pos>& burst);
+    void popTouchedBubble(Bubble* bubble);
+    void leanTowardsTrap(const Pos& trapCell, const engine::Vec2& trapPosition);
+    engine::CallFuncN* trapMoveEnd();
+    bool hasOccupiedNeighbour(const Pos& cell) const;
+    bool pairPartnerFits(const Pos& a, const Pos& b) const;
+    void transferToPartner(Bubble* moving, Bubble* partner, Bubble* flying);
+    void landInPartnerlessMove(Bubble* moving, Bubble* flying);
 
     BubbleLayer* mBubbleLayer = nullptr;
     BubbleManager* mBubbleManager = nullptr;
@@ -284,6 +326,8 @@ private:
     std::array<engine::SpriteFrame*, kBubbleTypeCount> mBurstFrames{};
     std::unordered_set<Bubble*> mDetachedBubbles;
     int _fillPending = 0;
+    int _strikesPending = 0;
+    KxTimer* mMoveTimer = nullptr;
     // A world-2 opening scroll is running; its end, not the captions, starts the first turn.
     bool mOpeningScroll = false;
 };

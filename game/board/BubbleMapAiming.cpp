@@ -80,6 +80,7 @@ void BubbleMap::openTouchEvent() {
     mTouchListener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { stopAiming(); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         mTouchListener, this);
+    startMovingPairTimer();
 }
 
 bool BubbleMap::onAimBegan(const engine::Vec2& location) {

@@ -146,6 +146,7 @@ void BubbleMap::shooting2ReadyShoot() {
     } else {
         mCombo->clear();
     }
+    checkMovingPairTimer();
     mState = Ready;
     ShootManager::shareShootManager()->increase();
     if (mGameType != World2 || mMinRowIndex <= 0) {
