@@ -32,6 +32,7 @@ class DeadLine;
 class Combo;
 class KxAnimationSprite;
 class KxTimer;
+class KxButton;
 class Route;
 struct LevelLayout;
 
@@ -58,6 +59,11 @@ public:
     static constexpr int kArrowBarTag = 4;
     // Tag of the magic's marker in the bubble layer.
     static constexpr int kMagicMarkerTag = 7;
+    // Tags of the revive offer and its countdown bar.
+    static constexpr int kReviveOfferTag = 5;
+    static constexpr int kReviveBarTag = 6;
+    static constexpr int kReviveCost = 100;
+    static constexpr float kReviveTime = 5.0f;
 
     static BubbleMap* createBubbleMap(GameType type, int level);
 
@@ -170,8 +176,6 @@ public:
     void showAroundBallAnimation(Bubble* bubble, float angle, const Pos& cell);
     void processOtherWithMove(Bubble* moving, Bubble* flying);
     void processArrowWithMove(Bubble* moving, Bubble* arrow);
-    void entermainGameWin(Bubble* key);
-    void gameFail();
 
     // The magic's strikes, the rocket's lane, the trap's rings and moves, and what effects have running.
     void checkAroundOfMagic(Bubble* landed, Bubble** around);
@@ -193,6 +197,17 @@ public:
     KxTimer* getMovingPairTimer() const { return mMoveTimer; }
     bool getPairEmptyPos(Pos* out);
     void createPairMoveBubbles();
+    // End of a level.
+    // A shot reached `key`: every other bubble bursts and the key flies to the centre, then the win
+    // dialog opens.
+    void entermainGameWin(Bubble* key);
+    // The board sank below the danger line: the revive offer the first time, else the fail dialog.
+    void gameFail();
+    // Takes the board back from the danger line after a bought revive.
+    void revive();
+    // Adds rows at the bottom of the grid so that four empty rows remain below the lowest bubble.
+    void extendMap();
+    bool isRevived() const { return mRevived; }
 
     // The index: a new entry comes first; removal keeps the order of the others.
     bool addBubbleToIndex(const Pos& pos, Bubble* bubble);
@@ -293,6 +308,11 @@ private:
     bool pairPartnerFits(const Pos& a, const Pos& b) const;
     void transferToPartner(Bubble* moving, Bubble* partner, Bubble* flying);
     void landInPartnerlessMove(Bubble* moving, Bubble* flying);
+    void flyKeyToCentre(Bubble* key, float duration);
+    void showReviveOffer();
+    void acceptRevive(KxButton* offer);
+    void reviveWorldOne();
+    void addDialogToGame(engine::Node* dialog, int zOrder);
 
     BubbleLayer* mBubbleLayer = nullptr;
     BubbleManager* mBubbleManager = nullptr;

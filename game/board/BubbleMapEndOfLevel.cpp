@@ -1,0 +1,263 @@
+// The end of a level on the board's side: the key win, the loss with its revive offer, the revive
+// itself and the extension of the grid.
+#include "board/BubbleMap.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/Constants.h"
+#include "app/Game.h"
+#include "board/BoardGeometry.h"
+#include "board/Bubble.h"
+#include "board/BubbleLayer.h"
+#include "board/BubbleManager.h"
+#include "board/CollisionManager.h"
+#include "board/DeadLine.h"
+#include "board/ShootManager.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/RotateBy.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/base/Log.h"
+#include "engine/scene/CharMapLabel.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
+#include "overlays/FailLayer.h"
+#include "overlays/InfoLayer.h"
+#include "overlays/WinLayer.h"
+#include "platform/CrossUtil.h"
+#include "resources/Res.h"
+#include "storage/KxConfig.h"
+#include "toolkit/KxButton.h"
+#include "toolkit/KxProgBar.h"
+
+namespace {
+
+constexpr int kWinLayerZ = 3;
+constexpr int kFailLayerZ = 4;
+constexpr int kReviveOfferZ = 7;
+constexpr int kKeySpriteZ = 100;
+constexpr float kBurstTimePerBubble = 0.08f;
+constexpr float kShortestKeyFlight = 1.0f;
+constexpr float kKeyFlightDelay = 0.04f;
+constexpr float kKeyTurn = 720.0f;
+constexpr float kKeyEndScale = 3.0f;
+const engine::Vec2 kKeyFlightEnd{360.0f, 640.0f};
+const engine::Vec2 kReviveOfferPosition{360.0f, 740.0f};
+const engine::Vec2 kRevivePricePosition{290.0f, 130.0f};
+const engine::Vec2 kReviveBarPosition{138.0f, 74.0f};
+// While the world-1 board has been pushed fewer times than this, a revive also clears its lowest rows.
+constexpr int kClearingPushLimit = 4;
+constexpr int kClearedRows = 3;
+constexpr float kWorldOneLiftTime = 0.5f;
+constexpr float kWorldTwoLiftTime = 1.0f;
+constexpr int kWorldTwoLiftRows = 4;
+// Empty rows a world-2 revive keeps below the lowest occupied row.
+constexpr int kSpareRowsAfterExtension = 4;
+
+void refreshCoinLabel() {
+    if (Game::_globalGame != nullptr && Game::_globalGame->getInfoLayer() != nullptr) {
+        Game::_globalGame->getInfoLayer()->updateCoinLabel();
+    }
+}
+
+// Removed from inside its own callback: kept alive until the end of the frame.
+void removeSafely(engine::Node* node) {
+    node->retain();
+    node->autorelease();
+    node->removeFromParent();
+}
+
+} // namespace
+
+void BubbleMap::entermainGameWin(Bubble* key) {
+    if (mState == Won) {
+        return;
+    }
+    if (engine::Node* arrowBar = getChildByTag(kArrowBarTag)) {
+        arrowBar->removeFromParent();
+    }
+    engine::log("game win........");
+    if (mDeadLine != nullptr) {
+        mDeadLine->stopSound();
+    }
+    KxConfig::getConfig()->playSound(kSoundWin);
+    mState = Won;
+    unscheduleUpdate();
+
+    std::vector<Pos> others;
+    for (const BubbleIndex::Entry& entry : mBubbles) {
+        if (entry.bubble->getType() != Key) {
+            others.push_back(entry.pos);
+        }
+    }
+    freeCells(others);
+    eliminatSameAndHangBubbles(others, {}, false);
+    const float flight =
+        std::max(kShortestKeyFlight, static_cast<float>(others.size()) * kBurstTimePerBubble);
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(kKeyFlightDelay),
+        engine::CallFunc::create([this, key, flight]() { flyKeyToCentre(key, flight); })));
+}
+
+void BubbleMap::flyKeyToCentre(Bubble* key, float duration) {
+    const auto openWinDialog = [this]() {
+        engine::log("开始显示游戏过关");
+        addDialogToGame(WinLayer::create(), kWinLayerZ);
+    };
+    engine::Sprite* sprite =
+        key != nullptr ? engine::Sprite::createWithSpriteFrameName(INGAMES.key_animation) : nullptr;
+    if (sprite == nullptr) {
+        // Without the key's picture the dialog still opens when the flight would have ended.
+        runAction(engine::Sequence::create(engine::DelayTime::create(duration),
+                                           engine::CallFunc::create(openWinDialog)));
+        return;
+    }
+    sprite->setPosition(key->getPosition());
+    mBubbleLayer->addChild(sprite, kKeySpriteZ);
+    key->setVisible(false);
+    const engine::Vec2 screen = key->getPosition() + mBubbleLayer->getPosition();
+    sprite->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::RotateBy::create(duration, kKeyTurn),
+                              engine::MoveBy::create(duration, kKeyFlightEnd - screen),
+                              engine::ScaleTo::create(duration, kKeyEndScale)),
+        engine::CallFunc::create([sprite, openWinDialog]() {
+            removeSafely(sprite);
+            openWinDialog();
+        })));
+}
+
+void BubbleMap::gameFail() {
+    engine::log("game fail........");
+    if (mState == Lost) {
+        return;
+    }
+    if (mDeadLine != nullptr) {
+        mDeadLine->stopSound();
+    }
+    KxConfig::getConfig()->playSound(kSoundGameFail);
+    mState = Lost;
+    if (mRevived) {
+        unscheduleUpdate();
+        addDialogToGame(FailLayer::create(), kFailLayerZ);
+        return;
+    }
+    // The frame update keeps running under the offer; it does nothing while the board is lost.
+    showReviveOffer();
+}
+
+void BubbleMap::showReviveOffer() {
+    KxButton* offer = KxButton::createKxButton(INGAMES.saveme_dialog);
+    if (offer == nullptr) {
+        engine::log("BubbleMap: no revive offer without %s, the level is lost",
+                    INGAMES.saveme_dialog.c_str());
+        addDialogToGame(FailLayer::create(), kFailLayerZ);
+        return;
+    }
+    offer->setPosition(kReviveOfferPosition);
+    offer->_callback = [this](KxButton* button) { acceptRevive(button); };
+    addChild(offer, kReviveOfferZ, kReviveOfferTag);
+
+    const std::string price = ";" + std::to_string(kReviveCost);
+    if (engine::CharMapLabel* label = engine::CharMapLabel::create(price, LBL.number, 32, 40, '+')) {
+        label->setPosition(kRevivePricePosition);
+        label->setAnchorPoint(engine::Vec2{1.0f, 0.5f});
+        offer->addChild(label);
+    }
+    KxProgBar* countdown = KxProgBar::createKxProgBar(PUB.prog_bar, kReviveTime, KxProgBar::DECREASE);
+    if (countdown == nullptr) {
+        return;
+    }
+    countdown->setTag(kReviveBarTag);
+    countdown->_timer->setPosition(kReviveBarPosition);
+    countdown->_timer->setAnchorPoint(engine::Vec2{0.0f, 0.5f});
+    countdown->_callback = [this, offer](KxProgBar*) {
+        removeSafely(offer);
+        addDialogToGame(FailLayer::create(), kFailLayerZ);
+    };
+    offer->addChild(countdown);
+    countdown->startTiming();
+}
+
+void BubbleMap::acceptRevive(KxButton* offer) {
+    auto* countdown = static_cast<KxProgBar*>(offer->getChildByTag(kReviveBarTag));
+    if (countdown != nullptr) {
+        countdown->_paused = true;
+    }
+    KxConfig* config = KxConfig::getConfig();
+    if (config->getCoins() < kReviveCost) {
+        engine::log("金币不够......");
+        if (countdown != nullptr) {
+            countdown->_paused = false;
+        }
+        CrossUtil::showAndroidAppList();
+        return;
+    }
+    removeSafely(offer);
+    mRevived = true;
+    config->minusCoins(kReviveCost);
+    refreshCoinLabel();
+    mState = Ready;
+    revive();
+}
+
+void BubbleMap::revive() {
+    if (mGameType == World2) {
+        extendMap();
+        mBubbleLayer->enableBackAction(kWorldTwoLiftTime, kWorldTwoLiftRows * kRowPitch / kWorldTwoLiftTime);
+        return;
+    }
+    reviveWorldOne();
+}
+
+void BubbleMap::reviveWorldOne() {
+    ShootManager* shots = ShootManager::shareShootManager();
+    const int pushes = shots->getPushCount();
+    if (pushes < kClearingPushLimit) {
+        computeMaxRowIndex();
+        const int firstCleared = mMaxRowIndex - (kClearedRows - 1);
+        std::vector<Bubble*> cleared;
+        for (const BubbleIndex::Entry& entry : mBubbles) {
+            if (entry.pos.row >= firstCleared) {
+                cleared.push_back(entry.bubble);
+            }
+        }
+        for (Bubble* bubble : cleared) {
+            removeFromBubbles(bubble);
+            mCollisionManager->remove(bubble->getPos());
+            mBubbleManager->freeBubble(bubble);
+        }
+    }
+    // The board holds still until the lift ends, so the frame update cannot take the level again
+    // while the lowest row is still below the danger line.
+    mState = PushingUp;
+    mBubbleLayer->runAction(engine::Sequence::create(
+        engine::MoveBy::create(kWorldOneLiftTime, engine::Vec2{0.0f, pushes * kRowPitch}),
+        engine::CallFunc::create([this]() { mState = Ready; })));
+    shots->setPushCount(0);
+}
+
+void BubbleMap::extendMap() {
+    computeMaxRowIndex();
+    if (mMaxRowIndex < mTotalRows - kSpareRowsAfterExtension) {
+        return;
+    }
+    const int added = mMaxRowIndex - mTotalRows + kSpareRowsAfterExtension + 1;
+    engine::log("需要进行扩展%d行", added);
+    mTotalRows += added;
+    mBubbleLayer->updateRow(mTotalRows);
+    mBubbleLayer->setPositionY(mBubbleLayer->getPositionY() - added * kRowPitch);
+    mCollisionManager->updateRow(mTotalRows);
+    for (const BubbleIndex::Entry& entry : mBubbles) {
+        entry.bubble->setPosition(mBubbleLayer->getRowColumnPosition(entry.pos.row, entry.pos.col));
+    }
+}
+
+void BubbleMap::addDialogToGame(engine::Node* dialog, int zOrder) {
+    if (dialog != nullptr && Game::_globalGame != nullptr) {
+        Game::_globalGame->addChild(dialog, zOrder);
+    }
+}

@@ -1,0 +1,337 @@
+// WinLayer: rating, recording and the animated result of a won level.
+#include "overlays/WinLayer.h"
+
+#include <string>
+
+#include "app/Constants.h"
+#include "app/Game.h"
+#include "app/SceneFlow.h"
+#include "board/BubbleMap.h"
+#include "board/ShootManager.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Show.h"
+#include "engine/actions/Spawn.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/EventDispatcher.h"
+#include "engine/director/EventListenerTouchOneByOne.h"
+#include "engine/scene/CharMapLabel.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Sprite.h"
+#include "platform/CrossUtil.h"
+#include "resources/Res.h"
+#include "storage/AchieveManager.h"
+#include "storage/DBUtil.h"
+#include "storage/KxConfig.h"
+#include "toolkit/KxButton.h"
+
+namespace {
+
+const engine::Color4B kShade{0, 0, 0, 128};
+const engine::Vec2 kPanelPosition{360.0f, 690.0f};
+constexpr float kLabelScale = 0.8f;
+const engine::Vec2 kScoreLabelPosition{248.0f, 409.0f};
+const engine::Vec2 kBestLabelPosition{248.0f, 359.0f};
+const engine::Vec2 kLabelAnchor{0.0f, 0.5f};
+constexpr float kStarSlotFirstX = 210.0f;
+constexpr float kStarSlotStep = 150.0f;
+constexpr float kStarSlotY = 660.0f;
+const engine::Vec2 kStarStart{360.0f, 450.0f};
+constexpr float kStarStartScale = 2.5f;
+constexpr float kStarInterval = 0.5f;
+constexpr float kStarFlight = 0.1f;
+constexpr float kStarRest = 0.4f;
+constexpr int kStarCount = 3;
+// The count-up sound plays on every fourth frame.
+constexpr int kFrameCounterLimit = 3;
+
+engine::Director* director() {
+    return engine::Director::getInstance();
+}
+
+engine::CharMapLabel* createNumberLabel(const std::string& text) {
+    return engine::CharMapLabel::create(text, LBL.number, 32, 40, '+');
+}
+
+int readFirstColumn(void* value, int columnCount, char** columnTexts, char**) {
+    if (columnCount > 0) {
+        *static_cast<int*>(value) = DBUtil::columnInt(columnTexts[0]);
+    }
+    return 0;
+}
+
+int readBestScore(void* value, int columnCount, char** columnTexts, char**) {
+    if (columnCount > 2) {
+        *static_cast<int*>(value) = DBUtil::columnInt(columnTexts[2]);
+    }
+    return 0;
+}
+
+int levelLimit(GameType world) {
+    return world == World1 || world == World2 ? WinLayer::kLastLevel : 0;
+}
+
+} // namespace
+
+WinLayer* WinLayer::create() {
+    auto* layer = new WinLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+int WinLayer::shotBonus(int totalBubbles, int shots) {
+    const int counted = shots > 0 ? shots : 1;
+    return totalBubbles * 200 / (counted * counted);
+}
+
+int WinLayer::starsFor(int total, int totalBubbles) {
+    if (total >= totalBubbles * 250) {
+        return 3;
+    }
+    if (total >= totalBubbles * 200) {
+        return 2;
+    }
+    if (total >= totalBubbles * 150) {
+        return 1;
+    }
+    return 0;
+}
+
+WinLayer::~WinLayer() {
+    if (mTouchListener != nullptr) {
+        mTouchListener->release();
+    }
+    if (mPanel != nullptr) {
+        mPanel->release();
+    }
+}
+
+void WinLayer::onExit() {
+    if (mTouchListener != nullptr) {
+        director()->getEventDispatcher()->removeEventListener(mTouchListener);
+    }
+    engine::Layer::onExit();
+}
+
+bool WinLayer::init() {
+    Game* game = Game::_globalGame;
+    if (game == nullptr || !engine::Layer::init()) {
+        return false;
+    }
+    addChild(engine::ColorLayer::create(kShade, 720.0f, 1280.0f));
+    swallowTouches();
+
+    const int shots = ShootManager::shareShootManager()->getShotCount();
+    engine::log("发射球的个数:%d", shots);
+    const int totalBubbles = game->getTotalBubbleCount();
+    mBonus = shotBonus(totalBubbles, shots);
+    mShownScore = game->getScore();
+    const int total = mShownScore + mBonus;
+    mStars = starsFor(total, totalBubbles);
+    recordResult(game->getGameType(), game->getLevel(), total);
+
+    const BubbleMap* board = game->getBubbleMap();
+    runAchievementRules(game->getGameType(), game->getLevel(), board != nullptr ? board->getMaxCombo() : 0);
+
+    addPanel();
+    addLabels();
+    addStarBackgrounds();
+    addButtons();
+    return true;
+}
+
+void WinLayer::recordResult(GameType world, int level, int total) {
+    DBUtil::openSqlite();
+    int maxLevel = 0;
+    DBUtil::getData(DBUtil::formatSql(DBUtil::kSelectMaxLevel, world), &maxLevel, readFirstColumn);
+    engine::log("maxLevel : %d", maxLevel);
+    int storedBest = 0;
+    DBUtil::getData(DBUtil::formatSql(DBUtil::kSelectLevel, level, world), &storedBest, readBestScore);
+
+    if (storedBest < total) {
+        mBestScore = total;
+        DBUtil::updateData(DBUtil::formatSql(DBUtil::kUpdateBestScore, total, mStars, level, world));
+        int worldTotal = 0;
+        DBUtil::getData(DBUtil::formatSql(DBUtil::kSelectWorldTotal, world), &worldTotal, readFirstColumn);
+        CrossUtil::submitScore(worldTotal, world == World2 ? 1 : 0);
+    } else {
+        mBestScore = storedBest;
+    }
+
+    // Every win of the highest unlocked level opens the next one, new best or not.
+    if (maxLevel <= level && maxLevel < levelLimit(world)) {
+        engine::log("插入新的关卡");
+        DBUtil::insertData(DBUtil::formatSql(DBUtil::kInsertLevel, maxLevel + 1, world));
+    }
+    DBUtil::closeDB();
+}
+
+void WinLayer::runAchievementRules(GameType world, int level, int maxCombo) {
+    engine::log("maxCombo : %d", maxCombo);
+    AchieveManager* rules = AchieveManager::getInstance();
+    rules->checkStar();
+    rules->checkLevel(world, level);
+    rules->checkCombo(maxCombo);
+    rules->checkDestoryBubbleCount();
+}
+
+void WinLayer::addPanel() {
+    mPanel = engine::Sprite::createWithSpriteFrameName(INGAMES.winbg);
+    if (mPanel == nullptr) {
+        // The labels and buttons still need a parent at the panel's place.
+        engine::log("WinLayer: no panel picture %s", INGAMES.winbg.c_str());
+        mPanel = engine::Sprite::create();
+    }
+    mPanel->retain();
+    mPanel->setPosition(kPanelPosition);
+    addChild(mPanel);
+}
+
+void WinLayer::addLabels() {
+    engine::CharMapLabel* score = createNumberLabel(std::to_string(mShownScore));
+    float bonusX = kScoreLabelPosition.x;
+    if (score != nullptr) {
+        score->setPosition(kScoreLabelPosition);
+        score->setScale(kLabelScale);
+        score->setAnchorPoint(kLabelAnchor);
+        mPanel->addChild(score, 0, kScoreLabelTag);
+        bonusX += score->getContentSize().width;
+    }
+    if (engine::CharMapLabel* bonus = createNumberLabel("+" + std::to_string(mBonus))) {
+        bonus->setAnchorPoint(kLabelAnchor);
+        bonus->setScale(kLabelScale);
+        bonus->setPosition(bonusX, kScoreLabelPosition.y);
+        mPanel->addChild(bonus, 0, kBonusLabelTag);
+    }
+    scheduleUpdate();
+    if (engine::CharMapLabel* best = createNumberLabel(std::to_string(mBestScore))) {
+        best->setPosition(kBestLabelPosition);
+        best->setScale(kLabelScale);
+        best->setAnchorPoint(kLabelAnchor);
+        mPanel->addChild(best);
+    }
+}
+
+void WinLayer::addStarBackgrounds() {
+    for (int i = 0; i < kStarCount; ++i) {
+        if (engine::Sprite* slot = engine::Sprite::createWithSpriteFrameName(INGAMES.win_star_bg)) {
+            slot->setPosition(kStarSlotFirstX + kStarSlotStep * i, kStarSlotY);
+            addChild(slot);
+        }
+    }
+}
+
+void WinLayer::addButtons() {
+    struct ButtonSpec {
+        const std::string& frame;
+        engine::Vec2 position;
+        void (WinLayer::*action)();
+    };
+    const ButtonSpec buttons[] = {
+        {INGAMES.btn_home, {114.0f, 133.0f}, &WinLayer::goHome},
+        {INGAMES.btn_replay, {280.0f, 133.0f}, &WinLayer::replayLevel},
+        {INGAMES.btn_next, {447.0f, 133.0f}, &WinLayer::playNextLevel},
+    };
+    for (const ButtonSpec& spec : buttons) {
+        KxButton* button = KxButton::createKxButton(spec.frame);
+        if (button == nullptr) {
+            continue;
+        }
+        button->setPosition(spec.position);
+        button->_callback = [this, action = spec.action](KxButton*) {
+            KxConfig::getConfig()->playSound(kSoundClick);
+            (this->*action)();
+        };
+        mPanel->addChild(button);
+    }
+}
+
+void WinLayer::swallowTouches() {
+    mTouchListener = engine::EventListenerTouchOneByOne::create();
+    mTouchListener->retain();
+    mTouchListener->setSwallowTouches(true);
+    mTouchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mTouchListener, this);
+}
+
+void WinLayer::update(float) {
+    const bool tookLastPoint = mBonus == 1;
+    --mBonus;
+    auto* score = static_cast<engine::CharMapLabel*>(mPanel->getChildByTag(kScoreLabelTag));
+    auto* bonus = static_cast<engine::CharMapLabel*>(mPanel->getChildByTag(kBonusLabelTag));
+    if (mBonus >= 1) {
+        mFrameCounter = mFrameCounter + 1 > kFrameCounterLimit ? 0 : mFrameCounter + 1;
+        if (mFrameCounter == 1) {
+            KxConfig::getConfig()->playSound(kSoundAwardScore);
+        }
+        ++mShownScore;
+        if (score != nullptr) {
+            score->setString(std::to_string(mShownScore));
+        }
+        if (bonus != nullptr) {
+            bonus->setString("+" + std::to_string(mBonus));
+        }
+        return;
+    }
+    if (tookLastPoint) {
+        ++mShownScore;
+        if (score != nullptr) {
+            score->setString(std::to_string(mShownScore));
+        }
+    }
+    if (bonus != nullptr) {
+        bonus->setVisible(false);
+    }
+    unscheduleUpdate();
+    showStars();
+}
+
+void WinLayer::showStars() {
+    for (int i = 0; i < mStars; ++i) {
+        engine::Sprite* star = engine::Sprite::createWithSpriteFrameName(INGAMES.win_star);
+        if (star == nullptr) {
+            continue;
+        }
+        star->setPosition(kStarStart);
+        star->setScale(kStarStartScale);
+        star->setVisible(false);
+        addChild(star);
+        const engine::Vec2 slot{kStarSlotFirstX + kStarSlotStep * i, kStarSlotY};
+        star->runAction(engine::Sequence::create(
+            engine::DelayTime::create(i * kStarInterval), engine::Show::create(),
+            engine::Spawn::create(engine::ScaleTo::create(kStarFlight, 1.0f),
+                                  engine::MoveTo::create(kStarFlight, slot)),
+            engine::CallFunc::create([]() { KxConfig::getConfig()->playSound(kSoundStarLevelBomb); }),
+            engine::DelayTime::create(kStarRest)));
+    }
+}
+
+void WinLayer::goHome() {
+    director()->replaceScene(SceneFlow::createMenuScene());
+}
+
+void WinLayer::replayLevel() {
+    Game* game = Game::_globalGame;
+    if (game == nullptr) {
+        goHome();
+        return;
+    }
+    director()->replaceScene(Game::createGame(game->getGameType(), game->getLevel()));
+}
+
+void WinLayer::playNextLevel() {
+    Game* game = Game::_globalGame;
+    if (game == nullptr || game->getLevel() >= kLastLevel) {
+        goHome();
+        return;
+    }
+    director()->replaceScene(Game::createGame(game->getGameType(), game->getLevel() + 1));
+}

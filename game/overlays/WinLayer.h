@@ -1,0 +1,63 @@
+// WinLayer: the modal dialog of a won level. It rates the level, records the result, runs the
+// achievement rules, then counts the shot bonus into the score and lets the stars fly in.
+#pragma once
+
+#include "app/GameType.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class EventListenerTouchOneByOne;
+class Sprite;
+} // namespace engine
+
+class WinLayer : public engine::Layer {
+public:
+    // Children of the panel found again by the count-up.
+    static constexpr int kScoreLabelTag = 0;
+    static constexpr int kBonusLabelTag = 1;
+    static constexpr int kLastLevel = 300;
+
+    // Null when no play scene is running.
+    static WinLayer* create();
+
+    // N x 200 / shots^2 in integers; a win before any counted shot counts as one shot.
+    static int shotBonus(int totalBubbles, int shots);
+    // 3, 2, 1 or 0 stars for a total of at least N x 250, 200, 150.
+    static int starsFor(int total, int totalBubbles);
+
+    ~WinLayer() override;
+    void onExit() override;
+    // One bonus point per frame moves into the shown score; then the stars fly in.
+    void update(float dt) override;
+    bool init() override;
+
+    int getShownScore() const { return mShownScore; }
+    int getBonus() const { return mBonus; }
+    int getStars() const { return mStars; }
+    int getBestScore() const { return mBestScore; }
+    engine::Sprite* getPanel() const { return mPanel; }
+
+private:
+    WinLayer() = default;
+
+    // Best score and stars, the unlocking of the next level and the leaderboard total.
+    void recordResult(GameType world, int level, int total);
+    void runAchievementRules(GameType world, int level, int maxCombo);
+    void addPanel();
+    void addLabels();
+    void addStarBackgrounds();
+    void addButtons();
+    void swallowTouches();
+    void showStars();
+    void goHome();
+    void replayLevel();
+    void playNextLevel();
+
+    engine::EventListenerTouchOneByOne* mTouchListener = nullptr;
+    int mShownScore = 0;
+    int mBonus = 0;
+    int mStars = 0;
+    int mBestScore = 0;
+    engine::Sprite* mPanel = nullptr;
+    int mFrameCounter = 0;
+};
