@@ -3,16 +3,39 @@
 #include <cstdlib>
 
 #include "app/Game.h"
+#include "board/Bubble.h"
 #include "board/BubbleMap.h"
 #include "engine/platform/AudioService.h"
 #include "levels/BotSession.h"
 #include "levels/ShotPlanner.h"
-#include "storage/KxConfig.h"
+#include "overlays/WinLayer.h"
 
 namespace {
 
 bool decided(BoardState state) {
     return state == Won || state == Lost;
+}
+
+WinLayer* winDialog(Game* game) {
+    for (engine::Node* child : game->getChildren()) {
+        if (auto* dialog = dynamic_cast<WinLayer*>(child)) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+// A world-2 board is won only through a key; once none is left the bot gives up.
+bool hopeless(BubbleMap* board) {
+    if (board->getGameType() != World2) {
+        return false;
+    }
+    for (const BubbleIndex::Entry& entry : board->getBubbleIndex()) {
+        if (entry.bubble->getType() == Key) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -22,7 +45,6 @@ LevelBot::LevelBot(BotSession& session) : mSession(session) {}
 PlayResult LevelBot::play(GameType type, int level, uint64_t seed) {
     PlayResult result;
     srand48(static_cast<long>(seed));
-    KxConfig::getConfig()->setCoins(kCoins);
     engine::testing::HeadlessHarness& harness = mSession.harness();
     harness.clearLog();
     engine::AudioService::instance().clearHistory();
@@ -35,19 +57,34 @@ PlayResult LevelBot::play(GameType type, int level, uint64_t seed) {
     if (board == nullptr || !board->isPlayable() || !waitForTurn(board)) {
         return result;
     }
-    board->aimAtBtnClicked();
     ShotPlanner planner(harness, seed);
-    while (!decided(board->getState()) && result.shots < kMaxShots) {
+    // The win dialog also ends the game: a board can leave Won again while its dialog is up.
+    while (!decided(board->getState()) && winDialog(game) == nullptr && !hopeless(board) &&
+           result.shots < kMaxShots) {
         planner.fire(board, planner.choose(board));
         ++result.shots;
         if (!waitForTurn(board)) {
             break;
         }
     }
-    result.won = board->getState() == Won;
+    result.won = board->getState() == Won || winDialog(game) != nullptr;
     result.lost = board->getState() == Lost;
     result.score = game->getScore();
+    if (result.won) {
+        readRating(game, result);
+    }
     return result;
+}
+
+void LevelBot::readRating(Game* game, PlayResult& result) {
+    for (int frame = 0; frame < kMaxFramesToDialog; ++frame) {
+        if (WinLayer* dialog = winDialog(game)) {
+            result.score = dialog->getShownScore() + dialog->getBonus();
+            result.stars = dialog->getStars();
+            return;
+        }
+        mSession.harness().step();
+    }
 }
 
 bool LevelBot::waitForTurn(BubbleMap* board) {

@@ -9,11 +9,13 @@
 
 class BotSession;
 class BubbleMap;
+class Game;
 
 struct PlayResult {
     bool won = false;
     bool lost = false;
     int shots = 0;
+    // With the shot bonus once won.
     int score = 0;
     int stars = 0;
 };
@@ -24,14 +26,16 @@ public:
     static constexpr int kMaxShots = 300;
     // Frames a shot may take to settle (flight, bursts, a push).
     static constexpr int kMaxFramesPerTurn = 1800;
-    // The bot's purse: enough for the aim-assist prop.
-    static constexpr int kCoins = 1000;
+    // A won level's dialog comes after the key's flight: 0.08 s for each other bubble.
+    static constexpr int kMaxFramesToDialog = 3600;
 
     explicit LevelBot(BotSession& session);
 
     PlayResult play(GameType type, int level, uint64_t seed);
 
 private:
+    // The score with the shot bonus and the stars, as the win dialog rates them.
+    void readRating(Game* game, PlayResult& result);
     // Steps until the board is Ready, Won or Lost; false when it does not get there.
     bool waitForTurn(BubbleMap* board);
 

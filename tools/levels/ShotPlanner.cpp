@@ -6,9 +6,9 @@
 #include "board/Bubble.h"
 #include "board/BubbleLayer.h"
 #include "board/BubbleMap.h"
-#include "board/Route.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "levels/ShotScorer.h"
+#include "levels/ShotTracer.h"
 
 namespace {
 
@@ -44,23 +44,24 @@ ShotChoice ShotPlanner::choose(BubbleMap* board) {
     const BubbleType next = board->canExchange() ? launcherKind(board, BubbleMap::kNextBubbleTag) : None;
     std::uniform_real_distribution<double> jitter(0.0, kJitter);
     const ShotScorer scorer(board);
+    const ShotTracer tracer(board);
+    auto consider = [&](BubbleType kind, const engine::Vec2& aim, bool exchange, double bias,
+                        ShotChoice& best) {
+        const ShotTrace trace = kind == Rocket ? ShotTrace{} : tracer.trace(aim, kind);
+        const double value = (kind == Rocket ? scorer.rocketShot(aim) : scorer.score(trace)) + bias;
+        if (value > best.score) {
+            best = ShotChoice{aim, exchange, trace.cell, value};
+        }
+    };
     ShotChoice best;
     best.score = -1e18;
-    mHarness.touchDown(aimPointFor(90.0f));
     for (int i = 0; i < kCandidates; ++i) {
         const float degrees = kLowestAngle + (kHighestAngle - kLowestAngle) * i / (kCandidates - 1);
         const engine::Vec2 aim = aimPointFor(degrees);
-        const Pos cell = traceCell(board, aim);
         const double noise = jitter(mRandom);
-        const double asIs = scorer.score(cell, current, aim) + noise;
-        if (asIs > best.score) {
-            best = ShotChoice{aim, false, cell, asIs};
-        }
+        consider(current, aim, false, noise, best);
         if (next != None && next != current) {
-            const double swapped = scorer.score(cell, next, aim) + noise - kExchangeCost;
-            if (swapped > best.score) {
-                best = ShotChoice{aim, true, cell, swapped};
-            }
+            consider(next, aim, true, noise - kExchangeCost, best);
         }
     }
     return best;
@@ -70,15 +71,7 @@ void ShotPlanner::fire(BubbleMap* board, const ShotChoice& choice) {
     if (choice.exchange) {
         board->exchangeBubble();
     }
-    mHarness.touchMove(choice.aimPoint);
+    mHarness.touchDown(choice.aimPoint);
     board->updateRoute(0.0f);
     mHarness.touchUp(choice.aimPoint);
-}
-
-Pos ShotPlanner::traceCell(BubbleMap* board, const engine::Vec2& aimPoint) {
-    mHarness.touchMove(aimPoint);
-    board->updateRoute(0.0f);
-    const std::vector<engine::Vec2>& points = board->getRoute()->getPoints();
-    const engine::Vec2 end = points.empty() ? board->getLauncherPosition() : points.back();
-    return board->computeFitPos(end.x, end.y - board->getBubbleLayer()->getPositionY());
 }

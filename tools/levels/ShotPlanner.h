@@ -1,13 +1,12 @@
-// ShotPlanner: where the bot aims. Every candidate direction is traced by the board's own preview
-// (with aim assist it runs to the cell where the shot sticks); the cell is then scored for the
-// current and the next bubble by what would burst or drop there.
+// ShotPlanner: where the bot aims. Every candidate direction is traced the way the board moves a
+// shot, for the current and for the next bubble, and the outcome is scored by what would burst or
+// drop; the best is fired by touch, after an exchange when the next bubble does better.
 #pragma once
 
 #include <cstdint>
 #include <random>
 #include <vector>
 
-#include "board/BubbleType.h"
 #include "board/Pos.h"
 #include "engine/base/Vec2.h"
 
@@ -20,6 +19,7 @@ struct ShotChoice {
     engine::Vec2 aimPoint{0.0f, 0.0f};
     // Swap the launcher bubbles before firing.
     bool exchange = false;
+    // Where the traced shot sticks (or what an arrow hits).
     Pos cell;
     double score = 0.0;
 };
@@ -33,19 +33,14 @@ public:
 
     ShotPlanner(engine::testing::HeadlessHarness& harness, uint64_t seed);
 
-    // Traces every candidate with a touch held down; the touch stays down for `fire`.
     ShotChoice choose(BubbleMap* board);
-    // Exchanges if asked, aims at the choice and releases the touch.
+    // Exchanges if asked, touches the aim point and lets go.
     void fire(BubbleMap* board, const ShotChoice& choice);
 
     // A point inside the aim band in the direction `degrees` from the launcher's base.
     static engine::Vec2 aimPointFor(float degrees);
 
 private:
-    Pos traceCell(BubbleMap* board, const engine::Vec2& aimPoint);
-    double scoreFor(BubbleMap* board, const Pos& cell, const engine::Vec2& aimPoint,
-                    BubbleType shooter) const;
-
     engine::testing::HeadlessHarness& mHarness;
     std::mt19937_64 mRandom;
 };

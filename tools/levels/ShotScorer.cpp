@@ -17,7 +17,10 @@ constexpr double kPerDrop = 14.0;
 constexpr double kPerSameNeighbour = 3.0;
 constexpr double kPerRowDown = 0.4;
 constexpr double kTrapPenalty = 60.0;
+constexpr double kWasted = 5.0;
+constexpr double kPerPop = 2.0;
 constexpr double kKeyPull = 30.0;
+constexpr double kKeyLoss = 10000.0;
 constexpr float kRocketHalfWidth = 75.0f + kBubbleRadius;
 
 uint64_t keyOf(const Pos& p) {
@@ -44,27 +47,35 @@ ShotScorer::ShotScorer(BubbleMap* board)
     }
 }
 
-double ShotScorer::score(const Pos& cell, BubbleType shooter, const engine::Vec2& aimPoint) const {
-    if (shooter == Rocket) {
-        return rocketShot(aimPoint);
+double ShotScorer::score(const ShotTrace& trace) const {
+    switch (trace.end) {
+    case ShotTrace::End::Leaves:
+        return -kWasted;
+    case ShotTrace::End::Trapped:
+        return -kTrapPenalty;
+    case ShotTrace::End::Hits:
+        return kindAt(trace.cell) == Key ? kWin : clearing({trace.cell});
+    case ShotTrace::End::Sticks:
+        break;
     }
+    return landing(trace.cell, trace.lands) + trace.popped * kPerPop;
+}
+
+double ShotScorer::landing(const Pos& cell, BubbleType kind) const {
     if (touchesKind(cell, Key)) {
         return kWin - cell.row;
     }
-    double value = placement(cell);
-    if (isColorType(shooter)) {
-        if (touchesKind(cell, Trap)) {
-            return value - kTrapPenalty;
-        }
-        return value + colourShot(cell, colorOf(shooter));
+    const double value = placement(cell);
+    if (isColorType(kind)) {
+        return value + colourShot(cell, colorOf(kind));
     }
-    switch (shooter) {
+    switch (kind) {
     case Colorful:
         return value + colourfulShot(cell);
     case Bomb:
         return value + bombShot(cell);
     default:
-        // Arrow and magic: aim where the board is thickest.
+        // Magic: where the board is thickest.
         return value + static_cast<double>(neighbours(cell).size()) * kPerSameNeighbour;
     }
 }
@@ -74,8 +85,7 @@ double ShotScorer::colourShot(const Pos& cell, int colour) const {
     if (group.size() + 1 < 3) {
         return static_cast<double>(group.size()) * kPerSameNeighbour;
     }
-    const double bursts = static_cast<double>(group.size());
-    return bursts * kPerBurst + dropsWithout(group) * kPerDrop;
+    return clearing(group);
 }
 
 double ShotScorer::colourfulShot(const Pos& cell) const {
@@ -95,7 +105,7 @@ double ShotScorer::bombShot(const Pos& cell) const {
             gone.push_back(bubble->getPos());
         }
     }
-    return static_cast<double>(gone.size()) * kPerBurst + dropsWithout(gone) * kPerDrop;
+    return clearing(gone);
 }
 
 double ShotScorer::rocketShot(const engine::Vec2& aimPoint) const {
@@ -115,7 +125,13 @@ double ShotScorer::rocketShot(const engine::Vec2& aimPoint) const {
             gone.push_back(entry.pos);
         }
     }
-    return static_cast<double>(gone.size()) * kPerBurst + dropsWithout(gone) * kPerDrop;
+    return clearing(gone);
+}
+
+double ShotScorer::clearing(const std::vector<Pos>& gone) const {
+    const Fall fall = fallWithout(gone);
+    return static_cast<double>(gone.size()) * kPerBurst + fall.drops * kPerDrop -
+           (fall.keyLost ? kKeyLoss : 0.0);
 }
 
 double ShotScorer::placement(const Pos& cell) const {
@@ -145,7 +161,7 @@ std::vector<Pos> ShotScorer::groupAround(const Pos& cell, int colour) const {
     return group;
 }
 
-int ShotScorer::dropsWithout(const std::vector<Pos>& gone) const {
+ShotScorer::Fall ShotScorer::fallWithout(const std::vector<Pos>& gone) const {
     std::unordered_set<uint64_t> removed;
     for (const Pos& p : gone) {
         removed.insert(keyOf(p));
@@ -167,8 +183,14 @@ int ShotScorer::dropsWithout(const std::vector<Pos>& gone) const {
             }
         }
     }
+    Fall fall;
     const int total = static_cast<int>(mBoard->getBubbleIndex().size());
-    return std::max(0, total - static_cast<int>(held.size()) - static_cast<int>(removed.size()));
+    fall.drops = std::max(0, total - static_cast<int>(held.size()) - static_cast<int>(removed.size()));
+    // Losing a key matters where it is the only way to win.
+    fall.keyLost =
+        mBoard->getGameType() == World2 &&
+        std::any_of(mKeys.begin(), mKeys.end(), [&](const Pos& key) { return held.count(keyOf(key)) == 0; });
+    return fall;
 }
 
 bool ShotScorer::touchesKind(const Pos& cell, BubbleType kind) const {

@@ -8,6 +8,7 @@
 #include "board/BubbleType.h"
 #include "board/Pos.h"
 #include "engine/base/Vec2.h"
+#include "levels/ShotTracer.h"
 
 class BubbleMap;
 
@@ -17,19 +18,27 @@ public:
 
     explicit ShotScorer(BubbleMap* board);
 
-    // A bubble of kind `shooter` sticking in `cell`; `aimPoint` matters for the rocket only.
-    double score(const Pos& cell, BubbleType shooter, const engine::Vec2& aimPoint) const;
+    // A traced shot.
+    double score(const ShotTrace& trace) const;
+    // A rocket never flies: it sweeps its lane toward the aim point at once.
+    double rocketShot(const engine::Vec2& aimPoint) const;
 
 private:
     double colourShot(const Pos& cell, int colour) const;
     double colourfulShot(const Pos& cell) const;
     double bombShot(const Pos& cell) const;
-    double rocketShot(const engine::Vec2& aimPoint) const;
+    double landing(const Pos& cell, BubbleType kind) const;
     double placement(const Pos& cell) const;
     // The cells of `colour` connected to `cell` (colourful bubbles join any colour); `cell` excluded.
     std::vector<Pos> groupAround(const Pos& cell, int colour) const;
-    // Bubbles that no longer reach row 0 once `gone` has left the board.
-    int dropsWithout(const std::vector<Pos>& gone) const;
+    struct Fall {
+        int drops = 0;
+        bool keyLost = false;
+    };
+    // What bursting `gone` is worth.
+    double clearing(const std::vector<Pos>& gone) const;
+    // The bubbles that no longer reach row 0 once `gone` has left the board, and whether a key goes.
+    Fall fallWithout(const std::vector<Pos>& gone) const;
     bool touchesKind(const Pos& cell, BubbleType kind) const;
     int keyDistance(const Pos& cell) const;
     BubbleType kindAt(const Pos& cell) const;
