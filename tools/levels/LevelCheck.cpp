@@ -103,6 +103,21 @@ bool LevelCheck::run(const std::vector<CheckJob>& jobs, std::vector<RunRecord>& 
            std::all_of(records.begin(), records.end(), [](const RunRecord& r) { return r.finished; });
 }
 
+void LevelCheck::playApart(LevelBot& bot, RunRecord& record) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const CheckJob& job = record.job;
+        record.result = bot.play(job.world == 2 ? World2 : World1, job.level, job.seed);
+        record.finished = true;
+        ::_exit(0);
+    }
+    int status = 0;
+    if (pid > 0) {
+        ::waitpid(pid, &status, 0);
+    }
+}
+
 void LevelCheck::work(const std::string& resources, RunRecord* records, int count, void* claim) {
     auto* counters = static_cast<Counters*>(claim);
     int exitCode = 0;
@@ -113,9 +128,7 @@ void LevelCheck::work(const std::string& resources, RunRecord* records, int coun
         } else {
             LevelBot bot(session);
             for (int i = counters->next.fetch_add(1); i < count; i = counters->next.fetch_add(1)) {
-                const CheckJob& job = records[i].job;
-                records[i].result = bot.play(job.world == 2 ? World2 : World1, job.level, job.seed);
-                records[i].finished = true;
+                playApart(bot, records[i]);
                 counters->done.fetch_add(1);
             }
         }

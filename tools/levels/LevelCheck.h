@@ -1,5 +1,7 @@
 // LevelCheck: plays many (level, seed) runs with the bot, spread over worker processes (the game's
-// Director is one per process), and collects every run's result in job order.
+// Director is one per process), and collects every run's result in job order. Each worker loads the
+// game once and plays each run in a child of its own, so that no run sees what an earlier one left
+// and a run's result depends on its seed only.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,8 @@ public:
     bool run(const std::vector<CheckJob>& jobs, std::vector<RunRecord>& records, bool showProgress) const;
 
 private:
+    // Every run starts from the same process state: a child of the prepared worker plays it.
+    static void playApart(LevelBot& bot, RunRecord& record);
     static void work(const std::string& resources, RunRecord* records, int count, void* claim);
 
     std::string mResources;

@@ -45,23 +45,22 @@ ShotChoice ShotPlanner::choose(BubbleMap* board) {
     std::uniform_real_distribution<double> jitter(0.0, kJitter);
     const ShotScorer scorer(board);
     const ShotTracer tracer(board);
-    auto consider = [&](BubbleType kind, const engine::Vec2& aim, bool exchange, double bias,
-                        ShotChoice& best) {
+    auto consider = [&](BubbleType kind, float degrees, bool exchange, double bias, ShotChoice& best) {
+        const engine::Vec2 aim = aimPointFor(degrees);
         const ShotTrace trace = kind == Rocket ? ShotTrace{} : tracer.trace(aim, kind);
         const double value = (kind == Rocket ? scorer.rocketShot(aim) : scorer.score(trace)) + bias;
         if (value > best.score) {
-            best = ShotChoice{aim, exchange, trace.cell, value};
+            best = ShotChoice{degrees, exchange, trace.cell, value};
         }
     };
     ShotChoice best;
     best.score = -1e18;
     for (int i = 0; i < kCandidates; ++i) {
         const float degrees = kLowestAngle + (kHighestAngle - kLowestAngle) * i / (kCandidates - 1);
-        const engine::Vec2 aim = aimPointFor(degrees);
         const double noise = jitter(mRandom);
-        consider(current, aim, false, noise, best);
+        consider(current, degrees, false, noise, best);
         if (next != None && next != current) {
-            consider(next, aim, true, noise - kExchangeCost, best);
+            consider(next, degrees, true, noise - kExchangeCost, best);
         }
     }
     return best;
@@ -71,7 +70,10 @@ void ShotPlanner::fire(BubbleMap* board, const ShotChoice& choice) {
     if (choice.exchange) {
         board->exchangeBubble();
     }
-    mHarness.touchDown(choice.aimPoint);
+    std::normal_distribution<float> error(0.0f, kAimError);
+    const float degrees = std::clamp(choice.degrees + error(mRandom), kLowestAngle, kHighestAngle);
+    const engine::Vec2 aim = aimPointFor(degrees);
+    mHarness.touchDown(aim);
     board->updateRoute(0.0f);
-    mHarness.touchUp(choice.aimPoint);
+    mHarness.touchUp(aim);
 }

@@ -16,7 +16,8 @@ class HeadlessHarness;
 }
 
 struct ShotChoice {
-    engine::Vec2 aimPoint{0.0f, 0.0f};
+    // The direction from the launcher's base, in degrees (90 straight up).
+    float degrees = 90.0f;
     // Swap the launcher bubbles before firing.
     bool exchange = false;
     // Where the traced shot sticks (or what an arrow hits).
@@ -30,11 +31,14 @@ public:
     static constexpr int kCandidates = 121;
     static constexpr float kLowestAngle = 34.0f;
     static constexpr float kHighestAngle = 146.0f;
+    // Spread of the aiming error, in degrees.
+    static constexpr float kAimError = 0.8f;
 
     ShotPlanner(engine::testing::HeadlessHarness& harness, uint64_t seed);
 
     ShotChoice choose(BubbleMap* board);
-    // Exchanges if asked, touches the aim point and lets go.
+    // Exchanges if asked, touches the aim point and lets go; the finger misses the chosen direction
+    // by a little, as a player's does.
     void fire(BubbleMap* board, const ShotChoice& choice);
 
     // A point inside the aim band in the direction `degrees` from the launcher's base.
