@@ -23,13 +23,12 @@ protected:
 TEST_F(BotPlayTest, TheFixtureLevelIsWonInAKnownNumberOfShots) {
     LevelBot bot(session);
     const PlayResult first = bot.play(World1, kFixtureLevel, kSeed);
-    EXPECT_TRUE(first.won);
-    EXPECT_FALSE(first.lost);
+    EXPECT_EQ(first.end, PlayResult::End::Won);
     EXPECT_EQ(first.shots, 9);
     EXPECT_GT(first.score, 0);
 
     const PlayResult again = bot.play(World1, kFixtureLevel, kSeed);
-    EXPECT_EQ(again.won, first.won);
+    EXPECT_EQ(again.end, first.end);
     EXPECT_EQ(again.shots, first.shots);
     EXPECT_EQ(again.score, first.score);
 }

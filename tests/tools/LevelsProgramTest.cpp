@@ -56,9 +56,10 @@ TEST(LevelsProgramTest, ACheckWritesOneCsvRowPerLevelAndAChartPerWorld) {
 TEST(LevelsProgramTest, TheSameCheckGivesTheSameCsvWhateverTheWorkers) {
     testsupport::TempFolder folder;
     ASSERT_EQ(
-        runLevels("check --worlds 1 --levels 5-8 --runs 2 --jobs 1 --quiet --csv " + folder / "one.csv"), 0);
+        runLevels("check --worlds 1,2 --levels 5-8 --runs 2 --jobs 1 --quiet --csv " + folder / "one.csv"),
+        0);
     ASSERT_EQ(
-        runLevels("check --worlds 1 --levels 5-8 --runs 2 --jobs 3 --quiet --csv " + folder / "three.csv"),
+        runLevels("check --worlds 1,2 --levels 5-8 --runs 2 --jobs 3 --quiet --csv " + folder / "three.csv"),
         0);
     EXPECT_EQ(testsupport::readFile(folder / "one.csv"), testsupport::readFile(folder / "three.csv"));
 }

@@ -12,10 +12,6 @@
 
 namespace {
 
-bool decided(BoardState state) {
-    return state == Won || state == Lost;
-}
-
 WinLayer* winDialog(Game* game) {
     for (engine::Node* child : game->getChildren()) {
         if (auto* dialog = dynamic_cast<WinLayer*>(child)) {
@@ -58,19 +54,26 @@ PlayResult LevelBot::play(GameType type, int level, uint64_t seed) {
         return result;
     }
     ShotPlanner planner(harness, seed);
-    // The win dialog also ends the game: a board can leave Won again while its dialog is up.
-    while (!decided(board->getState()) && winDialog(game) == nullptr && !hopeless(board) &&
-           result.shots < kMaxShots) {
+    result.end = PlayResult::End::ShotLimit;
+    while (result.shots < kMaxShots) {
+        // The win dialog also ends the game: a board can leave Won again while its dialog is up.
+        if (board->getState() == Won || winDialog(game) != nullptr) {
+            result.end = PlayResult::End::Won;
+            break;
+        }
+        if (board->getState() == Lost || hopeless(board)) {
+            result.end = board->getState() == Lost ? PlayResult::End::Lost : PlayResult::End::KeyGone;
+            break;
+        }
         planner.fire(board, planner.choose(board));
         ++result.shots;
         if (!waitForTurn(board)) {
+            result.end = PlayResult::End::Stuck;
             break;
         }
     }
-    result.won = board->getState() == Won || winDialog(game) != nullptr;
-    result.lost = board->getState() == Lost;
     result.score = game->getScore();
-    if (result.won) {
+    if (result.won()) {
         readRating(game, result);
     }
     return result;
@@ -90,7 +93,7 @@ void LevelBot::readRating(Game* game, PlayResult& result) {
 bool LevelBot::waitForTurn(BubbleMap* board) {
     for (int frame = 0; frame < kMaxFramesPerTurn; ++frame) {
         const BoardState state = board->getState();
-        if (state == Ready || decided(state)) {
+        if (state == Ready || state == Won || state == Lost) {
             return true;
         }
         mSession.harness().step();

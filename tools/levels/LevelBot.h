@@ -12,8 +12,16 @@ class BubbleMap;
 class Game;
 
 struct PlayResult {
-    bool won = false;
-    bool lost = false;
+    enum class End {
+        NotStarted, // the level could not be played
+        Won,
+        Lost,    // sank below the danger line
+        KeyGone, // world 2 without a key left
+        ShotLimit,
+        Stuck, // a turn never ended
+    };
+    End end = End::NotStarted;
+    bool won() const { return end == End::Won; }
     int shots = 0;
     // With the shot bonus once won.
     int score = 0;

@@ -43,7 +43,7 @@ std::vector<LevelRow> LevelSummary::summarise(const std::vector<RunRecord>& reco
         }
         LevelRow& row = rows[found->second];
         ++row.runs;
-        row.wins += record.result.won ? 1 : 0;
+        row.wins += record.result.won() ? 1 : 0;
         row.meanShots += record.result.shots;
         row.meanScore += record.result.score;
         row.meanStars += record.result.stars;

@@ -24,6 +24,20 @@ void useResources(const std::string& resources) {
     engine::Files::instance().setSearchPaths({});
 }
 
+// How the runs that were not won ended.
+void printEndings(const std::vector<RunRecord>& records) {
+    int counts[6] = {};
+    for (const RunRecord& record : records) {
+        ++counts[static_cast<int>(record.result.end)];
+    }
+    std::printf("not won: %d sank, %d lost their key, %d hit the shot limit, %d stuck, %d not started\n",
+                counts[static_cast<int>(PlayResult::End::Lost)],
+                counts[static_cast<int>(PlayResult::End::KeyGone)],
+                counts[static_cast<int>(PlayResult::End::ShotLimit)],
+                counts[static_cast<int>(PlayResult::End::Stuck)],
+                counts[static_cast<int>(PlayResult::End::NotStarted)]);
+}
+
 void printSummary(const std::vector<LevelRow>& rows, double seconds, int workers) {
     std::vector<int> unwon;
     int runs = 0;
@@ -60,6 +74,7 @@ int check(const LevelsOptions& options) {
             written = CurveChart::write(rows, world, chart) && written;
         }
     }
+    printEndings(records);
     printSummary(rows, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                  workers);
     if (!complete) {
