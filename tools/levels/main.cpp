@@ -29,6 +29,10 @@ void printEndings(const std::vector<RunRecord>& records) {
     int counts[6] = {};
     for (const RunRecord& record : records) {
         ++counts[static_cast<int>(record.result.end)];
+        if (record.result.end == PlayResult::End::NotStarted) {
+            std::printf("not started: world %d level %d run %d\n", record.job.world, record.job.level,
+                        record.job.run);
+        }
     }
     std::printf("not won: %d sank, %d lost their key, %d hit the shot limit, %d stuck, %d not started\n",
                 counts[static_cast<int>(PlayResult::End::Lost)],
