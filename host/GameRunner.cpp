@@ -1,12 +1,15 @@
 // GameRunner: the view, the frame loop, scripted input, signals and the last screenshot.
 #include "host/GameRunner.h"
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/WindowView.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -116,6 +119,8 @@ void GameRunner::runFrame() {
 
 int GameRunner::run(engine::Application& delegate) {
     const StopSignals signals;
+    // The delegate states its drawing-context attributes before any view exists.
+    delegate.initGLContextAttrs();
     mView = createView();
     if (mView == nullptr) {
         std::fprintf(stderr, "popcomb: no window could be opened (try --headless)\n");
@@ -123,7 +128,6 @@ int GameRunner::run(engine::Application& delegate) {
     }
     engine::Director* director = engine::Director::getInstance();
     director->setOpenGLView(mView);
-    delegate.initGLContextAttrs();
     if (!delegate.applicationDidFinishLaunching()) {
         engine::log("popcomb: the game did not start");
         finish(false);
@@ -146,6 +150,10 @@ int GameRunner::run(engine::Application& delegate) {
 bool GameRunner::finish(bool screenshotWanted) {
     const bool written = !screenshotWanted || mView->saveScreenshot(mOptions.screenshot);
     engine::Director::getInstance()->purge();
+    // The caches live for the whole process; the program lets go of what they hold before it ends.
+    engine::SpriteFrameCache::instance().removeAllSpriteFrames();
+    engine::TextureCache::instance().removeAllTextures();
+    engine::AutoreleasePool::instance().drain();
     return written;
 }
 

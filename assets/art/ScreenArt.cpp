@@ -117,12 +117,9 @@ void ScreenArt::ceilingBackdrop(Painter& p, double w, double h) {
     p.fillVertical(0, h, {{0, Color::hex(0x101236)}, {1, Color::hex(0x2A1F55)}});
 }
 
+// No title here: the menu and the help pages lay their own over this picture.
 void ScreenArt::loading(Painter& p) {
     Looks::sky(p, kWidth, kHeight, 7);
-    p.save();
-    p.translate(80, down(1100) - 100);
-    title(p, 560, 200);
-    p.restore();
     // A row of bubbles resting along the bottom.
     for (int i = 0; i < 11; ++i) {
         p.save();

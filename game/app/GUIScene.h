@@ -3,7 +3,8 @@
 
 #include "engine/scene/Scene.h"
 
-enum ELayerType { LayerTypeNone = 0, LayerTypeMainMenu = 1 };
+// Any value may be stored; only LayerTypeMainMenu fills the scene.
+enum ELayerType : int { LayerTypeNone = 0, LayerTypeMainMenu = 1 };
 
 class GUIScene : public engine::Scene {
 public:

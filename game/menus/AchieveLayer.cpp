@@ -266,6 +266,8 @@ void AchieveLayer::reward(KxButton* button) {
     playMenuClick();
     const int coins = rewardOf(item->idx);
     KxConfig::getConfig()->addCoins(coins);
+    // The row is marked taken at once below, so the coins must not wait for the next save either.
+    KxConfig::getConfig()->save();
     engine::log("领取奖励金币 : %d", coins);
     button->setSpriteFrame(OUTGAMES.achieve_ok);
 

@@ -237,6 +237,7 @@ void MainMenu::onExit() {
 
 void MainMenu::playEnterAnimation() {
     mCurLayer = MenuPage;
+    setLeavingButtonsTouchable(true);
     if (engine::Node* world1 = mMenuLayer->getChildByTag(kWorld1ButtonTag)) {
         world1->runAction(engine::EaseElasticOut::create(engine::ScaleTo::create(1.5f, 1.0f)));
     }
@@ -259,6 +260,7 @@ void MainMenu::playEnterAnimation() {
 }
 
 void MainMenu::playExitAnimation(std::function<void()> callback) {
+    setLeavingButtonsTouchable(false);
     if (engine::Node* world1 = mMenuLayer->getChildByTag(kWorld1ButtonTag)) {
         world1->runAction(engine::ScaleTo::create(0.3f, 0.01f));
     }
@@ -284,6 +286,23 @@ void MainMenu::playExitAnimation(std::function<void()> callback) {
                                                          callback();
                                                      }
                                                  })));
+}
+
+// Parked off the page, the settings button still shows its top edge at the bottom of the screen and
+// the world card stays at its place, shrunk: pressed from another page, or twice while leaving, they
+// would open a second page over the first.
+void MainMenu::setLeavingButtonsTouchable(bool touchable) {
+    for (int tag : {kWorld1ButtonTag, kWorld2ButtonTag, kSettingsTag}) {
+        auto* button = dynamic_cast<KxButton*>(mMenuLayer->getChildByTag(tag));
+        if (button == nullptr) {
+            continue;
+        }
+        if (touchable) {
+            button->resumeTouchListener();
+        } else {
+            button->removeTouchListener();
+        }
+    }
 }
 
 void MainMenu::openLevelList(GameType type, const char* viewName) {

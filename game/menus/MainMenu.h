@@ -65,6 +65,7 @@ private:
     void buildMenuPage();
     void addWaves(engine::Sprite* background);
     void addKeyListener();
+    void setLeavingButtonsTouchable(bool touchable);
     void openLevelList(GameType type, const char* viewName);
     void closeLevelList();
     void closeSettings();

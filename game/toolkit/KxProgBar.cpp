@@ -65,7 +65,9 @@ void KxProgBar::update(float dt) {
     if (finished) {
         unscheduleUpdate();
         if (_callback) {
-            _callback(this);
+            // A copy: the callback may remove and destroy this bar.
+            Callback callback = _callback;
+            callback(this);
         }
     }
 }

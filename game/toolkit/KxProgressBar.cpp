@@ -87,7 +87,9 @@ void KxProgressBar::update(float dt) {
     if (finished) {
         unscheduleUpdate();
         if (_callback) {
-            _callback(this);
+            // A copy: the callback may remove and destroy this bar.
+            Callback callback = _callback;
+            callback(this);
         }
     }
 }

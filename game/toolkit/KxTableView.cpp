@@ -4,9 +4,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TableViewCell.h"
 
-KxTableView* KxTableView::createTableView(int count, const engine::Size& viewSize, const engine::Size& cellSize,
-                                          const engine::Vec2& position, const CellSource& cellSource,
-                                          const CellTouched& cellTouched) {
+KxTableView* KxTableView::createTableView(int count, const engine::Size& viewSize,
+                                          const engine::Size& cellSize, const engine::Vec2& position,
+                                          const CellSource& cellSource, const CellTouched& cellTouched) {
     auto* list = new KxTableView();
     list->_count = count;
     list->_viewSize = viewSize;
@@ -72,8 +72,8 @@ void KxTableView::scrollViewDidScroll(engine::ScrollView* /*view*/) {}
 
 void KxTableView::scrollViewDidZoom(engine::ScrollView* /*view*/) {}
 
-void KxTableView::setScorebar(const std::string& trackFrame, const std::string& thumbFrame, float width, float x,
-                              float scaleX, float scaleY) {
+void KxTableView::setScorebar(const std::string& trackFrame, const std::string& thumbFrame, float width,
+                              float x, float scaleX, float scaleY) {
     engine::Sprite* track = engine::Sprite::createWithSpriteFrameName(trackFrame);
     engine::Sprite* thumb = engine::Sprite::createWithSpriteFrameName(thumbFrame);
     if (track == nullptr || thumb == nullptr) {

@@ -17,7 +17,9 @@ class TableViewCell;
 
 // Row 0 is at the top. The scroll-bar thumb follows the list only when the table asks for a cell,
 // that is as rows scroll into view.
-class KxTableView : public engine::Layer, public engine::TableViewDataSource, public engine::TableViewDelegate {
+class KxTableView : public engine::Layer,
+                    public engine::TableViewDataSource,
+                    public engine::TableViewDelegate {
 public:
     // Builds or refreshes the cell of a row (a dequeued cell or a new autoreleased one).
     using CellSource = std::function<engine::TableViewCell*(engine::TableView*, ssize_t)>;

@@ -9,6 +9,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
+#include "engine/platform/Preferences.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TableView.h"
@@ -78,6 +79,9 @@ TEST_F(AchieveTest, AnEarnedRewardPaysOnceAndStaysTaken) {
     EXPECT_FALSE(button(0)->getChildByTag(6)->isVisible());
     EXPECT_FALSE(button(0)->getChildByTag(7)->isVisible());
     EXPECT_EQ(world.achieveState(0), 2);
+    // Stored with the row, so a process killed now keeps both.
+    engine::Preferences::instance().load();
+    EXPECT_EQ(engine::Preferences::instance().getInt(KxConfig::kKeyCoin, 0), coins + 200);
 
     world.harness.tap(buttonCentre(0));
     world.harness.step();
@@ -92,6 +96,15 @@ TEST_F(AchieveTest, AnEarnedRewardPaysOnceAndStaysTaken) {
     ASSERT_NE(button(0), nullptr);
     EXPECT_TRUE(showsFrame(button(0), OUTGAMES.achieve_ok));
     EXPECT_FALSE(button(0)->getChildByTag(6)->isVisible());
+    world.harness.tap(buttonCentre(0));
+    world.harness.step();
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), coins + 200);
+
+    // Opened again.
+    open();
+    ASSERT_NE(button(0), nullptr);
+    EXPECT_TRUE(showsFrame(button(0), OUTGAMES.achieve_ok));
+    EXPECT_FALSE(button(0)->getChildByTag(7)->isVisible());
     world.harness.tap(buttonCentre(0));
     world.harness.step();
     EXPECT_EQ(KxConfig::getConfig()->getCoins(), coins + 200);

@@ -183,6 +183,16 @@ TEST_F(LevelTest, LevelsFromOneHundredOnAreNumberedSmaller) {
     EXPECT_FLOAT_EQ(label(98, 1)->getScale(), 0.7f);
     EXPECT_FLOAT_EQ(label(100, 1)->getScale(), 0.6f); // locked: hidden, but sized alike
 
+    // Past the table's spare cells every call builds a new one.
+    engine::TableViewCell* fresh = nullptr;
+    for (int i = 0; i < 16; ++i) {
+        fresh = list->tableCellAtIndex(table(), 99);
+    }
+    auto* freshNumber = dynamic_cast<engine::CharMapLabel*>(fresh->getChildByTag(0)->getChildByTag(1));
+    ASSERT_NE(freshNumber, nullptr);
+    EXPECT_EQ(freshNumber->getString(), "100");
+    EXPECT_FLOAT_EQ(freshNumber->getScale(), 0.6f);
+
     // Reused cells going back up take the larger size again.
     list->getTable()->setRelativeOffsetItem(-96);
     ASSERT_NE(label(0, 1), nullptr);

@@ -99,6 +99,35 @@ TEST_F(MainMenuTest, TheSecondCardOpensTheFirstWorld) {
     EXPECT_EQ(levelList()->getGameType(), World1);
 }
 
+// The settings button, parked below the page, still shows its top edge at the bottom of the screen.
+TEST_F(MainMenuTest, TheParkedSettingsButtonOpensNothingFromAnotherPage) {
+    const engine::Vec2 parkedEdge{344.0f, 10.0f};
+    world.harness.tap(kWorld1Button);
+    ASSERT_TRUE(stepUntil(world.harness, [&] { return levelList() != nullptr && inputOn(); }));
+    world.harness.tap(parkedEdge);
+    world.harness.step(60);
+    EXPECT_EQ(menu->getSettingLayer(), nullptr);
+    EXPECT_EQ(menu->getCurLayer(), MainMenu::LevelPage);
+    world.harness.key(engine::KeyCode::Back);
+    ASSERT_TRUE(stepUntil(world.harness, [&] { return levelList() == nullptr && inputOn(); }));
+
+    openSettings();
+    world.harness.tap(parkedEdge);
+    world.harness.step(60);
+    EXPECT_EQ(menu->getSettingContainer()->getChildrenCount(), 1u);
+    EXPECT_EQ(menu->getCurLayer(), MainMenu::SettingPage);
+}
+
+TEST_F(MainMenuTest, ASecondPressOnTheLeavingSettingsButtonOpensNoSecondPage) {
+    engine::Node* settings = menu->getMenuLayer()->getChildByTag(4);
+    world.harness.tap(kSettingsAfterEnter);
+    world.harness.step(5);
+    world.harness.tap(worldPosition(settings));
+    ASSERT_TRUE(stepUntil(world.harness, [&] { return menu->getSettingLayer() != nullptr && inputOn(); }));
+    world.harness.step(30);
+    EXPECT_EQ(menu->getSettingContainer()->getChildrenCount(), 1u);
+}
+
 TEST_F(MainMenuTest, BackOnTheSettingsPageClosesIt) {
     openSettings();
     world.harness.key(engine::KeyCode::Back);

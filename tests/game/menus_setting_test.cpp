@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 bool inputOn() {
     return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
@@ -104,6 +106,21 @@ TEST_F(SettingTest, ServiceButtonsLogAndPlayNoSound) {
     world.harness.tap({145.0f, 555.0f});
     EXPECT_TRUE(world.harness.logContains("btn shop clicked"));
     EXPECT_EQ(world.clicksPlayed(), 1);
+}
+
+// The menu page's leaderboard, share and rating buttons stay under this page's buttons at the same spots.
+TEST_F(SettingTest, ButtonsOverTheMenusOwnTakeTheTouchAlone) {
+    waitForInput();
+    world.harness.tap({581.0f, 248.0f});
+    EXPECT_FALSE(KxConfig::getConfig()->getSound());
+    EXPECT_FALSE(world.harness.logContains("rating btn clicked..."));
+    KxConfig::getConfig()->switchSound();
+
+    world.harness.tap({98.0f, 331.0f});
+    world.harness.tap({312.0f, 213.0f});
+    const auto& lines = world.harness.log();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "rank btn clicked..."), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "share btn clicked..."), 1);
 }
 
 TEST_F(SettingTest, TheBackButtonShrinksThePageAndBringsTheMenuBack) {

@@ -147,6 +147,10 @@ TEST_F(MenusTour, EveryScreenShowsWithAllItsPictures) {
     auto* game = dynamic_cast<Game*>(engine::Director::getInstance()->getRunningScene());
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getLevel(), 1);
+    // The help pages took the help and menu atlases with them.
+    EXPECT_FALSE(engine::SpriteFrameCache::instance().hasSpriteFrame(HELP.help_title));
+    EXPECT_FALSE(engine::SpriteFrameCache::instance().hasSpriteFrame(OUTGAMES.world_1));
+    EXPECT_FALSE(engine::SpriteFrameCache::instance().hasSpriteFrame(OUTGAMES.achieve_btn));
     picture("9_level_1.png");
     harness.key(engine::KeyCode::Back);
     harness.step(30);

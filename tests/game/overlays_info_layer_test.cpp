@@ -2,11 +2,13 @@
 // poll and the pause dialog opened by the pause button or a key release.
 #include "overlays/InfoLayer.h"
 
+#include "app/Constants.h"
 #include "app/Game.h"
 #include "board/BubbleMap.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
+#include "engine/platform/AudioService.h"
 #include "engine/platform/HostMethods.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/ProgressTimer.h"
@@ -269,6 +271,24 @@ TEST_F(InfoLayerInGameTest, TheBoughtAimPropIgnoresTouchesWhilePushUpKeepsWorkin
     harness.tap(kPushUpButton);
     EXPECT_EQ(KxConfig::getConfig()->getCoins(), 120);
     EXPECT_EQ(coinText(), "120");
+}
+
+TEST_F(InfoLayerInGameTest, EachExchangeButtonSwapsTheLauncherBubblesWithItsSound) {
+    BubbleMap* board = game->getBubbleMap();
+    for (Vec2 exchange : {Vec2{360, 70}, Vec2{360, 140}, Vec2{360, 210}}) {
+        engine::Node* current = board->getChildByTag(BubbleMap::kCurrentBubbleTag);
+        engine::Node* next = board->getChildByTag(BubbleMap::kNextBubbleTag);
+        ASSERT_NE(current, nullptr);
+        ASSERT_NE(next, nullptr);
+        engine::AudioService::instance().clearHistory();
+        harness.tap(exchange);
+        EXPECT_EQ(board->getChildByTag(BubbleMap::kCurrentBubbleTag), next) << exchange.y;
+        EXPECT_EQ(board->getChildByTag(BubbleMap::kNextBubbleTag), current) << exchange.y;
+        const auto& history = engine::AudioService::instance().history();
+        ASSERT_EQ(history.size(), 1u) << exchange.y;
+        EXPECT_EQ(history.front().file, kSoundChangeBubble);
+    }
+    EXPECT_EQ(board->getState(), Ready) << "an exchange fires nothing";
 }
 
 TEST_F(InfoLayerInGameTest, UnderThePauseDialogThePropsAndThePauseButtonAreDead) {

@@ -2,16 +2,22 @@
 // director, and the touch swallowing that keeps everything under the dialog dead.
 #include "overlays/PauseLayer.h"
 
+#include "app/Constants.h"
 #include "app/Game.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
+#include "engine/platform/AudioService.h"
 #include "engine/textures/SpriteFrameCache.h"
+#include "menus/MainMenu.h"
 #include "storage/KxConfig.h"
 #include "support/OverlayStage.h"
 #include "toolkit/KxChangeableButton.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -121,6 +127,46 @@ TEST_F(PauseLayerTest, SwitchesStartFromTheSettingsAndFlipThem) {
     EXPECT_TRUE(shows(switchAt(again, {211, 249}), INGAMES.on));
 }
 
+// What each switch press asks of the audio service, in order.
+std::vector<std::string> audioRequests() {
+    std::vector<std::string> requests;
+    for (const auto& record : engine::AudioService::instance().history()) {
+        switch (record.request) {
+        case engine::AudioService::Request::PlayEffect:
+            requests.push_back("effect " + record.file);
+            break;
+        case engine::AudioService::Request::PlayMusic:
+            requests.push_back(std::string(record.loop ? "loop " : "once ") + record.file);
+            break;
+        case engine::AudioService::Request::StopMusic:
+            requests.push_back("stop music");
+            break;
+        default:
+            break;
+        }
+    }
+    return requests;
+}
+
+TEST_F(PauseLayerTest, TheSwitchClickSoundsOnlyWhileSoundIsOnAndMusicStartsOnce) {
+    KxConfig::getConfig()->setMusic(false);
+    KxConfig::getConfig()->setSound(false);
+    openOver(runPlainScene());
+    engine::AudioService::instance().clearHistory();
+
+    harness.tap(kSound);
+    EXPECT_EQ(audioRequests(), std::vector<std::string>{}) << "the press that turns sound on is silent";
+    harness.tap(kSound);
+    EXPECT_EQ(audioRequests(), std::vector<std::string>{std::string("effect ") + kSoundClick});
+    EXPECT_FALSE(KxConfig::getConfig()->getSound());
+
+    engine::AudioService::instance().clearHistory();
+    harness.tap(kMusic);
+    harness.tap(kMusic);
+    EXPECT_EQ(audioRequests(),
+              (std::vector<std::string>{std::string("once ") + kSoundMainBgMusic, "stop music"}));
+}
+
 TEST_F(PauseLayerTest, ReplayStartsAFreshUnpausedGameOfTheSameLevel) {
     Game* game = Game::createGame(World2, 12);
     ASSERT_NE(game, nullptr);
@@ -150,6 +196,8 @@ TEST_F(PauseLayerTest, HomeGoesToTheMenuWithTheDirectorRunning) {
     engine::Scene* running = director()->getRunningScene();
     ASSERT_NE(running, nullptr);
     EXPECT_EQ(dynamic_cast<Game*>(running), nullptr);
+    ASSERT_EQ(running->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<MainMenu*>(running->getChildren().front()), nullptr);
 }
 
 TEST_F(PauseLayerTest, LeavingTheSceneRemovesTheSwallowingListener) {

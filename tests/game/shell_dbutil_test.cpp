@@ -56,6 +56,12 @@ TEST_F(DBUtilTest, DatabaseSitsInTheDatabasesFolderBesideTheWritablePath) {
 }
 
 TEST_F(DBUtilTest, InitAsksTheHostToCopyThePackagedDatabaseAndLogsThePath) {
+    {
+        engine::LogCapture quiet;
+        DBUtil::initDB("images", "bub"); // no host method: skipped without a word
+        EXPECT_EQ(quiet.lines(),
+                  (std::vector<std::string>{"sqliteFullPath : " + DBUtil::getSqliteFullPath()}));
+    }
     int copies = 0;
     engine::HostMethods::instance().registerMethod(AndroidBridge::kSqliteUtil, "copySqlite", "()V",
                                                    std::function<void()>([&] { ++copies; }));

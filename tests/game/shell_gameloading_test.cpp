@@ -4,20 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include "app/AppDelegate.h"
 #include "app/Game.h"
 #include "app/SceneFlow.h"
+#include "board/BubbleLayer.h"
+#include "board/BubbleMap.h"
 #include "board/LevelReader.h"
 #include "engine/director/Director.h"
 #include "engine/platform/AudioService.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/HostMethods.h"
+#include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
+#include "menus/HelpLayer.h"
 #include "platform/CrossUtil.h"
 #include "resources/Res.h"
 #include "shell_fixture.h"
+#include "storage/KxConfig.h"
 
 namespace {
 
@@ -74,6 +80,10 @@ TEST_F(GameLoadingTest, FirstLevelKeepsTheMenuAtlasesAndOpensTheHelpPages) {
     engine::Scene* next = loadLevel(World2, 1);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(dynamic_cast<Game*>(next), nullptr);
+    ASSERT_EQ(next->getChildrenCount(), 1u);
+    auto* help = dynamic_cast<HelpLayer*>(next->getChildren().front());
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->getMode(), 1); // before a level: its play button starts it
     EXPECT_TRUE(menuAtlasesLoaded());
     EXPECT_TRUE(inGameAtlasesLoaded());
 }
@@ -90,6 +100,19 @@ TEST_F(GameLoadingTest, OtherLevelsReleaseTheMenuAtlasesAndOpenTheGame) {
     EXPECT_EQ(engine::TextureCache::instance().getTextureForKey("images/out_games/out_games.pvr.ccz"),
               nullptr);
     EXPECT_TRUE(inGameAtlasesLoaded());
+}
+
+TEST_F(GameLoadingTest, FailedAtlasLoadsStillEndTheLoadingScreen) {
+    shelltest::TempDir emptyResources{"gameloading-res"};
+    engine::Files::instance().setResourceRoot(emptyResources.str());
+    engine::Scene* next = loadLevel(World1, 5);
+    EXPECT_NE(next, nullptr);
+    for (const char* texture :
+         {"images/in_games/in_games_single.pvr.ccz", "images/in_games/in_games_tiled.pvr.ccz",
+          "images/in_games/us/us_ingames.pvr.ccz"}) {
+        EXPECT_TRUE(harness.logContains(std::string(texture) + " could not be loaded")) << texture;
+    }
+    shelltest::usePackagedResources();
 }
 
 TEST_F(GameLoadingTest, ReplayPointsTheGlobalGameAtTheNewSceneAndLeavingClearsIt) {
@@ -117,6 +140,31 @@ TEST_F(GameLoadingTest, ReplayPointsTheGlobalGameAtTheNewSceneAndLeavingClearsIt
     director->replaceScene(engine::Scene::create());
     harness.step(2);
     EXPECT_EQ(Game::_globalGame, nullptr);
+}
+
+// The second world's opening scroll stands in for any motion of a game in progress.
+TEST_F(GameLoadingTest, BackgroundMidPlaySavesTheSettingsAndForegroundResumesWhereItStood) {
+    auto* game = dynamic_cast<Game*>(loadLevel(World2, 7));
+    ASSERT_NE(game, nullptr);
+    engine::Node* layer = game->getBubbleMap()->getBubbleLayer();
+    harness.step(2);
+    const float before = layer->getPositionY();
+    harness.step();
+    const float step = layer->getPositionY() - before;
+    ASSERT_GT(step, 0.0f) << "the board scrolls into place";
+
+    KxConfig::getConfig()->addCoins(7);
+    AppDelegate app;
+    app.applicationDidEnterBackground();
+    const float stopped = layer->getPositionY();
+    harness.step(30);
+    EXPECT_EQ(layer->getPositionY(), stopped);
+    engine::Preferences::instance().load();
+    EXPECT_EQ(engine::Preferences::instance().getInt("kPreference_coin", 0), 207);
+
+    app.applicationWillEnterForeground();
+    harness.step();
+    EXPECT_NEAR(layer->getPositionY() - stopped, step, 1e-3);
 }
 
 } // namespace

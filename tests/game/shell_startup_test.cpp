@@ -1,5 +1,6 @@
 // Start-up: the design-resolution policy, the loading screen's six loads and its move to the menu.
 #include "app/AppDelegate.h"
+#include "app/GUIScene.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "engine/textures/TextureKey.h"
 #include "host/DesktopHost.h"
 #include "loading/Loading.h"
+#include "menus/MainMenu.h"
 #include "resources/Res.h"
 #include "shell_fixture.h"
 #include "storage/DBUtil.h"
@@ -68,7 +70,11 @@ INSTANTIATE_TEST_SUITE_P(Frames, ResolutionPolicyTest,
                          ::testing::Values(FramePolicy{1536, 2048, ResolutionPolicy::ShowAll},
                                            FramePolicy{1080, 1920, ResolutionPolicy::ExactFit},
                                            FramePolicy{1280, 1920, ResolutionPolicy::ExactFit},
-                                           FramePolicy{680, 1000, ResolutionPolicy::ShowAll}));
+                                           FramePolicy{680, 1000, ResolutionPolicy::ShowAll}),
+                         [](const ::testing::TestParamInfo<FramePolicy>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 class StartUpTest : public ::testing::Test {
 protected:
@@ -116,6 +122,9 @@ TEST_F(StartUpTest, MenuFollowsOnlyAfterAllSixLoads) {
     host::DesktopHost::registerAll(engine::HostMethods::instance()); // as the program does
     engine::testing::HeadlessHarness harness;
     EXPECT_EQ(launchAndWaitForMenu(harness), Loading::kLoadCount);
+    engine::Scene* menuScene = engine::Director::getInstance()->getRunningScene();
+    ASSERT_EQ(menuScene->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<MainMenu*>(menuScene->getChildren().front()), nullptr);
 
     EXPECT_TRUE(harness.logContains("public load complete"));
     EXPECT_TRUE(harness.logContains("out_games load complete"));
@@ -156,6 +165,19 @@ TEST_F(StartUpTest, CatalogueIsFilledAndImagesResolveFromTheImagesFolder) {
     EXPECT_EQ(std::filesystem::path(files.fullPath("number.png")), root / "images/number.png");
     EXPECT_EQ(std::filesystem::path(files.fullPath("images/public/public.plist")),
               root / "images/public/public.plist");
+}
+
+TEST_F(StartUpTest, GuiSceneHoldsTheMainMenuOnlyForItsMenuType) {
+    shelltest::usePackagedResources();
+    Res::getInstance()->initRes();
+    engine::testing::HeadlessHarness harness;
+    GUIScene* menu = GUIScene::createGUIScene(LayerTypeMainMenu);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<MainMenu*>(menu->getChildren().front()), nullptr);
+    GUIScene* other = GUIScene::createGUIScene(static_cast<ELayerType>(2));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->getChildrenCount(), 0u);
 }
 
 TEST_F(StartUpTest, BackgroundSavesTheSettingsAndStopsTheFrameLoop) {

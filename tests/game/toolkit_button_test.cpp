@@ -8,6 +8,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "engine/textures/TextureCache.h"
@@ -295,6 +296,25 @@ TEST_F(SwitchTest, TheTwoTextureSwitchTintsRedWhilePressed) {
     EXPECT_TRUE(button->getState());
 }
 
+TEST_F(SwitchTest, TheFourTextureSwitchShowsThePressedTextureOfItsState) {
+    KxChangeableButton* button =
+        KxChangeableButton::createKxChangableButton(first->getTexture(), firstPressed->getTexture(),
+                                                    second->getTexture(), secondPressed->getTexture(), true);
+    button->setPosition(kOnButton);
+    scene->addChild(button);
+    harness.step();
+    EXPECT_EQ(button->getTexture(), second->getTexture());
+    harness.touchDown(kOnButton);
+    EXPECT_EQ(button->getTexture(), secondPressed->getTexture());
+    harness.touchUp(kOnButton);
+    EXPECT_EQ(button->getTexture(), first->getTexture());
+    harness.touchDown(kOnButton);
+    EXPECT_EQ(button->getTexture(), firstPressed->getTexture());
+    harness.touchUp(kOffButton);
+    EXPECT_EQ(button->getTexture(), first->getTexture());
+    EXPECT_FALSE(button->getState());
+}
+
 TEST_F(SwitchTest, AHiddenSwitchDoesNotFlip) {
     KxChangeableButton* button = addSwitch(false);
     button->setVisible(false);
@@ -324,6 +344,16 @@ TEST(GetTexture2DTest, ReturnsTheCachedTextureAndNullForAMissingFile) {
     EXPECT_EQ(GetTexture2D("gettexture_test.png"), texture);
     EXPECT_EQ(GetTexture2D("gettexture_test_missing.png"), nullptr);
     engine::TextureCache::instance().removeTextureForKey("gettexture_test.png");
+
+    // Not cached yet: loaded from the file, then cached under its name.
+    engine::Files::instance().setResourceRoot(POPCOMB_TEST_RESOURCES);
+    const std::string image = "images/loading.png";
+    ASSERT_EQ(engine::TextureCache::instance().getTextureForKey(image), nullptr);
+    engine::Texture* loaded = GetTexture2D(image);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(engine::TextureCache::instance().getTextureForKey(image), loaded);
+    EXPECT_EQ(GetTexture2D(image), loaded);
+    engine::TextureCache::instance().removeTextureForKey(image);
 }
 
 } // namespace

@@ -2,9 +2,16 @@
 // that fades and removes itself.
 #include "toolkit/KxPhysicsNode.h"
 
+#include "app/Game.h"
+#include "board/Bubble.h"
+#include "board/BubbleLayer.h"
+#include "board/BubbleManager.h"
+#include "board/BubbleMap.h"
+#include "board/CollisionManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/HeadlessHarness.h"
+#include "game/board_support.h"
 #include "support/TestFrames.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +156,86 @@ TEST_F(PhysicsNodeTest, FallingBubbleFadesToHalfAt425AndIsGoneBelow350) {
     EXPECT_EQ(scene->getChildrenCount(), 1u) << "only the resting target is left";
     EXPECT_GE(lowest, 350.0f) << "removed before it dropped below 350";
     EXPECT_GT(frames, 30);
+}
+
+// The board's own falling bubble: level 3 of the fixtures is "11" over "02", so a 1 landing at
+// (1, 0) bursts the three 1s and the 2 at (1, 1) falls.
+class FallingBubbleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        boardtest::useFixtureResources();
+        game = boardtest::createGameWithBoard(World1, 3);
+        harness.run(game);
+        harness.step(boardtest::kFramesUntilFirstTurn);
+        board = game->getBubbleMap();
+    }
+
+    void landOne(const Pos& cell) {
+        Bubble* bubble = board->getBubbleManager()->createBubble(Normal1);
+        bubble->setPos(cell);
+        bubble->setPosition(board->getBubbleLayer()->getRowColumnPosition(cell.row, cell.col));
+        board->getBubbleLayer()->addChild(bubble);
+        board->addBubbleToIndex(cell, bubble);
+        board->getCollisionManager()->add(cell);
+        Bubble* around[6];
+        board->getAroundBubbles(around, cell);
+        EProcessType result = ProcessLand;
+        board->setTouchedBubble(nullptr);
+        board->processNormal(bubble, around, &result);
+    }
+
+    KxPhysicsNode* fallingPhysics() const {
+        for (engine::Node* child : board->getChildren()) {
+            if (dynamic_cast<Bubble*>(child) == nullptr) {
+                continue;
+            }
+            for (engine::Node* grandChild : child->getChildren()) {
+                if (auto* physics = dynamic_cast<KxPhysicsNode*>(grandChild)) {
+                    return physics;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    engine::testing::HeadlessHarness harness;
+    Game* game = nullptr;
+    BubbleMap* board = nullptr;
+};
+
+TEST_F(FallingBubbleTest, FromFiveHundredItIsHalfFadedAt425AndGoneBelow350) {
+    landOne(Pos(1, 0));
+    KxPhysicsNode* physics = fallingPhysics();
+    ASSERT_NE(physics, nullptr);
+    EXPECT_EQ(physics->getAcceleY(), -800.0f);
+    EXPECT_GE(physics->getVelocityY(), 250.0f);
+    EXPECT_LT(physics->getVelocityY(), 350.0f);
+    EXPECT_GE(physics->getVelocityX(), -80.0f);
+    EXPECT_LT(physics->getVelocityX(), 80.0f);
+    EXPECT_FLOAT_EQ(physics->_floorY, physics->_fadeY - 150.0f);
+
+    // Held still on chosen heights, the board's callback alone decides fading and removal.
+    engine::Node* bubble = physics->getParent();
+    physics->setVelocityX(0);
+    physics->setVelocityY(0);
+    physics->setAcceleY(0);
+    physics->_fadeY = 500;
+    physics->_floorY = 350;
+    const struct {
+        float y;
+        int opacity;
+    } heights[] = {{520, 255}, {500, 255}, {425, 127}, {350, 0}};
+    for (const auto& h : heights) {
+        bubble->setPositionY(h.y);
+        harness.step();
+        EXPECT_EQ(bubble->getOpacity(), h.opacity) << h.y;
+        EXPECT_EQ(fallingPhysics(), physics) << "still falling at " << h.y;
+    }
+    ASSERT_GE(board->getDetachedBubbleCount(), 1u);
+
+    bubble->setPositionY(349.5f);
+    harness.step(3);
+    EXPECT_EQ(fallingPhysics(), nullptr);
 }
 
 } // namespace

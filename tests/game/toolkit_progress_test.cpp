@@ -157,6 +157,27 @@ TEST_F(ProgressTest, StretchedBarCountsOnlyAfterStartTimingAndFinishesOnce) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(ProgressTest, AFinishCallbackMayRemoveItsBar) {
+    int calls = 0;
+    KxProgBar* bar = KxProgBar::createKxProgBar("bar_test.png", 0.1f, KxProgBar::DECREASE);
+    bar->_callback = [&calls](KxProgBar* finished) {
+        finished->removeFromParent();
+        ++calls;
+    };
+    scene->addChild(bar);
+    KxProgressBar* stretched =
+        KxProgressBar::createKxProgressBar("bar_test.png", {200, 10}, 0.1f, KxProgressBar::INCREASE);
+    stretched->_callback = [&calls](KxProgressBar* finished) {
+        finished->removeFromParent();
+        ++calls;
+    };
+    scene->addChild(stretched);
+    stretched->startTiming();
+    harness.step(kFramesPerSecond);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
 TEST_F(ProgressTest, MissingFrameGivesNoBar) {
     EXPECT_EQ(KxProgBar::createKxProgBar("bar_test_missing.png", 1.0f, KxProgBar::INCREASE), nullptr);
     EXPECT_EQ(KxProgressBar::createKxProgressBar("bar_test_missing.png", {100, 10}), nullptr);

@@ -12,17 +12,19 @@ namespace {
 
 struct Outcome {
     int exitCode;
-    std::string output;  // stdout and stderr
+    std::string output; // stdout and stderr
 };
 
 Outcome runPopcomb(const std::string& arguments) {
     const std::string command = std::string(POPCOMB_TEST_BINARY_DIR) + "/popcomb " + arguments + " 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
     Outcome outcome{-1, {}};
-    if (!pipe) return outcome;
+    if (!pipe)
+        return outcome;
     std::array<char, 4096> buffer;
     size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) outcome.output.append(buffer.data(), got);
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
+        outcome.output.append(buffer.data(), got);
     const int status = ::pclose(pipe.release());
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return outcome;
@@ -33,6 +35,25 @@ TEST(ProgramTest, HeadlessRunCreatesTheWritablePath) {
     const Outcome outcome = runPopcomb("--headless --frames 10 --data-dir " + (folder / "data"));
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
     EXPECT_TRUE(std::filesystem::is_directory(folder / "data/files"));
+}
+
+TEST(ProgramTest, FirstRunLoadsPlacesTheDatabaseAndShowsTheMainMenu) {
+    testsupport::TempFolder folder;
+    const std::string data = folder / "data";
+    const Outcome loading =
+        runPopcomb("--headless --frames 1 --data-dir " + data + " --screenshot " + (folder / "loading.png"));
+    std::filesystem::remove_all(data);
+    const Outcome menu =
+        runPopcomb("--headless --frames 240 --data-dir " + data + " --screenshot " + (folder / "menu.png"));
+    EXPECT_EQ(menu.exitCode, 0) << menu.output;
+    for (const char* line : {"public load complete\n", "out_games load complete\n", "check....\n",
+                             "banner at the bottom"}) { // the main menu asks for its banner
+        EXPECT_NE(menu.output.find(line), std::string::npos) << line << menu.output;
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(data + "/databases/bub"));
+    const std::string menuPicture = testsupport::readFile(folder / "menu.png");
+    EXPECT_EQ(menuPicture.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_NE(menuPicture, testsupport::readFile(folder / "loading.png"));
 }
 
 // Headless loads finish on the same frame every run, however fast the machine decodes.
@@ -73,4 +94,4 @@ TEST(ProgramTest, BadFlagsAndScriptsStopWithAMessage) {
     EXPECT_NE(flag.output.find("--frames"), std::string::npos) << flag.output;
 }
 
-}  // namespace
+} // namespace
