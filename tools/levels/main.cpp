@@ -69,6 +69,11 @@ int check(const LevelsOptions& options) {
     const std::vector<LevelRow> rows = LevelSummary::summarise(records);
     bool written = true;
     if (!options.csv.empty()) {
+        const std::filesystem::path folder = std::filesystem::path(options.csv).parent_path();
+        std::error_code ignored;
+        if (!folder.empty()) {
+            std::filesystem::create_directories(folder, ignored);
+        }
         written = LevelSummary::writeCsv(rows, options.csv) && written;
     }
     if (!options.charts.empty()) {
