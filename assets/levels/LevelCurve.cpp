@@ -94,9 +94,11 @@ LevelParams LevelCurve::at(int world, int level) {
             introducing = true;
     }
     if (introducing || isBreather(level)) {
+        // A new kind gets a smaller board than a breather, so that it is the only new thing to learn.
+        const int fewer = introducing ? 2 : 1;
         p.colours = std::max(3, p.colours - 1);
-        p.rowsMax = std::max(p.rowsMin, p.rowsMax - 1);
-        p.rowsMin = std::max(world == 2 ? 12 : 4, p.rowsMin - 1);
+        p.rowsMin = std::max(world == 2 ? 12 : 4, p.rowsMin - fewer);
+        p.rowsMax = std::max(p.rowsMin, p.rowsMax - fewer);
     } else if (isSetPiece(level)) {
         p.rowsMin = std::min(p.rowsMin + 1, world == 2 ? 40 : 10);
         p.rowsMax = std::min(p.rowsMax + 1, world == 2 ? 40 : 10);

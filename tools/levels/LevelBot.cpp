@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr const char* kWinLogLine = "game win........";
+
 WinLayer* winDialog(Game* game) {
     for (engine::Node* child : game->getChildren()) {
         if (auto* dialog = dynamic_cast<WinLayer*>(child)) {
@@ -56,8 +58,9 @@ PlayResult LevelBot::play(GameType type, int level, uint64_t seed) {
     ShotPlanner planner(harness, seed);
     result.end = PlayResult::End::ShotLimit;
     while (result.shots < kMaxShots) {
-        // The win dialog also ends the game: a board can leave Won again while its dialog is up.
-        if (board->getState() == Won || winDialog(game) != nullptr) {
+        // A board can leave Won again while the key flies or the dialog is up; the game's own log
+        // line and its dialog still tell.
+        if (board->getState() == Won || winDialog(game) != nullptr || harness.logContains(kWinLogLine)) {
             result.end = PlayResult::End::Won;
             break;
         }

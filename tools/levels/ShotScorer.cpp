@@ -21,6 +21,7 @@ constexpr double kWasted = 5.0;
 constexpr double kPerPop = 2.0;
 constexpr double kKeyPull = 30.0;
 constexpr double kKeyLoss = 10000.0;
+constexpr int kMagicKeyMargin = 4;
 constexpr float kRocketHalfWidth = 75.0f + kBubbleRadius;
 
 uint64_t keyOf(const Pos& p) {
@@ -75,8 +76,10 @@ double ShotScorer::landing(const Pos& cell, BubbleType kind) const {
     case Bomb:
         return value + bombShot(cell);
     default:
-        // Magic: where the board is thickest.
-        return value + static_cast<double>(neighbours(cell).size()) * kPerSameNeighbour;
+        // Magic strikes further than the bot looks: where the board is thickest, away from a key that
+        // must not fall.
+        return value + static_cast<double>(neighbours(cell).size()) * kPerSameNeighbour -
+               (mBoard->getGameType() == World2 && keyDistance(cell) <= kMagicKeyMargin ? kKeyLoss : 0.0);
     }
 }
 
