@@ -19,13 +19,13 @@ struct Range {
 // World 1 hangs from the ceiling and is pushed down: few rows, room for the pushes.
 constexpr Range kWorld1[] = {
     {10, 3, 3, 4, 5, 0.0},   {30, 4, 4, 5, 6, 0.15}, {60, 4, 5, 6, 8, 0.3},
-    {100, 5, 6, 7, 8, 0.35}, {150, 6, 6, 7, 9, 0.4}, {300, 6, 7, 8, 9, 0.45},
+    {100, 5, 6, 7, 8, 0.35}, {150, 6, 6, 7, 9, 0.4}, {250, 6, 6, 8, 9, 0.45}, {300, 6, 7, 8, 9, 0.45},
 };
 
 // World 2 rises, then sinks: tall boards whose upper rows come into view as it sinks.
 constexpr Range kWorld2[] = {
     {10, 3, 3, 12, 14, 0.0},   {30, 4, 4, 15, 18, 0.1},  {60, 4, 5, 18, 22, 0.2},
-    {100, 5, 6, 22, 26, 0.25}, {150, 6, 6, 24, 30, 0.3}, {300, 6, 7, 28, 40, 0.35},
+    {100, 5, 6, 22, 26, 0.25}, {150, 5, 6, 24, 30, 0.3}, {300, 6, 7, 28, 40, 0.35},
 };
 
 struct Introduction {
