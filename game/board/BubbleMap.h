@@ -11,9 +11,9 @@
 
 #include "app/GameType.h"
 #include "board/BoardState.h"
+#include "board/EProcessType.h"
 #include "board/BubbleIndex.h"
 #include "board/BubbleType.h"
-#include "board/EProcessType.h"
 #include "board/Pos.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/Layer.h"
@@ -23,7 +23,7 @@ class CallFuncN;
 class EventListenerTouchOneByOne;
 class Node;
 class SpriteFrame;
-} // namespace engine
+}
 class Bubble;
 class BubbleLayer;
 class BubbleManager;
@@ -39,9 +39,9 @@ struct LevelLayout;
 // Launcher and board constants.
 inline const engine::Vec2 kLauncherOffset{0.0f, 130.0f};
 inline const engine::Vec2 kLauncherPos{360.0f, 200.0f};
-inline const std::array<engine::Vec2, 4> kRocketQuad = {engine::Vec2{-75.0f, 0.0f}, engine::Vec2{75.0f, 0.0f},
-                                                        engine::Vec2{75.0f, 1147.9111f},
-                                                        engine::Vec2{-75.0f, 1147.9111f}};
+inline const std::array<engine::Vec2, 4> kRocketQuad = {
+    engine::Vec2{-75.0f, 0.0f}, engine::Vec2{75.0f, 0.0f}, engine::Vec2{75.0f, 1147.9111f},
+    engine::Vec2{-75.0f, 1147.9111f}};
 // Touches aim only strictly between these heights.
 constexpr float kAimBandLow = 305.0f;
 constexpr float kAimBandHigh = 1054.0f;
@@ -177,15 +177,13 @@ public:
     void processOtherWithMove(Bubble* moving, Bubble* flying);
     void processArrowWithMove(Bubble* moving, Bubble* arrow);
 
-    // The magic's strikes, the rocket's lane, the trap's rings and moves, and what effects have running.
+    // The magic's strikes, the trap's rings and moves, and what effects have running.
     void checkAroundOfMagic(Bubble* landed, Bubble** around);
     // Strikes every cell of `burst` after the first two (the magic bubble and the source).
     void playMagicAnimation(Bubble* source, const std::vector<Pos>& burst, const std::vector<Pos>& hang);
     void hideBubble(engine::Node* strike, Bubble* target);
     void magicCallback(const std::vector<Pos>& burst, const std::vector<Pos>& hang);
     int getStrikesPending() const { return _strikesPending; }
-    // The rocket's lane in screen coordinates, turned toward the aim point.
-    std::array<engine::Vec2, 4> rocketLane() const;
     int getFillPending() const { return _fillPending; }
     // Writes the 6 * ring cells at exactly `ring` steps from the cell; cells outside the grid included.
     static void getBubblesPos(Pos* out, int row, int col, int ring);
@@ -274,8 +272,8 @@ private:
     bool isOccupied(const Pos& pos) const;
     void freeCells(const std::vector<Pos>& cells);
     void occupyCells(const std::vector<Pos>& cells);
-    void walkColorful(Bubble* landed, Bubble** around, std::vector<Bubble*>& colorful, Bubble* magic,
-                      Bubble* fill, EProcessType* type);
+    void walkColorful(Bubble* landed, Bubble** around, std::vector<Bubble*>& colorful, Bubble* magic, Bubble* fill,
+                      EProcessType* type);
     void strikeFromMagic(Bubble* magic, Bubble* source, bool atOnce);
     bool takeMovingPartners(const std::vector<Pos>& component, std::vector<Pos>& burst);
     void showPoints(const Bubble* bubble, int order, int burstOrder, float layerY);
@@ -301,6 +299,11 @@ private:
     void magicCallbackDone(const std::vector<Pos>& burst, const std::vector<Pos>& hang);
     void takeIntoBlast(Bubble* bubble, std::vector<Pos>& burst, bool& pairHit, Bubble*& key);
     void takeMovingPair(std::vector<Pos>& burst);
+    void keepKeyForWin(std::vector<Pos>& hang, Bubble* key);
+    // The rocket's turn from straight up toward the aim point, in degrees, positive to the left.
+    float rocketAngle() const;
+    // The rocket's lane in screen coordinates.
+    std::array<engine::Vec2, 4> rocketLane(float angle) const;
     void popTouchedBubble(Bubble* bubble);
     void leanTowardsTrap(const Pos& trapCell, const engine::Vec2& trapPosition);
     engine::CallFuncN* trapMoveEnd();

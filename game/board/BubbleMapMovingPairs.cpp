@@ -175,7 +175,9 @@ void BubbleMap::transferToPartner(Bubble* moving, Bubble* partner, Bubble* flyin
                               [](KxAnimationSprite* finished) { finished->removeFromParent(); });
     }
     if (!partnerFalls) {
+        // The shot takes the cell over.
         removeFromBubbles(partner);
+        mCollisionManager->remove(partnerCell);
         mBubbleManager->freeBubble(partner);
     }
     preProcss(flying, partnerCell);

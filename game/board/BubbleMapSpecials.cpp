@@ -405,6 +405,7 @@ void BubbleMap::processBomb(Bubble* bomb) {
     }
     std::vector<Pos> hang;
     getHangPos(hang, burst);
+    keepKeyForWin(hang, key);
     if (KxAnimationSprite* blast =
             KxAnimationSprite::createKxAnimationSprite(INGAMES.bomb_ball_animation, 3, 3, 9)) {
         blast->setPosition(bomb->getPosition());
@@ -442,6 +443,14 @@ void BubbleMap::takeIntoBlast(Bubble* bubble, std::vector<Pos>& burst, bool& pai
     }
 }
 
+// A key that wins the level stays on the board for its flight to the centre, even when the blast
+// has cut its hold.
+void BubbleMap::keepKeyForWin(std::vector<Pos>& hang, Bubble* key) {
+    if (key != nullptr && std::erase(hang, key->getPos()) != 0) {
+        mCollisionManager->add(key->getPos());
+    }
+}
+
 void BubbleMap::takeMovingPair(std::vector<Pos>& burst) {
     for (Bubble* moving : mMovingBubbles) {
         burst.push_back(moving->getPos());
@@ -449,20 +458,22 @@ void BubbleMap::takeMovingPair(std::vector<Pos>& burst) {
     mMovingBubbles.clear();
 }
 
-std::array<engine::Vec2, 4> BubbleMap::rocketLane() const {
+float BubbleMap::rocketAngle() const {
     const engine::Vec2 aim = mAimPoint - mLauncherPosition;
-    const float theta = degrees(std::atan2(aim.y, aim.x)) - 90.0f;
+    return degrees(std::atan2(aim.y, aim.x)) - 90.0f;
+}
+
+std::array<engine::Vec2, 4> BubbleMap::rocketLane(float angle) const {
     std::array<engine::Vec2, 4> lane{};
     for (size_t i = 0; i < lane.size(); ++i) {
-        lane[i] = rotated(mRocketQuad[i], theta) + mLauncherPosition;
+        lane[i] = rotated(mRocketQuad[i], angle) + mLauncherPosition;
     }
     return lane;
 }
 
 void BubbleMap::processRoctket(Bubble* rocket) {
-    const engine::Vec2 aim = mAimPoint - mLauncherPosition;
-    const float theta = degrees(std::atan2(aim.y, aim.x)) - 90.0f;
-    const std::array<engine::Vec2, 4> lane = rocketLane();
+    const float theta = rocketAngle();
+    const std::array<engine::Vec2, 4> lane = rocketLane(theta);
     const engine::Vec2 layerPosition = mBubbleLayer->getPosition();
     std::vector<Bubble*> reached;
     for (const BubbleIndex::Entry& entry : mBubbles) {
@@ -482,6 +493,7 @@ void BubbleMap::processRoctket(Bubble* rocket) {
     }
     std::vector<Pos> hang;
     getHangPos(hang, burst);
+    keepKeyForWin(hang, key);
     if (burst.size() >= kMinGroup) {
         engine::log("rocket ...... samePos.size : %d", static_cast<int>(burst.size()));
         mCombo->_burstThisShot = true;

@@ -13,6 +13,7 @@
 #include "engine/testing/HeadlessHarness.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "game/board_support.h"
+#include "game/support/TestFrames.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ protected:
         return game->getBubbleMap();
     }
 
+    testframes::CacheCleanup cacheCleanup;
     engine::testing::HeadlessHarness harness;
     Game* game = nullptr;
 };

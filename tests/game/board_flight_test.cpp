@@ -18,6 +18,8 @@
 #include "engine/platform/AudioService.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "game/board_support.h"
+#include "game/support/TestFrames.h"
+#include "matching/Combo.h"
 #include "storage/KxConfig.h"
 
 namespace {
@@ -39,9 +41,9 @@ protected:
     }
 
     // A flying bubble as firing leaves it: tag 2 in the bubble layer, velocity set, update running.
-    Bubble* launch(BubbleMap* board, BubbleType type, float vx, float vy) {
+    Bubble* launch(BubbleMap* board, BubbleType type, float vx, float vy, float x = kLauncherPos.x) {
         Bubble* flying = board->getBubbleManager()->createBubble(type);
-        flying->setPosition(kLauncherPos.x, kLauncherPos.y - board->getBubbleLayer()->getPositionY());
+        flying->setPosition(x, kLauncherPos.y - board->getBubbleLayer()->getPositionY());
         flying->setVelocityX(vx);
         flying->setVelocityY(vy);
         board->getBubbleLayer()->addChild(flying, 0, BubbleMap::kFlyingBubbleTag);
@@ -61,6 +63,7 @@ protected:
         return static_cast<Bubble*>(board->getBubbleLayer()->getChildByTag(BubbleMap::kFlyingBubbleTag));
     }
 
+    testframes::CacheCleanup cacheCleanup;
     engine::testing::HeadlessHarness harness;
     Game* game = nullptr;
 };
@@ -90,6 +93,7 @@ TEST_F(BoardFlightTest, AShotBouncesOffTheRightWallAndSticksWhereItTouches) {
     EXPECT_EQ(board->findBubble(cell), flying);
     EXPECT_EQ(board->getCollisionManager()->get(cell), CollisionManager::kOccupied);
     const engine::Vec2 snap = board->getBubbleLayer()->getRowColumnPosition(cell.row, cell.col);
+    harness.step(20);  // the landing ripple pushes the bubble out and back
     EXPECT_EQ(flying->getPosition().x, snap.x);
     EXPECT_EQ(flying->getPosition().y, snap.y);
     EXPECT_EQ(board->getBubbleIndex().begin()->bubble, flying) << "the landed bubble is the newest entry";
@@ -125,6 +129,26 @@ TEST_F(BoardFlightTest, AShotCompletingAGroupBurstsItAndClearingTheBoardWins) {
     EXPECT_EQ(soundCount(kSoundDestroyBubble), 3) << "one burst sound per member, staggered";
 }
 
+TEST_F(BoardFlightTest, ConsecutiveBurstingShotsPayCombosUntilAMiss) {
+    BubbleMap* board = startReady(World1, 9);
+    struct Shot {
+        BubbleType type;
+        int column;
+        int gain;
+    };
+    // Straight up into the gaps of row 0: three groups of three, then a lone bubble.
+    for (const Shot& shot : {Shot{Normal1, 2, 300}, Shot{Normal2, 5, 300 + 100}, Shot{Normal3, 8, 300 + 200},
+                             Shot{Normal5, 2, 0}}) {
+        const int before = game->getScore();
+        launch(board, shot.type, 0.0f, kShotSpeed, 45.0f + 63.0f * shot.column);
+        harness.step(40);
+        ASSERT_EQ(board->getState(), Ready) << shot.column;
+        EXPECT_EQ(game->getScore() - before, shot.gain) << shot.column;
+    }
+    EXPECT_EQ(board->getMaxCombo(), 3);
+    EXPECT_FALSE(board->getCombo()->_armed) << "the miss broke the chain";
+}
+
 TEST_F(BoardFlightTest, ALandingOnAnOccupiedCellTakesTheFreeNeighbourTowardTheLauncher) {
     BubbleMap* board = startReady(World1, 8);
     std::vector<std::string> lines;
@@ -138,6 +162,48 @@ TEST_F(BoardFlightTest, ALandingOnAnOccupiedCellTakesTheFreeNeighbourTowardTheLa
     EXPECT_EQ(board->findBubble(2, 0)->getType(), Normal1);
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](const std::string& line) { return line.find("[KxException] : ") == 0; }));
+    EXPECT_EQ(board->getState(), Ready);
+}
+
+TEST_F(BoardFlightTest, ALandingBesideAVisibleKeyWinsBeforeAnyMatching) {
+    BubbleMap* board = startReady(World2, 2);
+    ASSERT_EQ(board->findBubble(1, 0)->getType(), Key);
+    Bubble* flying = launch(board, Normal2, 0.0f, 0.0f);
+    flying->unscheduleUpdate();
+    Pos cell(2, 1); // beside the key, and completing 2s at (1, 1) and (0, 1)
+    engine::AudioService::instance().clearHistory();
+    board->preProcss(flying, cell);
+    EXPECT_EQ(board->getState(), Won);
+    EXPECT_FALSE(board->getCombo()->_burstThisShot) << "no group was matched";
+    EXPECT_EQ(soundCount(kSoundStick), 0);
+}
+
+TEST_F(BoardFlightTest, AWorldTwoShotIntoRowsHiddenAboveTheCeilingIsDiscarded) {
+    BubbleMap* board = startReady(World2, 1);
+    ASSERT_GT(board->getMinRowIndex(), 0) << "the upper rows are hidden above the ceiling";
+    // A gap up the launcher's column, through the visible rows into the hidden ones.
+    BubbleManager* manager = board->getBubbleManager();
+    const size_t before = board->getBubbleIndex().size();
+    for (int row = 0; row <= board->getMaxRowIndex(); ++row) {
+        for (int col = 4; col <= 6; ++col) {
+            if (Bubble* bubble = board->findBubble(row, col)) {
+                board->removeFromBubbles(bubble);
+                board->getCollisionManager()->remove(Pos(row, col));
+                manager->freeBubble(bubble);
+            }
+        }
+    }
+    const size_t removed = before - board->getBubbleIndex().size();
+    Bubble* flying = launch(board, Normal1, 0.0f, 1500.0f);
+    bool aboveLine = false;
+    for (int frame = 0; frame < 60 && flyingBubble(board) != nullptr; ++frame) {
+        aboveLine =
+            flying->getPositionY() + board->getBubbleLayer()->getPositionY() - kBubbleRadius >= kBoardTop;
+        harness.step();
+    }
+    EXPECT_FALSE(aboveLine) << "given back on the frame its bottom edge reached the line";
+    EXPECT_EQ(flyingBubble(board), nullptr);
+    EXPECT_EQ(board->getBubbleIndex().size(), before - removed) << "nothing landed";
     EXPECT_EQ(board->getState(), Ready);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "game/board_support.h"
+#include "game/support/TestFrames.h"
 #include "matching/Combo.h"
 #include "storage/KxConfig.h"
 
@@ -43,6 +44,7 @@ protected:
         return result;
     }
 
+    testframes::CacheCleanup cacheCleanup;
     engine::testing::HeadlessHarness harness;
     Game* game = nullptr;
 };

@@ -84,8 +84,8 @@ TEST_P(BoardScreenshotTest, TheBoardIsReadyAfterItsOpening) {
         board->computeMaxRowIndex();
         const BubbleLayer* layer = board->getBubbleLayer();
         const float lowest = layer->getPositionY() + layer->getRowOrigins()[board->getMaxRowIndex()].y;
-        EXPECT_LE(lowest, 755.0f + 1.0f) << "risen to the start line, then sinking";
-        EXPECT_GT(lowest, 700.0f);
+        EXPECT_LT(lowest, 755.0f) << "risen to the start line, then sinking";
+        EXPECT_GT(lowest, 405.0f) << "fast down to 647, then slowly, still above the danger zone";
     }
     const std::string file = std::string(POPCOMB_TEST_BINARY_DIR) + "/" + shot.picture;
     EXPECT_TRUE(harness.saveScreenshot(file));
@@ -99,4 +99,4 @@ INSTANTIATE_TEST_SUITE_P(Levels, BoardScreenshotTest,
                                     std::to_string(info.param.level);
                          });
 
-}  // namespace
+} // namespace

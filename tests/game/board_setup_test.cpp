@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "game/board_support.h"
+#include "game/support/TestFrames.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ protected:
         return cells;
     }
 
+    testframes::CacheCleanup cacheCleanup;
     engine::testing::HeadlessHarness harness;
     Game* game = nullptr;
 };
@@ -83,6 +85,17 @@ TEST_F(BoardSetupTest, CellsSitOnTheHoneycomb) {
     // The bubbles sit where their cells are, and row 0 hangs just under the ceiling.
     EXPECT_FLOAT_EQ(board->findBubble(0, 3)->getPositionX(), 45.0f + 3 * 63.0f);
     EXPECT_NEAR(layer->getPositionY() + board->findBubble(0, 0)->getPositionY(), 1015.5f, 1e-3);
+
+    // Grown by four rows: every row below the new count has its origin on the same honeycomb.
+    layer->updateRow(30);
+    const float grown = 29 * 54.559605f + 63.0f;
+    EXPECT_FLOAT_EQ(layer->getContentSize().height, grown);
+    ASSERT_EQ(layer->getRowOrigins().size(), 30u);
+    for (int row = 0; row < 30; ++row) {
+        const engine::Vec2 cell = layer->getRowColumnPosition(row, 2);
+        EXPECT_FLOAT_EQ(cell.x, (row % 2 == 0 ? 45.0f : 76.5f) + 2 * 63.0f) << row;
+        EXPECT_NEAR(cell.y, grown - 31.5f - row * 54.559605f, 2e-3) << row;
+    }
 }
 
 TEST_F(BoardSetupTest, NeighboursComeInTheirFixedOrder) {
@@ -112,9 +125,10 @@ TEST_F(BoardSetupTest, ValidCellsFollowTheRowLengthWhileTheGridTakesEleven) {
         bool valid;
         bool inside;
     };
-    for (const Case& c : {Case{Pos(1, 10), false, true}, Case{Pos(0, 10), true, true}, Case{Pos(25, 0), true, true},
-                          Case{Pos(26, 0), false, false}, Case{Pos(0, -1), false, false},
-                          Case{Pos(-1, 0), false, false}, Case{Pos(2, 11), false, false}}) {
+    for (const Case& c :
+         {Case{Pos(1, 10), false, true}, Case{Pos(0, 10), true, true}, Case{Pos(25, 0), true, true},
+          Case{Pos(26, 0), false, false}, Case{Pos(0, -1), false, false}, Case{Pos(-1, 0), false, false},
+          Case{Pos(2, 11), false, false}}) {
         EXPECT_EQ(board->isValidPos(c.pos), c.valid) << c.pos.row << "," << c.pos.col;
         EXPECT_EQ(grid.inside(c.pos.row, c.pos.col), c.inside) << c.pos.row << "," << c.pos.col;
     }
@@ -170,7 +184,8 @@ TEST_F(BoardSetupTest, AWorldOneBoardWaitsForTheCaptions) {
     EXPECT_EQ(board->getState(), Building);
     harness.step(boardtest::kFramesUntilFirstTurn - 130);
     EXPECT_EQ(board->getState(), Ready);
-    EXPECT_EQ(board->getBubbleLayer()->getPositionY(), 1047.0f - board->getBubbleLayer()->getContentSize().height);
+    EXPECT_EQ(board->getBubbleLayer()->getPositionY(),
+              1047.0f - board->getBubbleLayer()->getContentSize().height);
 }
 
 TEST_F(BoardSetupTest, AWorldTwoBoardRisesToItsStartLine) {
@@ -217,4 +232,4 @@ TEST_F(BoardSetupTest, ReplacingTheSceneDuringTheOpeningGivesEveryBubbleBack) {
     EXPECT_EQ(engine::RefCounted::liveObjectCount(), before + 1) << "only the new scene is left";
 }
 
-}  // namespace
+} // namespace

@@ -16,6 +16,7 @@
 #include "board/ShootManager.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "game/board_support.h"
+#include "game/support/TestFrames.h"
 #include "matching/Combo.h"
 #include "storage/KxConfig.h"
 #include "engine/scene/Sprite.h"
@@ -52,6 +53,7 @@ protected:
         return count;
     }
 
+    testframes::CacheCleanup cacheCleanup;
     engine::testing::HeadlessHarness harness;
     Game* game = nullptr;
 };
