@@ -31,8 +31,8 @@ class CollisionManager;
 class DeadLine;
 class Combo;
 class KxAnimationSprite;
-class KxTimer;
 class KxButton;
+class KxTimer;
 class Route;
 struct LevelLayout;
 
@@ -57,13 +57,13 @@ public:
     static constexpr int kFlyingBubbleTag = 2;
     static constexpr int kLandedBubbleTag = 3;
     static constexpr int kArrowBarTag = 4;
-    // Tag of the magic's marker in the bubble layer.
-    static constexpr int kMagicMarkerTag = 7;
     // Tags of the revive offer and its countdown bar.
     static constexpr int kReviveOfferTag = 5;
     static constexpr int kReviveBarTag = 6;
     static constexpr int kReviveCost = 100;
     static constexpr float kReviveTime = 5.0f;
+    // Tag of the magic's marker in the bubble layer.
+    static constexpr int kMagicMarkerTag = 7;
 
     static BubbleMap* createBubbleMap(GameType type, int level);
 
@@ -162,6 +162,17 @@ public:
     // Bubbles off the index that the board still shows: delayed bursts and falling bubbles.
     size_t getDetachedBubbleCount() const { return mDetachedBubbles.size(); }
 
+    // End of a level.
+    // A shot reached `key`: every other bubble bursts and the key flies to the centre, then the win
+    // dialog opens.
+    void entermainGameWin(Bubble* key);
+    // The board sank below the danger line: the revive offer the first time, else the fail dialog.
+    void gameFail();
+    // Takes the board back from the danger line after a bought revive.
+    void revive();
+    // Adds rows at the bottom of the grid so that four empty rows remain below the lowest bubble.
+    void extendMap();
+    bool isRevived() const { return mRevived; }
     // Rules of the special, touched, moving and key bubbles and of the end of a level.
     void processArrow(Bubble* arrow, Bubble* hit);
     void processBomb(Bubble* bomb);
@@ -195,17 +206,6 @@ public:
     KxTimer* getMovingPairTimer() const { return mMoveTimer; }
     bool getPairEmptyPos(Pos* out);
     void createPairMoveBubbles();
-    // End of a level.
-    // A shot reached `key`: every other bubble bursts and the key flies to the centre, then the win
-    // dialog opens.
-    void entermainGameWin(Bubble* key);
-    // The board sank below the danger line: the revive offer the first time, else the fail dialog.
-    void gameFail();
-    // Takes the board back from the danger line after a bought revive.
-    void revive();
-    // Adds rows at the bottom of the grid so that four empty rows remain below the lowest bubble.
-    void extendMap();
-    bool isRevived() const { return mRevived; }
 
     // The index: a new entry comes first; removal keeps the order of the others.
     bool addBubbleToIndex(const Pos& pos, Bubble* bubble);
@@ -284,6 +284,11 @@ private:
     void repaintForFill(Bubble* bubble, int color);
     void onFillGrown(Pos fillCell);
     void lookUpBurstFrames();
+    void flyKeyToCentre(Bubble* key, float duration);
+    void showReviveOffer();
+    void acceptRevive(KxButton* offer);
+    void reviveWorldOne();
+    void addDialogToGame(engine::Node* dialog, int zOrder);
     Pos freeCellNear(const Pos& cell) const;
     bool stopsAhead(Bubble* flying, EProcessType* type);
     void playBombBurst(Bubble* bomb);
@@ -311,11 +316,6 @@ private:
     bool pairPartnerFits(const Pos& a, const Pos& b) const;
     void transferToPartner(Bubble* moving, Bubble* partner, Bubble* flying);
     void landInPartnerlessMove(Bubble* moving, Bubble* flying);
-    void flyKeyToCentre(Bubble* key, float duration);
-    void showReviveOffer();
-    void acceptRevive(KxButton* offer);
-    void reviveWorldOne();
-    void addDialogToGame(engine::Node* dialog, int zOrder);
 
     BubbleLayer* mBubbleLayer = nullptr;
     BubbleManager* mBubbleManager = nullptr;

@@ -96,6 +96,8 @@ void BubbleMap::entermainGameWin(Bubble* key) {
     }
     freeCells(others);
     eliminatSameAndHangBubbles(others, {}, false);
+    // A moving pair is among the burst bubbles.
+    mMovingBubbles.clear();
     const float flight =
         std::max(kShortestKeyFlight, static_cast<float>(others.size()) * kBurstTimePerBubble);
     runAction(engine::Sequence::create(

@@ -169,9 +169,15 @@ int BubbleMap::getMaxCombo() const {
 
 void BubbleMap::push() {
     mState = Pushing;
+    // A level lost or won during the slide stays so.
+    const auto slideEnded = [this]() {
+        if (mState == Pushing) {
+            mState = Ready;
+        }
+    };
     mBubbleLayer->runAction(
         engine::Sequence::create(engine::MoveBy::create(kPushTime, engine::Vec2{0.0f, -kRowPitch}),
-                                 engine::CallFunc::create([this]() { mState = Ready; })));
+                                 engine::CallFunc::create(slideEnded)));
 }
 
 void BubbleMap::pushAnimation(Bubble* bubble, float dx, float dy, float duration) {

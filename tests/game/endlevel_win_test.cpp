@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "app/Constants.h"
 #include "app/Game.h"
@@ -237,6 +238,16 @@ TEST_F(WinTest, AnOlderLevelUnlocksNothingAndANewBestIsSubmitted) {
     EXPECT_EQ(submissions, (std::vector<std::pair<int, int>>{{9700, 0}}));
 }
 
+TEST_F(WinTest, ALowerScoreOnAnOlderLevelLeavesTheDatabaseAsItWas) {
+    execute("update bubbles set bestscore = 99999 , star = 3  where level = 1 and gametype = 1;");
+    execute("insert into bubbles (level,bestscore,star,gametype) values (2,0,0,1)");
+    const auto before = levelRows(World1);
+    startGame(World1, 1);
+    openWinDialog(40 * 250, 1000);
+    EXPECT_EQ(levelRows(World1), before);
+    EXPECT_TRUE(submissions.empty());
+}
+
 TEST_F(WinTest, AWorldTwoWinSubmitsOnBoardOne) {
     execute("update bubbles set bestscore = 800 , star = 3  where level = 1 and gametype = 1;");
     startGame(World2, 1);
@@ -283,6 +294,18 @@ TEST_F(WinTest, TheButtonsReplayGoOnOrGoHome) {
             EXPECT_EQ(next->getGameType(), World1);
         }
     }
+}
+
+TEST_F(WinTest, WithoutADatabaseTheDialogStillOpensAndSaysWhy) {
+    std::filesystem::remove(dataRoot.path() / "databases" / "bub");
+    startGame(World1, 1);
+    WinLayer* dialog = openWinDialog(40 * 250, 1000);
+    EXPECT_TRUE(harness.logContains("打开数据库失败"));
+    EXPECT_EQ(dialog->getStars(), 3);
+    EXPECT_EQ(dialog->getBestScore(), 40 * 250);
+    harness.step(60);
+    EXPECT_EQ(spritesShowing(dialog, INGAMES.win_star).size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(dataRoot.path() / "databases" / "bub"));
 }
 
 TEST_F(WinTest, TheDialogSwallowsTouchesMeantForTheBoard) {

@@ -1,0 +1,109 @@
+// The revive offer and the win dialog over a real level with the generated resources, saved as
+// pictures in the build folder for a person to look at.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "app/AppDelegate.h"
+#include "app/Game.h"
+#include "app/SceneFlow.h"
+#include "board/Bubble.h"
+#include "board/BubbleMap.h"
+#include "board/ShootManager.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Files.h"
+#include "engine/testing/HeadlessHarness.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
+#include "game/shell_fixture.h"
+#include "overlays/WinLayer.h"
+
+namespace {
+
+class EndLevelScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(std::string(POPCOMB_TEST_RESOURCES) + "/levels/world2/level_3.xml")) {
+            GTEST_SKIP() << "no generated resources";
+        }
+        shelltest::useFreshDataRoot(data);
+        engine::Files::instance().setResourceRoot(POPCOMB_TEST_RESOURCES);
+    }
+    void TearDown() override {
+        SceneFlow::setStartLevel(World1, 0);
+        engine::SpriteFrameCache::instance().removeAllSpriteFrames();
+        engine::TextureCache::instance().removeAllTextures();
+    }
+
+    // The real start-up path into the level, until its first turn.
+    Game* openLevel(GameType type, int level) {
+        SceneFlow::setStartLevel(type, level);
+        AppDelegate app;
+        EXPECT_TRUE(app.applicationDidFinishLaunching());
+        for (int frame = 0; frame < 2000; ++frame) {
+            harness.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            auto* game = dynamic_cast<Game*>(engine::Director::getInstance()->getRunningScene());
+            if (game != nullptr && game->getBubbleMap() != nullptr &&
+                game->getBubbleMap()->getState() == Ready) {
+                shelltest::copyPackagedDatabase(data.path() / "databases" / "bub");
+                return game;
+            }
+        }
+        return nullptr;
+    }
+
+    std::string picture(const char* name) const { return std::string(POPCOMB_TEST_BINARY_DIR) + "/" + name; }
+
+    shelltest::TempDir data{"endlevel-shot"};
+    engine::testing::HeadlessHarness harness;
+};
+
+TEST_F(EndLevelScreenshotTest, TheReviveOfferThenTheFailDialog) {
+    Game* game = openLevel(World2, 3);
+    ASSERT_NE(game, nullptr);
+    harness.step(120); // the opening captions leave
+    game->getBubbleMap()->gameFail();
+    harness.step(90);
+    ASSERT_NE(game->getBubbleMap()->getChildByTag(BubbleMap::kReviveOfferTag), nullptr);
+    EXPECT_TRUE(harness.saveScreenshot(picture("endlevel_revive_offer.png")));
+    harness.step(5 * 60);
+    ASSERT_EQ(game->getBubbleMap()->getChildByTag(BubbleMap::kReviveOfferTag), nullptr);
+    EXPECT_TRUE(harness.saveScreenshot(picture("endlevel_fail_dialog.png")));
+}
+
+TEST_F(EndLevelScreenshotTest, TheWinDialogAfterItsStarsHaveLanded) {
+    Game* game = openLevel(World2, 3);
+    ASSERT_NE(game, nullptr);
+    BubbleMap* board = game->getBubbleMap();
+    Bubble* key = nullptr;
+    for (const BubbleIndex::Entry& entry : board->getBubbleIndex()) {
+        key = entry.bubble->getType() == Key ? entry.bubble : key;
+    }
+    ASSERT_NE(key, nullptr);
+    ShootManager::shareShootManager()->setShotCount(12);
+    board->entermainGameWin(key);
+    WinLayer* dialog = nullptr;
+    for (int frame = 0; frame < 1500 && dialog == nullptr; ++frame) {
+        harness.step();
+        for (engine::Node* child : game->getChildren()) {
+            dialog = dialog != nullptr ? dialog : dynamic_cast<WinLayer*>(child);
+        }
+    }
+    ASSERT_NE(dialog, nullptr);
+    const int stars = dialog->getStars();
+    harness.step(dialog->getBonus() + 2 + 60 * stars);
+    harness.render();
+    for (int i = 0; i < 3; ++i) {
+        const engine::Color4B slot = harness.pixelAt(210 + 150 * i, 660);
+        const bool gold = slot.r > 200 && slot.g > 150 && slot.r - slot.b > 60;
+        EXPECT_EQ(gold, i < stars) << "star " << i << ": " << int(slot.r) << "," << int(slot.g) << ","
+                                   << int(slot.b);
+    }
+    EXPECT_TRUE(harness.saveScreenshot(picture("endlevel_win_dialog.png")));
+}
+
+} // namespace
