@@ -1,5 +1,6 @@
 #include "levels/LevelSummary.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <map>
