@@ -8,6 +8,8 @@
 #include "engine/director/Director.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Scene.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
 #include "host/ProgramSetup.h"
 #include "loading/Loading.h"
 #include "resources/Res.h"
@@ -25,6 +27,9 @@ BotSession::BotSession(const std::string& resources) : mResources(resources) {}
 
 BotSession::~BotSession() {
     mHarness.reset();
+    // The pictures the loading screens put in the caches go with the session.
+    engine::SpriteFrameCache::instance().removeAllSpriteFrames();
+    engine::TextureCache::instance().removeAllTextures();
     if (!mDataFolder.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(mDataFolder, ignored);
