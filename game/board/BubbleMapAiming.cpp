@@ -107,7 +107,8 @@ void BubbleMap::onAimMoved(const engine::Vec2& location) {
 
 void BubbleMap::onAimEnded(const engine::Vec2& location) {
     mAimPoint = location;
-    if (!insideAimBand(location)) {
+    // A level that ended while the finger was down takes no more shots.
+    if (!insideAimBand(location) || mState != Ready) {
         stopAiming();
         return;
     }

@@ -63,6 +63,20 @@ TEST_F(PlayedEndTest, ARevivedBoardPushedFiveTimesLivesOn) {
     EXPECT_EQ(board()->getBubbleIndex().size(), 9u * 11 - 4u * 1);
 }
 
+TEST_F(PlayedEndTest, AFingerHeldThroughTheLossFiresNothing) {
+    startGame(World1, 4);
+    harness.touchDown(engine::Vec2{360.0f, 900.0f});
+    harness.step();
+    ASSERT_TRUE(board()->isAiming());
+    board()->gameFail();
+    harness.touchUp(engine::Vec2{360.0f, 900.0f});
+    harness.step(60);
+    EXPECT_EQ(board()->getBubbleLayer()->getChildByTag(BubbleMap::kFlyingBubbleTag), nullptr);
+    EXPECT_FALSE(board()->isAiming());
+    EXPECT_EQ(board()->getState(), Lost);
+    EXPECT_EQ(offersShown(), 1);
+}
+
 TEST_F(PlayedEndTest, AShotIntoTheKeyWinsTheLevel) {
     startGame(World1, 7);
     harness.touchDown(engine::Vec2{360.0f, 900.0f});
