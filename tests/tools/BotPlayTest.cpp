@@ -51,7 +51,7 @@ TEST_F(BotPlayTest, TheFixtureLevelIsWonInAKnownNumberOfShots) {
     LevelBot bot(session);
     const PlayResult first = bot.play(World1, kFixtureLevel, kSeed);
     EXPECT_EQ(first.end, PlayResult::End::Won);
-    EXPECT_EQ(first.shots, 6);
+    EXPECT_EQ(first.shots, 5);
     EXPECT_GT(first.score, 0);
 
     const PlayResult again = bot.play(World1, kFixtureLevel, kSeed);

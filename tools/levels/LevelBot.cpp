@@ -68,6 +68,11 @@ PlayResult LevelBot::play(GameType type, int level, uint64_t seed) {
             result.end = board->getState() == Lost ? PlayResult::End::Lost : PlayResult::End::KeyGone;
             break;
         }
+        // A player takes a moment to aim, and a world-2 board sinks meanwhile.
+        harness.step(kThinkFrames);
+        if (board->getState() != Ready) {
+            continue;
+        }
         planner.fire(board, planner.choose(board));
         ++result.shots;
         if (!waitForTurn(board)) {

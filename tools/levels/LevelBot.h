@@ -34,6 +34,8 @@ public:
     static constexpr int kMaxShots = 300;
     // Frames a shot may take to settle (flight, bursts, a push).
     static constexpr int kMaxFramesPerTurn = 1800;
+    // Frames the bot waits before each shot.
+    static constexpr int kThinkFrames = 60;
     // A won level's dialog comes after the key's flight: 0.08 s for each other bubble.
     static constexpr int kMaxFramesToDialog = 3600;
 

@@ -16,7 +16,7 @@ struct LevelsOptions {
     std::vector<int> worlds{1, 2};
     int firstLevel = 1;
     int lastLevel = 300;
-    int runs = 3;
+    int runs = 5;
     // Every n-th level of the range only (a sample).
     int every = 1;
     int jobs = 0; // 0: one per core
