@@ -29,12 +29,17 @@ void printEndings(const std::vector<RunRecord>& records) {
     int counts[6] = {};
     for (const RunRecord& record : records) {
         ++counts[static_cast<int>(record.result.end)];
-        if (record.result.end == PlayResult::End::NotStarted) {
+        if (!record.finished) {
+            std::printf("stopped early (the game failed): world %d level %d run %d seed %llu\n",
+                        record.job.world, record.job.level, record.job.run,
+                        static_cast<unsigned long long>(record.job.seed));
+        } else if (record.result.end == PlayResult::End::NotStarted) {
             std::printf("not started: world %d level %d run %d\n", record.job.world, record.job.level,
                         record.job.run);
         }
     }
-    std::printf("not won: %d sank, %d lost their key, %d hit the shot limit, %d stuck, %d not started\n",
+    std::printf("not won: %d sank, %d lost their key, %d hit the shot limit, %d stuck, %d not started or "
+                "stopped early\n",
                 counts[static_cast<int>(PlayResult::End::Lost)],
                 counts[static_cast<int>(PlayResult::End::KeyGone)],
                 counts[static_cast<int>(PlayResult::End::ShotLimit)],
