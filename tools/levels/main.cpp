@@ -1,5 +1,6 @@
 // popcomb-levels: plays the levels with the bot and draws them (see LevelsCommand.h).
 #include <algorithm>
+#include <cairo.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -124,9 +125,16 @@ int sheet(const LevelsOptions& options) {
     return 0;
 }
 
+// Cairo keeps its font caches for the life of the process; they go at exit so that leak checkers
+// see a clean run.
+struct FontCaches {
+    ~FontCaches() { cairo_debug_reset_static_data(); }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
+    FontCaches caches;
     auto parsed = LevelsCommand::parse(std::vector<std::string>(argv + 1, argv + argc));
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         std::fprintf(stderr, "popcomb-levels: %s\n%s", error->c_str(), LevelsCommand::usage().c_str());
