@@ -31,6 +31,7 @@ private:
     WindowView() = default;
     ~WindowView() override;
     bool initWithTitle(const std::string& title, int width, int height);
+    static void requestContextAttrs();
     void handleEvent(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& event, bool pressed);
