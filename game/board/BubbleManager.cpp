@@ -21,7 +21,7 @@ std::set<int>* boardColorSet() {
     return &Game::_globalGame->getBubbleMap()->getColorSet();
 }
 
-}  // namespace
+} // namespace
 
 BubbleManager::BubbleManager() : _factory(kInitialPoolCount) {
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::instance();
@@ -45,7 +45,8 @@ BubbleManager::~BubbleManager() {
 Bubble* BubbleManager::createBubble(BubbleType type) {
     const BubbleKindInfo& info = bubbleKindInfo(type);
     Bubble* bubble = _factory.newObject();
-    if (!bubble->initBubble(info.type, _frames[info.type], info.columns, info.rows, info.columns * info.rows)) {
+    if (!bubble->initBubble(info.type, _frames[info.type], info.columns, info.rows,
+                            info.columns * info.rows)) {
         engine::log("BubbleManager::createBubble: %s could not be initialised", info.name);
     }
     return bubble;
@@ -117,6 +118,10 @@ BubbleType BubbleManager::drawFromBoardColors(std::set<int>& colors) {
 }
 
 void BubbleManager::changeBubble(int type, Bubble* bubble) {
+    // The old kind's strip and spin would go on drawing over the new picture.
+    bubble->pauseAnimation();
+    bubble->stopActionByTag(Bubble::kSpinActionTag);
+    bubble->setRotation(0.0f);
     bubble->setType(bubbleKindInfo(type).type);
     if (_frames[bubble->getType()] != nullptr) {
         bubble->setSpriteFrame(_frames[bubble->getType()]);

@@ -276,6 +276,18 @@ TEST_P(FillTest, RepaintsAndFillsAroundItAndBurstsOnlyWithAColorful) {
     EXPECT_EQ(board->getFillPending(), 0);
     EXPECT_EQ(board->getState(), Ready);
     EXPECT_EQ(cells(board), GetParam().after);
+    // A repainted bomb, colourful or rocket keeps neither its old strip nor its spin.
+    std::map<Bubble*, engine::Rect> shown;
+    for (const BubbleIndex::Entry& entry : board->getBubbleIndex())
+        if (entry.bubble->getType() == Normal2)
+            shown[entry.bubble] = entry.bubble->getSpriteFrame()->getRect();
+    harness.step(7); // less than one round of any strip
+    for (const auto& [bubble, rect] : shown) {
+        const engine::Rect now = bubble->getSpriteFrame()->getRect();
+        EXPECT_TRUE(now.origin.x == rect.origin.x && now.origin.y == rect.origin.y)
+            << "at " << bubble->getPos().row << "," << bubble->getPos().col;
+        EXPECT_EQ(bubble->getRotation(), 0.0f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, FillTest,
