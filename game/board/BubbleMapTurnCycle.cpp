@@ -263,6 +263,10 @@ void BubbleMap::exchangeBubble() {
     if (current == nullptr || next == nullptr) {
         return;
     }
+    // During the launcher's recoil the current bubble is still hidden: the launcher shows it when
+    // the recoil ends, while the next bubble is always in sight.
+    next->setVisible(current->isVisible());
+    current->setVisible(true);
     current->setTag(kNextBubbleTag);
     current->setPosition(kBasePoint);
     current->setRotation(0.0f);
