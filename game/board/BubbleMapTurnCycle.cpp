@@ -147,7 +147,10 @@ void BubbleMap::shooting2ReadyShoot() {
         mCombo->clear();
     }
     checkMovingPairTimer();
-    mState = Ready;
+    // A turn that ends after the level was lost or won (the shot was still in flight) leaves it so.
+    if (mState != Won && mState != Lost) {
+        mState = Ready;
+    }
     ShootManager::shareShootManager()->increase();
     if (mGameType != World2 || mMinRowIndex <= 0) {
         refillColorSet();
