@@ -20,7 +20,7 @@
 namespace host {
 namespace {
 
-constexpr const char* kWindowTitle = "My Game";
+constexpr const char* kWindowTitle = "Popcomb";
 // A stalled window catches up at most this many logic steps in one drawn frame.
 constexpr int kMaxStepsPerFrame = 4;
 

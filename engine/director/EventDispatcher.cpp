@@ -179,9 +179,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
 
 void EventDispatcher::beginTouch(int id, const Vec2& location) {
     if (auto old = mClaims.find(id); old != mClaims.end()) {
-        // A began without an end for the same finger: the old touch is over.
-        old->second.touch->release();
-        mClaims.erase(old);
+        // A began without an end for the same finger: its claimers hear the old touch cancelled.
+        continueTouch(TouchPhase::Cancelled, id, old->second.touch->getLocation());
     }
     Touch* touch = Touch::create(id, location);
     touch->retain();

@@ -6,6 +6,22 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
+namespace {
+
+GLContextAttrs& contextAttrs() {
+    static GLContextAttrs attrs;
+    return attrs;
+}
+
+} // namespace
+
+void View::setGLContextAttrs(const GLContextAttrs& attrs) {
+    contextAttrs() = attrs;
+}
+
+GLContextAttrs View::getGLContextAttrs() {
+    return contextAttrs();
+}
 
 View::View() = default;
 

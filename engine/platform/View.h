@@ -9,6 +9,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
 #include "engine/base/RefCounted.h"
+#include "engine/platform/GLContextAttrs.h"
 #include "engine/platform/ResolutionPolicy.h"
 
 namespace engine {
@@ -20,6 +21,10 @@ class Renderer;
 // viewport.y + (designHeight - y) * scaleY); touches go the opposite way.
 class View : public RefCounted {
 public:
+    // Set by the application before the view exists; a window asks its drawing context for them.
+    static void setGLContextAttrs(const GLContextAttrs& attrs);
+    static GLContextAttrs getGLContextAttrs();
+
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     Size getDesignResolutionSize() const { return mDesignSize; }
     ResolutionPolicy getResolutionPolicy() const { return mPolicy; }

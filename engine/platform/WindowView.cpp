@@ -61,11 +61,23 @@ WindowView* WindowView::create(const std::string& title, int width, int height) 
     return view;
 }
 
+// Heeded when SDL picks an OpenGL renderer; the other renderers ignore them.
+void WindowView::requestContextAttrs() {
+    const GLContextAttrs attrs = getGLContextAttrs();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
+}
+
 bool WindowView::initWithTitle(const std::string& title, int width, int height) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("WindowView: cannot start SDL video: %s", SDL_GetError());
         return false;
     }
+    requestContextAttrs();
     mWindow.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                    height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!mWindow) {
@@ -137,14 +149,14 @@ void WindowView::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
             mMouseDown = true;
-            dispatcher().dispatchTouch(TouchPhase::Began, kMouseTouchId,
-                                       mouseToDesign(event.button.x, event.button.y));
+            mLastMouse = mouseToDesign(event.button.x, event.button.y);
+            dispatcher().dispatchTouch(TouchPhase::Began, kMouseTouchId, mLastMouse);
         }
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID && mMouseDown) {
-            dispatcher().dispatchTouch(TouchPhase::Moved, kMouseTouchId,
-                                       mouseToDesign(event.motion.x, event.motion.y));
+            mLastMouse = mouseToDesign(event.motion.x, event.motion.y);
+            dispatcher().dispatchTouch(TouchPhase::Moved, kMouseTouchId, mLastMouse);
         }
         break;
     case SDL_MOUSEBUTTONUP:
@@ -158,7 +170,7 @@ void WindowView::handleEvent(const SDL_Event& event) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) {
-            break;  // made up from the mouse, which is handled above
+            break; // made up from the mouse, which is handled above
         }
         const TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
                                  : event.type == SDL_FINGERUP ? TouchPhase::Ended
@@ -178,6 +190,13 @@ void WindowView::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         refreshFrameSize();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // The button may come up in another window: the finger is gone.
+        if (mMouseDown) {
+            mMouseDown = false;
+            dispatcher().dispatchTouch(TouchPhase::Cancelled, kMouseTouchId, mLastMouse);
+        }
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         if (!mMinimised) {

@@ -10,7 +10,8 @@ namespace engine {
 
 // Input: mouse events (those SDL synthesises from touches are ignored) or finger events, never
 // both for one touch; Escape, Backspace and AC_BACK are the back key; F11 toggles fullscreen and is
-// not passed on. Minimising sends the Application to the background, restoring brings it back.
+// not passed on. Losing the focus while the button is down cancels the touch. Minimising sends the
+// Application to the background, restoring brings it back.
 class WindowView : public View {
 public:
     // Needs SDL's video subsystem; null (and a log line) when no window can be made.
@@ -30,6 +31,7 @@ private:
     WindowView() = default;
     ~WindowView() override;
     bool initWithTitle(const std::string& title, int width, int height);
+    static void requestContextAttrs();
     void handleEvent(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& event, bool pressed);
@@ -40,6 +42,7 @@ private:
     RendererPtr mSdlRenderer;
     bool mCloseRequested = false;
     bool mMouseDown = false;
+    Vec2 mLastMouse;
     bool mMinimised = false;
 };
 

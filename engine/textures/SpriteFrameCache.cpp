@@ -46,6 +46,14 @@ SpriteFrameCache& SpriteFrameCache::instance() {
     return cache;
 }
 
+// As the texture cache does at exit: frames whose texture is still uploaded are left alone.
+SpriteFrameCache::~SpriteFrameCache() {
+    for (auto& [name, frame] : mFrames) {
+        if (!frame->getTexture() || !frame->getTexture()->hasDeviceTexture())
+            frame->release();
+    }
+}
+
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture* texture) {
     if (!texture) {
         log("SpriteFrameCache: no texture for \"%s\"", plist.c_str());

@@ -39,7 +39,7 @@ public:
 
 private:
     SpriteFrameCache() = default;
-    ~SpriteFrameCache() = default;
+    ~SpriteFrameCache();
     void addFrames(const std::string& plist, const SpriteSheetPlist& sheet, Texture* texture);
 
     std::map<std::string, SpriteFrame*> mFrames;

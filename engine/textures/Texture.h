@@ -42,6 +42,7 @@ public:
     SDL_Texture* getDeviceTexture(Renderer& renderer);
     // Drops the device copy (the renderer calls this before it goes away).
     void releaseDeviceTexture();
+    bool hasDeviceTexture() const { return mDevice != nullptr; }
 
 private:
     Texture(int w, int h, bool renderTarget);

@@ -26,7 +26,12 @@ TextureCache::~TextureCache() {
         mWake.notify_all();
         mWorker.join();
     }
-    // Textures are not released here: the renderer they belong to may already be gone at exit.
+    // A texture still uploaded is left alone: its renderer may already be gone behind SDL's back at
+    // exit. Once the view has been purged none is, and everything is released.
+    for (auto& [key, texture] : mTextures) {
+        if (!texture->hasDeviceTexture())
+            texture->release();
+    }
 }
 
 std::optional<TextureKey> TextureCache::currentKey() const {

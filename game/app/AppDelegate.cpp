@@ -16,6 +16,11 @@ engine::ResolutionPolicy AppDelegate::policyForFrame(engine::Size frameSize) {
                                                             : engine::ResolutionPolicy::ExactFit;
 }
 
+void AppDelegate::initGLContextAttrs() {
+    // red, green, blue, alpha, depth, stencil
+    engine::View::setGLContextAttrs(engine::GLContextAttrs{8, 8, 8, 8, 24, 8});
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     engine::View* view = director->getOpenGLView();

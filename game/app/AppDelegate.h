@@ -17,6 +17,7 @@ public:
     // The design-resolution policy for a view of this frame size (pixels).
     static engine::ResolutionPolicy policyForFrame(engine::Size frameSize);
 
+    void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

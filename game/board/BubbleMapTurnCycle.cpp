@@ -22,9 +22,7 @@
 #include "engine/scene/Sprite.h"
 #include "matching/Combo.h"
 #include "overlays/InfoLayer.h"
-#if __has_include("overlays/WinLayer.h")
 #include "overlays/WinLayer.h"
-#endif
 #include "platform/CrossUtil.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxAnimationSprite.h"
@@ -56,17 +54,6 @@ void refreshCoinLabel() {
     if (Game::_globalGame != nullptr && Game::_globalGame->getInfoLayer() != nullptr) {
         Game::_globalGame->getInfoLayer()->updateCoinLabel();
     }
-}
-
-void addWinLayer() {
-    if (Game::_globalGame == nullptr) {
-        return;
-    }
-#if __has_include("overlays/WinLayer.h")
-    Game::_globalGame->addChild(WinLayer::create(), kWinLayerZ);
-#else
-    engine::log("BubbleMap: no win dialog in this build");
-#endif
 }
 
 } // namespace
@@ -135,7 +122,8 @@ void BubbleMap::onBoardCleared() {
     KxConfig::getConfig()->playSound(kSoundWin);
     mState = Won;
     unscheduleUpdate();
-    scheduleOnce([](float) { addWinLayer(); }, kWinLayerDelay, "winLayer");
+    scheduleOnce([this](float) { addDialogToGame(WinLayer::create(), kWinLayerZ); }, kWinLayerDelay,
+                 "winLayer");
 }
 
 void BubbleMap::shooting2ReadyShoot() {

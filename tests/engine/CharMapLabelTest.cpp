@@ -66,6 +66,7 @@ TEST(CharMapLabel, SetStringResizesAndCharactersWithoutACellStayBlank) {
 }
 
 TEST(CharMapLabel, MissingImageOrOversizedCellsGiveNoLabel) {
+    media_test::AutoreleaseScope scope;
     EXPECT_EQ(CharMapLabel::create("1", "no-such-map.png", 4, 5, '0'), nullptr);
     EXPECT_EQ(CharMapLabel::create("1", numberedCells(), 40, 5, '0'), nullptr);
 }

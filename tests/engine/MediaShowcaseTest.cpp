@@ -73,7 +73,7 @@ TEST(MediaShowcase, LabelPanelBarAndRipplingGridInOneFrame) {
     panel->setPosition(360, 900);
     scene->addChild(panel);
 
-    TextLabel* title = TextLabel::create("Popcomb 泡泡龙 Loading...", "Helvetica", 44);
+    TextLabel* title = TextLabel::create("Popcomb 蜂巢泡泡 Loading...", "Helvetica", 44);
     ASSERT_NE(title, nullptr);
     title->setPosition(360, 1000);
     scene->addChild(title);

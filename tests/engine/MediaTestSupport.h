@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Color.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Node.h"
@@ -55,6 +56,15 @@ inline void writePng(const std::filesystem::path& path, const std::vector<uint8_
     SDL_FreeSurface(surface);
 }
 
+// For tests that autorelease outside the frame loop: releases what they made when they end.
+class AutoreleaseScope {
+public:
+    AutoreleaseScope() = default;
+    ~AutoreleaseScope() { engine::AutoreleasePool::instance().drain(); }
+    AutoreleaseScope(const AutoreleaseScope&) = delete;
+    AutoreleaseScope& operator=(const AutoreleaseScope&) = delete;
+};
+
 // A fresh resource root for one test, with empty texture and frame caches. The folder carries the
 // running test's name too: ctest runs tests side by side, each in its own process.
 class ScratchResources {
@@ -71,6 +81,7 @@ public:
         engine::SpriteFrameCache::instance().removeAllSpriteFrames();
     }
     ~ScratchResources() {
+        engine::AutoreleasePool::instance().drain();
         engine::SpriteFrameCache::instance().removeAllSpriteFrames();
         engine::TextureCache::instance().removeAllTextures();
         engine::Files::instance().setResourceRoot(mOldRoot);

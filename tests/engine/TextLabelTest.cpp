@@ -1,6 +1,11 @@
 // System-font labels: font resolution, the CJK fallback, layout and alignment.
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
+#include <vector>
+
+#include "MediaTestSupport.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/testing/HeadlessHarness.h"
@@ -31,16 +36,23 @@ std::pair<int, int> inkColumns(const Texture& texture, int rowFrom = 0, int rowT
 
 } // namespace
 
-TEST(TextLabel, HelveticaResolvesToTheMetricCompatibleSans) {
-    // Liberation Sans (from the dependency list) or URW's Nimbus Sans where that is installed too.
-    const std::string path = SystemFont::resolvePath("Helvetica");
-    EXPECT_TRUE(path.find("LiberationSans") != std::string::npos ||
-                path.find("NimbusSans") != std::string::npos)
-        << path;
-    EXPECT_FALSE(SystemFont::resolvePath("sans-serif:lang=zh-cn").empty());
+TEST(TextLabel, HelveticaResolvesToAMetricCompatibleSansAndChineseToACjkFont) {
+    // Whichever clone is installed, its advances are Helvetica's (units per 1000 em); a plain
+    // sans such as DejaVu differs on every one of these.
+    std::vector<TTF_Font*> fonts = SystemFont::instance().fontsFor("Helvetica", 1000);
+    ASSERT_EQ(fonts.size(), 2u) << SystemFont::resolvePath("Helvetica");
+    const std::pair<char32_t, int> helvetica[] = {{U'H', 722}, {U'a', 556}, {U'i', 222},
+                                                  {U'm', 833}, {U'W', 944}, {U' ', 278}};
+    for (const auto& [glyph, width] : helvetica) {
+        int advance = 0;
+        ASSERT_EQ(TTF_GlyphMetrics32(fonts[0], glyph, nullptr, nullptr, nullptr, nullptr, &advance), 0);
+        EXPECT_NEAR(advance, width, 2) << "glyph " << char(glyph);
+    }
+    EXPECT_TRUE(TTF_GlyphIsProvided32(fonts[1], U'需')) << "the fallback font covers Chinese";
 }
 
 TEST(TextLabel, ChineseGlyphsComeFromTheFallbackFont) {
+    media_test::AutoreleaseScope scope;
     TextLabel* latin = TextLabel::create("Loading...", "Helvetica", 40);
     TextLabel* chinese = TextLabel::create("需要扩展", "Helvetica", 40);
     ASSERT_NE(latin, nullptr);
@@ -56,6 +68,7 @@ TEST(TextLabel, ChineseGlyphsComeFromTheFallbackFont) {
 }
 
 TEST(TextLabel, DimensionsWrapAndAlign) {
+    media_test::AutoreleaseScope scope;
     const std::string text = "a wide first line\nshort";
     TextLabel* left = TextLabel::create(text, "Helvetica", 30, Size(400, 0), TextHAlignment::Left);
     TextLabel* right = TextLabel::create(text, "Helvetica", 30, Size(400, 0), TextHAlignment::Right);

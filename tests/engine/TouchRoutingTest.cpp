@@ -51,6 +51,7 @@ protected:
         pad.listener->onTouchEnded = [p](Touch* t, Event*) {
             p->heard.push_back("ended " + std::to_string(int(t->getLocation().x - t->getStartLocation().x)));
         };
+        pad.listener->onTouchCancelled = [p](Touch*, Event*) { p->heard.push_back("cancelled"); };
         dispatcher().addEventListenerWithSceneGraphPriority(pad.listener, pad.node);
     }
 
@@ -84,6 +85,16 @@ TEST_F(TouchRouting, ARefusedTouchFallsThroughAndMovesGoToTheClaimerOnly) {
     harness.touchUp({60, 50});
     EXPECT_EQ(upper.heard, (Heard{"refused"}));
     EXPECT_EQ(lower.heard, (Heard{"began", "moved 10", "ended 10"}));
+}
+
+TEST_F(TouchRouting, AFingerThatBeginsAgainCancelsItsUnfinishedTouch) {
+    Pad pad;
+    makePad(pad, scene, 0, {100, 100});
+    harness.touchDown({150, 150});
+    harness.touchDown({160, 150}); // the end of the first touch never came
+    harness.touchUp({170, 150});
+    harness.touchUp({170, 150});
+    EXPECT_EQ(pad.heard, (Heard{"began", "cancelled", "began", "ended 10"}));
 }
 
 TEST_F(TouchRouting, ANonSwallowingClaimerLetsOthersClaimToo) {

@@ -38,6 +38,7 @@ protected:
             return true;
         };
         touches->onTouchEnded = [this](Touch* t, Event*) { ended.push_back(t->getLocation()); };
+        touches->onTouchCancelled = [this](Touch* t, Event*) { cancelled.push_back(t->getLocation()); };
         dispatcher().addEventListenerWithFixedPriority(touches, 2);
     }
     void TearDown() override { Director::getInstance()->purge(); }
@@ -64,10 +65,10 @@ protected:
 
     WindowView* view = nullptr;
     std::vector<int> released;
-    std::vector<Vec2> began, ended;
+    std::vector<Vec2> began, ended, cancelled;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(WindowViewTest, EscapeBackspaceAndAcBackAreTheBackKeyAndF11StaysWithTheWindow) {
     for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK, SDLK_F11, SDLK_SPACE}) {
@@ -116,4 +117,36 @@ TEST_F(WindowViewTest, MinimiseAndRestoreSendTheApplicationToTheBackgroundAndBac
     push(SDL_WINDOWEVENT_RESTORED);
     view->pollEvents();
     EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+}
+
+TEST_F(WindowViewTest, AResizedWindowKeepsTheMouseOnTheDesignPointUnderIt) {
+    SDL_SetWindowSize(view->getWindow(), 900, 800);
+    view->pollEvents();
+    ASSERT_EQ(view->getFrameSize().width, 900.0f);
+    // Show-all: the 450 x 800 design picture stands in the middle, bars of 225 pixels on each side.
+    EXPECT_NEAR(view->getViewportRect().origin.x, 225.0f, 0.5f);
+    pushButton(SDL_MOUSEBUTTONDOWN, 225, 800, 0);
+    pushButton(SDL_MOUSEBUTTONUP, 675, 0, 0);
+    view->pollEvents();
+    ASSERT_EQ(began.size(), 1u);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_NEAR(began[0].x, 0.0f, 1.0f);
+    EXPECT_NEAR(began[0].y, 0.0f, 1.0f);
+    EXPECT_NEAR(ended[0].x, 720.0f, 1.0f);
+    EXPECT_NEAR(ended[0].y, 1280.0f, 1.0f);
+}
+
+TEST_F(WindowViewTest, LosingTheFocusWithTheButtonDownCancelsTheTouch) {
+    pushButton(SDL_MOUSEBUTTONDOWN, 225, 400, 0);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    focus.window.windowID = SDL_GetWindowID(view->getWindow());
+    SDL_PushEvent(&focus);
+    pushButton(SDL_MOUSEBUTTONUP, 225, 400, 0); // released over another window, then back here
+    view->pollEvents();
+    ASSERT_EQ(began.size(), 1u);
+    ASSERT_EQ(cancelled.size(), 1u);
+    EXPECT_NEAR(cancelled[0].x, 360.0f, 2.0f);
+    EXPECT_TRUE(ended.empty());
 }

@@ -1,13 +1,48 @@
 // libFuzzer target: the texture container reader must survive any bytes, with and without a key.
+// Odd first bytes build a valid container from the input and then damage it, so the fuzzer reaches
+// the checks behind the magic, the zlib stream and the cipher without a seed corpus.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/textures/TextureContainer.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const engine::TextureKey key{{0x01234567u, 0x89abcdefu, 0xfedcba98u, 0x76543210u}};
+namespace {
+
+const engine::TextureKey kKey{{0x01234567u, 0x89abcdefu, 0xfedcba98u, 0x76543210u}};
+
+void decodeBoth(const uint8_t* data, size_t size) {
     std::string error;
     engine::TextureContainer::decode(data, size, nullptr, &error);
-    engine::TextureContainer::decode(data, size, &key, &error);
+    engine::TextureContainer::decode(data, size, &kKey, &error);
+}
+
+// Input: mode, width, height, damage position (2 bytes), damage mask, kept length (2 bytes), pixels.
+void decodeDamagedContainer(const uint8_t* data, size_t size) {
+    constexpr size_t kHeader = 8;
+    const int width = 1 + data[1] % 16;
+    const int height = 1 + data[2] % 16;
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = size > kHeader ? data[kHeader + i % (size - kHeader)] : 0;
+    std::vector<uint8_t> bytes =
+        engine::TextureContainer::encode(pixels.data(), width, height, (data[0] & 2) ? &kKey : nullptr);
+    if (bytes.empty())
+        return;
+    const size_t position = (static_cast<size_t>(data[3]) << 8 | data[4]) % bytes.size();
+    bytes[position] ^= data[5];
+    const size_t kept = (static_cast<size_t>(data[6]) << 8 | data[7]) % (bytes.size() + 1);
+    if (data[0] & 4)
+        bytes.resize(kept);
+    decodeBoth(bytes.data(), bytes.size());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size >= 8 && (data[0] & 1))
+        decodeDamagedContainer(data, size);
+    else
+        decodeBoth(data, size);
     return 0;
 }

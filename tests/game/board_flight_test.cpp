@@ -20,6 +20,7 @@
 #include "game/board_support.h"
 #include "game/support/TestFrames.h"
 #include "matching/Combo.h"
+#include "overlays/WinLayer.h"
 #include "storage/KxConfig.h"
 
 namespace {
@@ -93,7 +94,7 @@ TEST_F(BoardFlightTest, AShotBouncesOffTheRightWallAndSticksWhereItTouches) {
     EXPECT_EQ(board->findBubble(cell), flying);
     EXPECT_EQ(board->getCollisionManager()->get(cell), CollisionManager::kOccupied);
     const engine::Vec2 snap = board->getBubbleLayer()->getRowColumnPosition(cell.row, cell.col);
-    harness.step(20);  // the landing ripple pushes the bubble out and back
+    harness.step(20); // the landing ripple pushes the bubble out and back
     EXPECT_EQ(flying->getPosition().x, snap.x);
     EXPECT_EQ(flying->getPosition().y, snap.y);
     EXPECT_EQ(board->getBubbleIndex().begin()->bubble, flying) << "the landed bubble is the newest entry";
@@ -120,13 +121,27 @@ TEST_F(BoardFlightTest, AShotCompletingAGroupBurstsItAndClearingTheBoardWins) {
     harness.touchDown(engine::Vec2{360.0f, 900.0f});
     harness.step();
     harness.touchUp(engine::Vec2{360.0f, 900.0f});
-    harness.step(40);
+    for (int frame = 0; frame < 60 && board->getState() != Won; ++frame) {
+        harness.step();
+    }
     EXPECT_EQ(game->getScore(), 300);
     EXPECT_TRUE(board->getBubbleIndex().empty());
-    EXPECT_EQ(board->getState(), Won);
-    EXPECT_EQ(soundCount(kSoundWin), 1);
-    harness.step(20);
+    ASSERT_EQ(board->getState(), Won);
+    EXPECT_EQ(soundCount(kSoundWin), 1) << "at once";
+    const auto winDialog = [this]() -> engine::Node* {
+        for (engine::Node* child : game->getChildren()) {
+            if (dynamic_cast<WinLayer*>(child) != nullptr) {
+                return child;
+            }
+        }
+        return nullptr;
+    };
+    harness.step(70);
+    EXPECT_EQ(winDialog(), nullptr) << "the dialog waits 1.2 s";
     EXPECT_EQ(soundCount(kSoundDestroyBubble), 3) << "one burst sound per member, staggered";
+    harness.step(3);
+    ASSERT_NE(winDialog(), nullptr);
+    EXPECT_EQ(winDialog()->getLocalZOrder(), 3);
 }
 
 TEST_F(BoardFlightTest, ConsecutiveBurstingShotsPayCombosUntilAMiss) {

@@ -117,6 +117,14 @@ protected:
     shelltest::TempDir resources{"startup-res"};
 };
 
+TEST(DrawingContextTest, TheGameAsksForEightBitChannelsDepthAndStencil) {
+    const engine::GLContextAttrs before = engine::View::getGLContextAttrs();
+    AppDelegate delegate;
+    delegate.initGLContextAttrs();
+    EXPECT_EQ(engine::View::getGLContextAttrs(), (engine::GLContextAttrs{8, 8, 8, 8, 24, 8}));
+    engine::View::setGLContextAttrs(before);
+}
+
 TEST_F(StartUpTest, MenuFollowsOnlyAfterAllSixLoads) {
     shelltest::usePackagedResources();
     host::DesktopHost::registerAll(engine::HostMethods::instance()); // as the program does
