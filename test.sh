@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything (installing what is missing) and runs the tests.
+# Builds everything (installing what is missing), runs the tests, then runs each fuzzer for a short
+# bounded time (POPCOMB_FUZZ_SECONDS, default 10).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$here/scripts/install-deps.sh"
@@ -7,3 +8,11 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$here"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 ctest --preset default -j "$(nproc)"
+
+fuzzers=()
+for source in tests/fuzz/*.cpp; do
+    fuzzers+=("$(basename "$source" .cpp)")
+done
+cmake --preset fuzz -DPOPCOMB_FUZZ_SECONDS="${POPCOMB_FUZZ_SECONDS:-10}" >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" --target "${fuzzers[@]}"
+ctest --preset fuzz -j "$(nproc)"

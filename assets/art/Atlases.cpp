@@ -14,6 +14,10 @@ namespace {
 
 constexpr int kBubble = 63;
 constexpr int kBurstCell = 96;
+// The prop buttons' price labels sit at y 19 on the screen; the buttons are centred at y 38 (push-up)
+// and y 41 (aim), 84 px tall, so the labels fall these many pixels below each frame's top.
+constexpr double kPushUpPriceRow = 42 + 38 - 19;
+constexpr double kAimPriceRow = 42 + 41 - 19;
 
 std::string numbered(const char* prefix, int k, const char* suffix) {
     return prefix + std::to_string(k) + suffix;
@@ -60,8 +64,9 @@ AtlasSpec Atlases::publicAtlas() {
         still("shop_dialog_bg.png", 560, 700, [](Painter& p) { UiArt::shopPanel(p, 560, 700); }));
     a.frames.push_back(bubble("fill_ball_hat.png", BubbleArt::fillHat));
     a.frames.push_back(bubble("ball_colorful.png", BubbleArt::colourful));
-    a.frames.push_back(
-        still("aim_at.png", 96, 84, [](Painter& p) { UiArt::propButton(p, 96, 84, Icon::Aim, true); }));
+    a.frames.push_back(still("aim_at.png", 96, 84, [](Painter& p) {
+        UiArt::propButton(p, 96, 84, Icon::Aim, true, kAimPriceRow);
+    }));
     a.frames.push_back(bubbleStrip("ball_rocket.png", 5, 1, BubbleArt::rocket));
     a.frames.push_back(bubble("ball_move.png", BubbleArt::move));
     a.frames.push_back(bubbleStrip("ball_bomb.png", 5, 2, BubbleArt::bomb));
@@ -77,8 +82,9 @@ AtlasSpec Atlases::publicAtlas() {
     }
     a.frames.push_back(bubble("ball_stone.png", BubbleArt::stone));
     a.frames.push_back(bubble("ball_magic.png", BubbleArt::magic));
-    a.frames.push_back(
-        still("push_up.png", 96, 84, [](Painter& p) { UiArt::propButton(p, 96, 84, Icon::PushUp, true); }));
+    a.frames.push_back(still("push_up.png", 96, 84, [](Painter& p) {
+        UiArt::propButton(p, 96, 84, Icon::PushUp, true, kPushUpPriceRow);
+    }));
     a.frames.push_back(bubbleStrip("ball_key.png", 4, 3, BubbleArt::key));
     a.frames.push_back(still("prog_bar.png", 216, 24, [](Painter& p) {
         EffectArt::bar(p, 216, 24, true, Color::hex(0xFFD54A), Color::hex(0xFF7A1A));
@@ -130,8 +136,9 @@ AtlasSpec Atlases::inGamesSingle() {
         still("progress_front.png", 150, 30, [](Painter& p) { EffectArt::gaugeFront(p, 150, 30); }));
     a.frames.push_back(
         still("push_down.png", 720, 56, [](Painter& p) { ScreenArt::ceilingBar(p, 720, 56); }));
-    a.frames.push_back(still("aim_at_unable.png", 96, 84,
-                             [](Painter& p) { UiArt::propButton(p, 96, 84, Icon::Aim, false); }));
+    a.frames.push_back(still("aim_at_unable.png", 96, 84, [](Painter& p) {
+        UiArt::propButton(p, 96, 84, Icon::Aim, false, kAimPriceRow);
+    }));
     a.frames.push_back(still("btn_pause.png", 56, 56, [](Painter& p) {
         UiArt::roundIconButton(p, 56, Icon::Pause, ButtonStyle::Secondary);
     }));

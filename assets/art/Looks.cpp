@@ -81,7 +81,7 @@ void Looks::panel(Painter& p, double x, double y, double w, double h, double rad
     p.roundRect(x + 2, y + 5, w - 4, h - 4, radius);
     p.fill(Color::hex(0x000000, 0.35));
     p.roundRect(x + 1.5, y + 1.5, w - 3, h - 3, radius);
-    p.fillVertical(y, y + h, {{0, Color::hex(0x23285A, 0.94)}, {1, Color::hex(0x141733, 0.92)}}, true);
+    p.fillVertical(y, y + h, {{0, Color::hex(0x23285A)}, {1, Color::hex(0x141733)}}, true);
     p.stroke(palette::kPanelBorder, 3);
     p.roundRect(x + 7, y + 7, w - 14, h - 14, radius - 5);
     p.stroke(palette::kPanelBorder.withAlpha(0.25), 1.5);
@@ -155,9 +155,10 @@ void Looks::goldStar(Painter& p, double cx, double cy, double r, bool filled) {
 }
 
 void Looks::plate(Painter& p, double x, double y, double w, double h, bool enabled) {
-    p.roundRect(x + 1, y + 4, w - 2, h - 4, 22);
-    p.fill(Color::hex(0x000000, 0.3));
-    p.roundRect(x + 1.5, y + 1.5, w - 3, h - 7, 22);
+    // Opaque to the frame's edge: the list rows hide whatever page lies under them.
+    p.roundRect(x + 1, y + 1, w - 2, h - 2, 22);
+    p.fill(enabled ? Color::hex(0x15173F) : Color::hex(0x101124));
+    p.roundRect(x + 1.5, y + 1.5, w - 3, h - 8, 22);
     if (enabled) {
         p.fillVertical(y, y + h, {{0, Color::hex(0x3C3F8E)}, {1, Color::hex(0x262a66)}}, true);
         p.stroke(palette::kPanelBorder, 3);

@@ -1,6 +1,7 @@
 // Full-screen pictures. Cairo's y runs down, so a screen y becomes kHeight - y here.
 #include "art/ScreenArt.h"
 
+#include <array>
 #include <cmath>
 
 #include "art/BubbleArt.h"
@@ -22,7 +23,7 @@ void slot(Painter& p, double cx, double cy, double w, double h) {
 }
 
 void smallCaption(Painter& p, const std::string& s, double cx, double cy) {
-    p.text(s, cx, cy, 15, Color::hex(0xC9D2FF), palette::kTextOutline, 1.5);
+    p.text(s, cx, cy, 17, Color::hex(0xC9D2FF), palette::kTextOutline, 2);
 }
 
 } // namespace
@@ -70,9 +71,13 @@ void ScreenArt::cap(Painter& p) {
     smallCaption(p, "LEVEL", 148, down(1059) - 30);
     slot(p, 360, down(1086), 200, 36);
     smallCaption(p, "SCORE", 360, down(1086) - 32);
-    slot(p, 575, down(1059), 150, 32);
-    Looks::coin(p, 492, down(1059), 13);
-    p.text("POPCOMB", 110, down(1200), 30, Color::hex(0xFFD54A), palette::kTextOutline, 2.5);
+    // The coin sits inside the slot's left end, clear of the widest count ("+99999").
+    slot(p, 575, down(1059), 176, 32);
+    Looks::coin(p, 503, down(1059), 12);
+    p.save();
+    p.translate(24, down(1245));
+    title(p, 250, 90, false);
+    p.restore();
     // Bottom deck around the launcher, opaque below its rim.
     double deck = down(kDeckTop);
     cairo_new_path(p.cr());
@@ -120,6 +125,21 @@ void ScreenArt::ceilingBackdrop(Painter& p, double w, double h) {
 // No title here: the menu and the help pages lay their own over this picture.
 void ScreenArt::loading(Painter& p) {
     Looks::sky(p, kWidth, kHeight, 7);
+    // A faint halo where the titles sit, a mist over the bubble rows and darker corners: the light
+    // gathers at the middle of the page without drawing anything the menu has to avoid.
+    p.circle(kWidth / 2, down(1080), 360);
+    p.fillRadial(
+        kWidth / 2, down(1080), 0, kWidth / 2, down(1080), 360,
+        {{0, Color::hex(0xC9B8FF, 0.10)}, {0.6, Color::hex(0xC9B8FF, 0.04)}, {1, Color::hex(0xC9B8FF, 0)}});
+    cairo_rectangle(p.cr(), 0, down(260), kWidth, 260);
+    p.fillVertical(down(260), kHeight, {{0, Color::hex(0xFFB0E0, 0)}, {1, Color::hex(0xFFB0E0, 0.14)}});
+    cairo_rectangle(p.cr(), 0, 0, kWidth, kHeight);
+    p.fillRadial(kWidth / 2, kHeight / 2, kHeight * 0.35, kWidth / 2, kHeight / 2, kHeight * 0.75,
+                 {{0, Color::hex(0x0B0D26, 0)}, {1, Color::hex(0x0B0D26, 0.45)}});
+    for (auto [x, y, r] :
+         {std::array<double, 3>{640, 1235, 7}, {668, 930, 6}, {52, 860, 5}, {610, 420, 6}, {100, 330, 5}}) {
+        Looks::sparkle(p, x, down(y), r, palette::kWhite.withAlpha(0.55));
+    }
     // A row of bubbles resting along the bottom.
     for (int i = 0; i < 11; ++i) {
         p.save();
@@ -135,7 +155,7 @@ void ScreenArt::loading(Painter& p) {
     }
 }
 
-void ScreenArt::title(Painter& p, double w, double h) {
+void ScreenArt::title(Painter& p, double w, double h, bool subtitle) {
     // "Popcomb" in chunky letters, the two o's drawn as bubbles.
     const char* letters = "POPCOMB";
     double size = h * 0.62;
@@ -180,7 +200,8 @@ void ScreenArt::title(Painter& p, double w, double h) {
         }
         x += widths[i];
     }
-    p.text("BUBBLE SHOOTER", w / 2, h * 0.9, h * 0.13, Color::hex(0xFFE2A8), palette::kTextOutline, 2.5);
+    if (subtitle)
+        p.text("BUBBLE SHOOTER", w / 2, h * 0.9, h * 0.13, Color::hex(0xFFE2A8), palette::kTextOutline, 2.5);
 }
 
 } // namespace assets

@@ -20,7 +20,7 @@ public:
     static void ceilingBar(Painter& p, double w, double h);
     static void ceilingBackdrop(Painter& p, double w, double h);
     static void loading(Painter& p);
-    static void title(Painter& p, double w, double h);
+    static void title(Painter& p, double w, double h, bool subtitle = true);
 };
 
 } // namespace assets

@@ -35,20 +35,23 @@ void UiArt::roundIconButton(Painter& p, double size, Icon icon, ButtonStyle styl
         Icons::drawStruck(p, icon, size / 2, iconY, size * 0.42);
     else
         Icons::draw(p, icon, size / 2, iconY, size * 0.42);
-    if (!caption.empty())
-        p.text(caption, size / 2, size * 0.74, size * 0.13, palette::kWhite, palette::kTextOutline, 2);
+    if (!caption.empty()) {
+        double captionSize = size * 0.145;
+        captionSize = std::min(captionSize, captionSize * size * 0.72 / p.textWidth(caption, captionSize));
+        p.text(caption, size / 2, size * 0.74, captionSize, palette::kWhite, palette::kTextOutline, 2);
+    }
 }
 
-void UiArt::propButton(Painter& p, double w, double h, Icon icon, bool enabled) {
+void UiArt::propButton(Painter& p, double w, double h, Icon icon, bool enabled, double labelRow) {
     // An icon disc with a price tag under it; the price digits are a label laid on the tag.
     double cx = w / 2, cy = h * 0.4, r = h * 0.38;
     Looks::roundButton(p, cx, cy, r, enabled ? ButtonStyle::Secondary : ButtonStyle::Disabled);
     Icons::draw(p, icon, cx, cy - 2, r * 1.05, palette::kWhite.withAlpha(enabled ? 1 : 0.6));
-    double tagY = h * 0.79, tagW = w * 0.84, tagH = h * 0.28;
+    double tagY = labelRow, tagW = w * 0.92, tagH = h * 0.32;
     p.roundRect(cx - tagW / 2, tagY - tagH / 2, tagW, tagH, tagH / 2);
     p.fillKeep(Color::hex(0x0B0D26, 0.92));
     p.stroke(enabled ? palette::kButtonRim : Color::hex(0x8C8EA3), 2);
-    Looks::coin(p, cx - tagW / 2 + tagH / 2 + 1, tagY, tagH * 0.36);
+    Looks::coin(p, cx - tagW / 2 + tagH / 2, tagY, tagH * 0.34);
 }
 
 void UiArt::toggle(Painter& p, double w, double h, bool on) {
@@ -167,7 +170,10 @@ void UiArt::banner(Painter& p, double w, double h, const std::string& text) {
     p.stroke(Color::hex(0xBFE8FF), 3);
     p.roundRect(30, y + 4, w - 60, bh * 0.3, bh * 0.15);
     p.fill(palette::kWhite.withAlpha(0.22));
-    Looks::label(p, text, w / 2, y + bh * 0.43, bh * 0.5);
+    // Long titles shrink to stay inside the band's rounded ends.
+    double size = bh * 0.5;
+    size *= std::min(1.0, (w - 36 - bh * 0.5) / std::max(1.0, p.textWidth(text, size)));
+    Looks::label(p, text, w / 2, y + bh * 0.43, size);
 }
 
 void UiArt::starSlot(Painter& p, double size) {
@@ -202,10 +208,10 @@ void UiArt::levelPlate(Painter& p, double w, double h, bool enabled) {
     if (!enabled)
         Icons::draw(p, Icon::Lock, 66, by, 40, palette::kWhite.withAlpha(0.8));
     double sy = up(h, 45);
-    p.text("BEST", 290, sy - 34, 15, Color::hex(0xC9D2FF), palette::kTextOutline, 1.5);
+    p.text("BEST", 290, sy - 33, 18, Color::hex(0xC9D2FF), palette::kTextOutline, 2);
     p.roundRect(175, sy - 20, 230, 40, 20);
     p.fill(Color::hex(0x0B0D26, enabled ? 0.6 : 0.4));
-    p.roundRect(498, up(h, 58) - 32, 152, 64, 26);
+    p.roundRect(504, up(h, 58) - 32, 152, 64, 26); // centred on the star row at x 510 .. 650
     p.fill(Color::hex(0x0B0D26, enabled ? 0.45 : 0.3));
 }
 
@@ -277,16 +283,20 @@ void UiArt::worldCard(Painter& p, double w, double h, const std::string& mode, c
     }
     double size = std::min(h * 0.16, w * 0.13);
     Looks::label(p, mode, w / 2, h * 0.66 + lift, size);
-    p.text(line1, w / 2, h * 0.66 + size * 0.95 + lift, size * 0.5, palette::kWhite, palette::kTextOutline,
-           2);
+    // The explanation as large as the card's width allows, up to 55 % of the mode's name.
+    double small = size * 0.55;
+    for (const std::string& line : {line1, line2})
+        small = std::min(small, small * (w - 28) / std::max(1.0, p.textWidth(line, small)));
+    p.text(line1, w / 2, h * 0.66 + size * 0.9 + lift, small, palette::kWhite, palette::kTextOutline, 2);
     if (!line2.empty())
-        p.text(line2, w / 2, h * 0.66 + size * 1.5 + lift, size * 0.5, palette::kWhite, palette::kTextOutline,
-               2);
+        p.text(line2, w / 2, h * 0.66 + size * 0.9 + small * 1.1 + lift, small, palette::kWhite,
+               palette::kTextOutline, 2);
 }
 
 void UiArt::textButton(Painter& p, double w, double h, const std::string& text, ButtonStyle style) {
     Looks::button(p, 2, 2, w - 4, h - 4, (h - 4) * 0.4, style);
-    double size = std::min(h * 0.36, (w - 24) / std::max(1.0, p.textWidth(text, 1)));
+    double size = h * 0.36;
+    size *= std::min(1.0, (w - 24) / std::max(1.0, p.textWidth(text, size)));
     Looks::label(p, text, w / 2, (h - 6) / 2, size);
 }
 
@@ -308,7 +318,7 @@ void UiArt::coinPack(Painter& p, double size, int coins, int piles) {
 
 void UiArt::descPlate(Painter& p, double w, double h, const std::vector<std::string>& lines) {
     p.roundRect(2, 2, w - 4, h - 4, 22);
-    p.fillVertical(2, h - 2, {{0, Color::hex(0x262A66, 0.95)}, {1, Color::hex(0x141733, 0.95)}}, true);
+    p.fillVertical(2, h - 2, {{0, Color::hex(0x262A66)}, {1, Color::hex(0x141733)}}, true);
     p.stroke(palette::kPanelBorder, 3);
     double lineHeight = 34;
     double y = h / 2 - (lines.size() - 1) * lineHeight / 2;

@@ -15,7 +15,8 @@ public:
     static void iconButton(Painter& p, double w, double h, Icon icon, ButtonStyle style);
     static void roundIconButton(Painter& p, double size, Icon icon, ButtonStyle style,
                                 const std::string& caption = "", bool struck = false);
-    static void propButton(Painter& p, double w, double h, Icon icon, bool enabled);
+    // labelRow: where the price label's centre falls, in pixels from the frame's top.
+    static void propButton(Painter& p, double w, double h, Icon icon, bool enabled, double labelRow);
     static void toggle(Painter& p, double w, double h, bool on);
     static void winPanel(Painter& p, double w, double h);
     static void failPanel(Painter& p, double w, double h);

@@ -18,14 +18,14 @@ struct Range {
 
 // World 1 hangs from the ceiling and is pushed down: few rows, room for the pushes.
 constexpr Range kWorld1[] = {
-    {10, 3, 3, 4, 5, 0.0},   {30, 4, 4, 5, 6, 0.15}, {60, 4, 5, 6, 7, 0.3},
-    {100, 5, 5, 6, 8, 0.35}, {150, 5, 6, 7, 8, 0.4}, {300, 6, 7, 8, 10, 0.45},
+    {10, 3, 3, 4, 5, 0.0},   {30, 4, 4, 5, 6, 0.15}, {60, 4, 5, 6, 8, 0.3},
+    {100, 5, 6, 7, 8, 0.35}, {150, 6, 6, 7, 9, 0.4}, {250, 6, 6, 8, 9, 0.45}, {300, 6, 7, 8, 9, 0.45},
 };
 
 // World 2 rises, then sinks: tall boards whose upper rows come into view as it sinks.
 constexpr Range kWorld2[] = {
     {10, 3, 3, 12, 14, 0.0},   {30, 4, 4, 15, 18, 0.1},  {60, 4, 5, 18, 22, 0.2},
-    {100, 5, 5, 22, 26, 0.25}, {150, 5, 6, 24, 30, 0.3}, {300, 6, 7, 28, 40, 0.35},
+    {100, 5, 6, 22, 26, 0.25}, {150, 5, 6, 24, 30, 0.3}, {300, 6, 7, 28, 40, 0.35},
 };
 
 struct Introduction {
@@ -36,9 +36,9 @@ struct Introduction {
 };
 
 constexpr Introduction kIntroductions[] = {
-    {Kind::Coin, 6, 0.02, 0.04},       {Kind::Stone, 11, 0.03, 0.08},  {Kind::Air, 21, 0.02, 0.05},
+    {Kind::Coin, 6, 0.02, 0.04},       {Kind::Stone, 11, 0.03, 0.05},  {Kind::Air, 21, 0.02, 0.05},
     {Kind::Colourful, 31, 0.01, 0.02}, {Kind::Fill, 46, 0.02, 0.05},   {Kind::Liquid, 61, 0.02, 0.05},
-    {Kind::Magic, 81, 0.008, 0.015},   {Kind::Trap, 101, 0.01, 0.025},
+    {Kind::Magic, 81, 0.008, 0.015},   {Kind::Trap, 101, 0.01, 0.015},
 };
 
 constexpr int kWorld1Keys = 121;
@@ -94,9 +94,11 @@ LevelParams LevelCurve::at(int world, int level) {
             introducing = true;
     }
     if (introducing || isBreather(level)) {
+        // A new kind gets a smaller board than a breather, so that it is the only new thing to learn.
+        const int fewer = introducing ? 2 : 1;
         p.colours = std::max(3, p.colours - 1);
-        p.rowsMax = std::max(p.rowsMin, p.rowsMax - 1);
-        p.rowsMin = std::max(world == 2 ? 12 : 4, p.rowsMin - 1);
+        p.rowsMin = std::max(world == 2 ? 12 : 4, p.rowsMin - fewer);
+        p.rowsMax = std::max(p.rowsMin, p.rowsMax - fewer);
     } else if (isSetPiece(level)) {
         p.rowsMin = std::min(p.rowsMin + 1, world == 2 ? 40 : 10);
         p.rowsMax = std::min(p.rowsMax + 1, world == 2 ? 40 : 10);

@@ -306,7 +306,7 @@ std::vector<std::string> LevelGenerator::generate(int world, int level) {
     if (shape == Shape::StoneWall && rows > 3) {
         int wall = rows / 2;
         for (int c = 0; c < width(wall); ++c) {
-            if (c % 4 != 1)
+            if (c % 2 == 0)
                 g[wall][c] = '8';
         }
     }

@@ -155,7 +155,7 @@ Synth gameFail() {
 }
 
 Synth willDie() {
-    // Whole cycles of every component and silence at both ends, so the loop point is clean.
+    // Whole cycles of every component and of the pulse, whose trough falls on the loop point.
     Synth s(1.0);
     s.tone(0, 1.0, 880, 880, 0.5, Wave::Square, {0.0, 0.0, 0.0});
     s.tone(0, 1.0, 660, 660, 0.3, Wave::Sine, {0.0, 0.0, 0.0});

@@ -80,7 +80,7 @@ void Synth::noise(double start, double duration, double centre0, double centre1,
 void Synth::tremolo(double rateHz, double depth) {
     for (size_t i = 0; i < mSamples.size(); ++i) {
         double t = double(i) / kRate;
-        mSamples[i] *= static_cast<float>(1 - depth * (0.5 - 0.5 * std::cos(2 * M_PI * rateHz * t)));
+        mSamples[i] *= static_cast<float>(1 - depth * (0.5 + 0.5 * std::cos(2 * M_PI * rateHz * t)));
     }
 }
 

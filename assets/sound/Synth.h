@@ -28,7 +28,8 @@ public:
     // Noise through a band-pass whose centre sweeps exponentially low -> high (q: 0.1 sharp .. 1.5 wide).
     void noise(double start, double duration, double centre0, double centre1, double q, double gain,
                Envelope env, uint64_t seed);
-    // Multiplies every sample by 1 - depth * (0.5 - 0.5 cos(2 pi rate t)).
+    // Multiplies every sample by 1 - depth * (0.5 + 0.5 cos(2 pi rate t)): the pulse starts at its
+    // quietest, so a loop of whole pulses meets itself in the trough.
     void tremolo(double rateHz, double depth);
     // Scales the buffer so its highest peak is at the given level in dBFS.
     void normalise(double peakDb);

@@ -56,6 +56,8 @@ public:
 
     const std::vector<std::string>& log() const { return mLog.lines(); }
     bool logContains(const std::string& text) const { return mLog.contains(text); }
+    // Forgets the lines captured so far (long runs would otherwise keep them all).
+    void clearLog() { mLog.clear(); }
     HeadlessView& view() { return *mView; }
 
 private:

@@ -2,7 +2,6 @@
 // to one of them.
 #include "board/BubbleMap.h"
 
-#include <ctime>
 
 #include "board/BoardGeometry.h"
 #include "board/Bubble.h"
@@ -13,6 +12,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "resources/Catalogues.h"
 #include "toolkit/KxAnimationSprite.h"
@@ -71,7 +71,7 @@ bool BubbleMap::getPairEmptyPos(Pos* out) {
             }
         }
     }
-    srand48(static_cast<long>(std::time(nullptr)));
+    srand48(static_cast<long>(engine::Clock::nowSeconds()));
     if (candidates.size() < kMinPairCandidates) {
         return false;
     }

@@ -257,6 +257,41 @@ TEST(GeneratedAtlases, FramesReadBackUprightWithExtrudedEdges) {
     }
 }
 
+TEST(GeneratedAtlases, ListPlatesHideThePageBelowAndTitlesStayInsideTheirBands) {
+    // Rows of the level, achievement and help lists are opaque away from their rounded corners.
+    for (const char* name : {"level_item_enable_bg.png", "level_item_disable_bg.png", "achieve_lock_bg.png",
+                             "achieve_unlock_bg.png", "key_desc.png", "trap_desc.png", "arrow_des.png"}) {
+        FramePixels f = pixelsOf(name);
+        int w = f.frame.rotated ? f.frame.rect.h : f.frame.rect.w;
+        int h = f.frame.rotated ? f.frame.rect.w : f.frame.rect.h;
+        int seeThrough = 0;
+        for (int y = 3; y < h - 3; ++y)
+            for (int x = (y < 24 || y >= h - 24) ? 24 : 3; x < w - ((y < 24 || y >= h - 24) ? 24 : 3); ++x)
+                seeThrough += f.at(x, y)[3] < 255;
+        EXPECT_EQ(seeThrough, 0) << name;
+    }
+    // A banner's white lettering never reaches its folded ends (18 px at each side).
+    for (const char* name : {"achievement_title.png", "level_title.png", "help_title.png", "fill.png"}) {
+        FramePixels f = pixelsOf(name);
+        int w = f.frame.rotated ? f.frame.rect.h : f.frame.rect.w;
+        int h = f.frame.rotated ? f.frame.rect.w : f.frame.rect.h;
+        int left = w, right = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* px = f.at(x, y);
+                if (px[0] > 235 && px[1] > 235 && px[2] > 235 && px[3] == 255) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        ASSERT_LE(left, right) << name;
+        if (std::string(name) == "help_title.png") // a 480 px banner centred on the 720 px band
+            left -= 120, right -= 120, w = 480;
+        EXPECT_GE(left, 30) << name;
+        EXPECT_LE(right, w - 30) << name;
+    }
+}
+
 TEST(GeneratedAtlases, StripsAndSizesFollowHowTheGameUsesThem) {
     struct Expect {
         const char* name;
@@ -366,6 +401,11 @@ TEST(GeneratedSounds, EverySoundDecodesAsMp3WithADuration) {
         double peakDb = 20 * std::log10(std::max(1, peak) / 32768.0);
         EXPECT_GT(peakDb, -5.0) << name;
         EXPECT_LT(peakDb, -1.0) << name;
+        if (std::string(name) == "will_died" || std::string(name) == "mainbgmusic") {
+            // A loop meets itself without a step: its last sample leads into its first.
+            int first = pcm[0], last = pcm[chunk->alen / 2 - 2];
+            EXPECT_LT(std::abs(last - first), 1500) << name;
+        }
         Mix_FreeChunk(chunk);
     }
     Mix_CloseAudio();

@@ -1,0 +1,149 @@
+#include "levels/CurveChart.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cctype>
+#include <set>
+#include <sstream>
+
+namespace {
+
+constexpr double kLeft = 70.0;
+constexpr double kRight = 30.0;
+constexpr double kTop = 50.0;
+constexpr double kBottom = 60.0;
+
+struct Frame {
+    double x0, y0, w, h;
+    int first, last;
+    double x(double level) const { return x0 + (level - first + 0.5) * w / (last - first + 1); }
+    double y(double rate) const { return y0 + h * (1.0 - rate); }
+};
+
+void text(cairo_t* cr, double x, double y, const std::string& s, double size) {
+    cairo_set_font_size(cr, size);
+    cairo_move_to(cr, x, y);
+    cairo_show_text(cr, s.c_str());
+}
+
+void drawAxes(cairo_t* cr, const Frame& f, double maxShots) {
+    cairo_set_line_width(cr, 1.0);
+    for (int tenth = 0; tenth <= 10; ++tenth) {
+        const double y = f.y(tenth / 10.0);
+        cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
+        cairo_move_to(cr, f.x0, y);
+        cairo_line_to(cr, f.x0 + f.w, y);
+        cairo_stroke(cr);
+        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+        text(cr, 10, y + 4, std::to_string(tenth * 10) + "%", 12);
+        std::ostringstream shots;
+        shots.precision(0);
+        shots << std::fixed << maxShots * tenth / 10.0;
+        text(cr, f.x0 + f.w + 4, y + 4, tenth % 2 == 0 ? shots.str() : "", 10);
+    }
+    for (int level = f.first; level <= f.last; ++level) {
+        if (level % 25 == 0 || level == f.first) {
+            cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+            text(cr, f.x(level) - 8, f.y0 + f.h + 16, std::to_string(level), 11);
+        }
+    }
+}
+
+void drawIntroductions(cairo_t* cr, const Frame& f, const std::vector<const LevelRow*>& rows) {
+    std::set<std::string> seen;
+    int shown = 0;
+    for (const LevelRow* row : rows) {
+        std::stringstream kinds(row->kinds);
+        std::string kind;
+        while (std::getline(kinds, kind, ';')) {
+            if (kind.empty() || (kind.size() >= 2 && kind[0] == 'c' && std::isdigit(kind[1]))) {
+                continue;
+            }
+            if (!seen.insert(kind).second || row->level == f.first) {
+                continue;
+            }
+            const double x = f.x(row->level);
+            cairo_set_source_rgba(cr, 0.1, 0.5, 0.1, 0.6);
+            const double dash[] = {3.0, 3.0};
+            cairo_set_dash(cr, dash, 2, 0);
+            cairo_move_to(cr, x, f.y0);
+            cairo_line_to(cr, x, f.y0 + f.h);
+            cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0);
+            text(cr, x + 2, f.y0 + f.h + 32 + 12 * (shown++ % 2), kind, 10);
+        }
+    }
+}
+
+} // namespace
+
+bool CurveChart::write(const std::vector<LevelRow>& all, int world, const std::string& file) {
+    std::vector<const LevelRow*> rows;
+    for (const LevelRow& row : all) {
+        if (row.world == world) {
+            rows.push_back(&row);
+        }
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const LevelRow* a, const LevelRow* b) { return a->level < b->level; });
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    const int first = rows.empty() ? 1 : rows.front()->level;
+    const int last = rows.empty() ? 1 : rows.back()->level;
+    const Frame f{kLeft, kTop, kWidth - kLeft - kRight - 30, kHeight - kTop - kBottom - 10, first, last};
+    double maxShots = 1.0;
+    int unwon = 0;
+    for (const LevelRow* row : rows) {
+        maxShots = std::max(maxShots, row->meanShots);
+        unwon += row->wins == 0 ? 1 : 0;
+    }
+    drawAxes(cr, f, maxShots);
+    drawIntroductions(cr, f, rows);
+
+    const double barWidth = std::max(1.0, f.w / (last - first + 1) - 1.0);
+    for (const LevelRow* row : rows) {
+        if (row->wins == 0) {
+            cairo_set_source_rgb(cr, 0.85, 0.1, 0.1);
+            cairo_rectangle(cr, f.x(row->level) - barWidth / 2, f.y0, barWidth, f.h);
+        } else {
+            cairo_set_source_rgb(cr, 0.55, 0.7, 0.9);
+            cairo_rectangle(cr, f.x(row->level) - barWidth / 2, f.y(row->winRate()), barWidth,
+                            f.h * row->winRate());
+        }
+        cairo_fill(cr);
+    }
+    cairo_set_line_width(cr, 2.0);
+    cairo_set_source_rgb(cr, 0.05, 0.2, 0.6);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        double sum = 0.0;
+        int n = 0;
+        for (size_t j = i >= kWindow / 2 ? i - kWindow / 2 : 0; j < rows.size() && j <= i + kWindow / 2;
+             ++j) {
+            sum += rows[j]->winRate();
+            ++n;
+        }
+        const double y = f.y(sum / n);
+        i == 0 ? cairo_move_to(cr, f.x(rows[i]->level), y) : cairo_line_to(cr, f.x(rows[i]->level), y);
+    }
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_source_rgb(cr, 0.9, 0.5, 0.0);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const double y = f.y(rows[i]->meanShots / maxShots);
+        i == 0 ? cairo_move_to(cr, f.x(rows[i]->level), y) : cairo_line_to(cr, f.x(rows[i]->level), y);
+    }
+    cairo_stroke(cr);
+
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    std::ostringstream title;
+    title << "World " << world << ": bot win rate per level (bars), running mean of " << kWindow
+          << " (blue), mean shots (orange, right scale); levels never won: " << unwon;
+    text(cr, kLeft, 30, title.str(), 16);
+    cairo_destroy(cr);
+    const bool written = cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
+}

@@ -1,0 +1,19 @@
+// CurveChart: the difficulty curve of one world as a PNG: the bot's win rate per level, its running
+// mean, the mean shots, and a mark where a kind first appears. Unwon levels are drawn in red.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "levels/LevelSummary.h"
+
+class CurveChart {
+public:
+    static constexpr int kWidth = 1600;
+    static constexpr int kHeight = 640;
+    // Levels in the running mean.
+    static constexpr int kWindow = 9;
+
+    // The rows of `world` only; false when the file cannot be written.
+    static bool write(const std::vector<LevelRow>& rows, int world, const std::string& file);
+};

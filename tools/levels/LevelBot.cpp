@@ -1,0 +1,110 @@
+#include "levels/LevelBot.h"
+
+#include <cstdlib>
+
+#include "app/Game.h"
+#include "board/Bubble.h"
+#include "board/BubbleMap.h"
+#include "engine/platform/AudioService.h"
+#include "levels/BotSession.h"
+#include "levels/ShotPlanner.h"
+#include "overlays/WinLayer.h"
+
+namespace {
+
+constexpr const char* kWinLogLine = "game win........";
+
+WinLayer* winDialog(Game* game) {
+    for (engine::Node* child : game->getChildren()) {
+        if (auto* dialog = dynamic_cast<WinLayer*>(child)) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+// A world-2 board is won only through a key; once none is left the bot gives up.
+bool hopeless(BubbleMap* board) {
+    if (board->getGameType() != World2) {
+        return false;
+    }
+    for (const BubbleIndex::Entry& entry : board->getBubbleIndex()) {
+        if (entry.bubble->getType() == Key) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+LevelBot::LevelBot(BotSession& session) : mSession(session) {}
+
+PlayResult LevelBot::play(GameType type, int level, uint64_t seed) {
+    PlayResult result;
+    srand48(static_cast<long>(seed));
+    engine::testing::HeadlessHarness& harness = mSession.harness();
+    harness.clearLog();
+    engine::AudioService::instance().clearHistory();
+    Game* game = Game::createGame(type, level);
+    if (game == nullptr) {
+        return result;
+    }
+    harness.run(game);
+    BubbleMap* board = game->getBubbleMap();
+    if (board == nullptr || !board->isPlayable() || !waitForTurn(board)) {
+        return result;
+    }
+    ShotPlanner planner(harness, seed);
+    result.end = PlayResult::End::ShotLimit;
+    while (result.shots < kMaxShots) {
+        // A board can leave Won again while the key flies or the dialog is up; the game's own log
+        // line and its dialog still tell.
+        if (board->getState() == Won || winDialog(game) != nullptr || harness.logContains(kWinLogLine)) {
+            result.end = PlayResult::End::Won;
+            break;
+        }
+        if (board->getState() == Lost || hopeless(board)) {
+            result.end = board->getState() == Lost ? PlayResult::End::Lost : PlayResult::End::KeyGone;
+            break;
+        }
+        // A player takes a moment to aim, and a world-2 board sinks meanwhile.
+        harness.step(kThinkFrames);
+        if (board->getState() != Ready) {
+            continue;
+        }
+        planner.fire(board, planner.choose(board));
+        ++result.shots;
+        if (!waitForTurn(board)) {
+            result.end = PlayResult::End::Stuck;
+            break;
+        }
+    }
+    result.score = game->getScore();
+    if (result.won()) {
+        readRating(game, result);
+    }
+    return result;
+}
+
+void LevelBot::readRating(Game* game, PlayResult& result) {
+    for (int frame = 0; frame < kMaxFramesToDialog; ++frame) {
+        if (WinLayer* dialog = winDialog(game)) {
+            result.score = dialog->getShownScore() + dialog->getBonus();
+            result.stars = dialog->getStars();
+            return;
+        }
+        mSession.harness().step();
+    }
+}
+
+bool LevelBot::waitForTurn(BubbleMap* board) {
+    for (int frame = 0; frame < kMaxFramesPerTurn; ++frame) {
+        const BoardState state = board->getState();
+        if (state == Ready || state == Won || state == Lost) {
+            return true;
+        }
+        mSession.harness().step();
+    }
+    return false;
+}

@@ -1,0 +1,53 @@
+// LevelBot: plays one level through the real play scene: it waits for the board's turn, chooses a
+// shot with ShotPlanner, fires it by touch and steps frames until the board is ready again, won or
+// lost. Seeded: the same seed plays the same game.
+#pragma once
+
+#include <cstdint>
+
+#include "app/GameType.h"
+
+class BotSession;
+class BubbleMap;
+class Game;
+
+struct PlayResult {
+    enum class End {
+        NotStarted, // the level could not be played
+        Won,
+        Lost,    // sank below the danger line
+        KeyGone, // world 2 without a key left
+        ShotLimit,
+        Stuck, // a turn never ended
+    };
+    End end = End::NotStarted;
+    bool won() const { return end == End::Won; }
+    int shots = 0;
+    // With the shot bonus once won.
+    int score = 0;
+    int stars = 0;
+};
+
+class LevelBot {
+public:
+    // A level not decided after this many shots counts as not won.
+    static constexpr int kMaxShots = 300;
+    // Frames a shot may take to settle (flight, bursts, a push).
+    static constexpr int kMaxFramesPerTurn = 1800;
+    // Frames the bot waits before each shot.
+    static constexpr int kThinkFrames = 60;
+    // A won level's dialog comes after the key's flight: 0.08 s for each other bubble.
+    static constexpr int kMaxFramesToDialog = 3600;
+
+    explicit LevelBot(BotSession& session);
+
+    PlayResult play(GameType type, int level, uint64_t seed);
+
+private:
+    // The score with the shot bonus and the stars, as the win dialog rates them.
+    void readRating(Game* game, PlayResult& result);
+    // Steps until the board is Ready, Won or Lost; false when it does not get there.
+    bool waitForTurn(BubbleMap* board);
+
+    BotSession& mSession;
+};

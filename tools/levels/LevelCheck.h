@@ -1,0 +1,48 @@
+// LevelCheck: plays many (level, seed) runs with the bot, spread over worker processes (the game's
+// Director is one per process), and collects every run's result in job order. Each worker loads the
+// game once and plays each run in a child of its own, so that no run sees what an earlier one left
+// and a run's result depends on its seed only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "levels/LevelBot.h"
+
+struct CheckJob {
+    int world = 1;
+    int level = 1;
+    int run = 0;
+    uint64_t seed = 0;
+};
+
+struct RunRecord {
+    CheckJob job;
+    bool finished = false;
+    PlayResult result;
+};
+
+class LevelCheck {
+public:
+    static constexpr uint64_t kBaseSeed = 20261223;
+
+    LevelCheck(std::string resources, int workers);
+
+    // K runs of every `every`-th level from firstLevel to lastLevel of every world given, in that order;
+    // each run has its own seed.
+    static std::vector<CheckJob> plan(const std::vector<int>& worlds, int firstLevel, int lastLevel,
+                                      int every, int runs);
+    static uint64_t seedFor(int world, int level, int run);
+
+    // False when a worker could not start or stopped early; the runs it left are not finished.
+    bool run(const std::vector<CheckJob>& jobs, std::vector<RunRecord>& records, bool showProgress) const;
+
+private:
+    // Every run starts from the same process state: a child of the prepared worker plays it.
+    static void playApart(LevelBot& bot, RunRecord& record);
+    static void work(const std::string& resources, RunRecord* records, int count, void* claim);
+
+    std::string mResources;
+    int mWorkers;
+};

@@ -1,0 +1,39 @@
+// LevelsCommand: the popcomb-levels command line.
+//   check [--worlds 1,2] [--levels A-B] [--every N] [--runs K] [--csv FILE] [--charts DIR] [--jobs N]
+//         [--quiet]
+//   preview W:L FILE
+//   sheet W FILE
+// Every command also takes --resources DIR (the generated resource tree).
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+struct LevelsOptions {
+    enum class Command { Check, Preview, Sheet };
+    Command command = Command::Check;
+    std::vector<int> worlds{1, 2};
+    int firstLevel = 1;
+    int lastLevel = 300;
+    int runs = 5;
+    // Every n-th level of the range only (a sample).
+    int every = 1;
+    int jobs = 0; // 0: one per core
+    std::string csv;
+    std::string charts;
+    bool quiet = false;
+    int world = 1;
+    int level = 1;
+    std::string file;
+    std::string resources;
+};
+
+class LevelsCommand {
+public:
+    static constexpr int kLevels = 300;
+
+    // The options, or a message naming what is wrong.
+    static std::variant<LevelsOptions, std::string> parse(const std::vector<std::string>& arguments);
+    static std::string usage();
+};
