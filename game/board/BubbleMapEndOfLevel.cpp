@@ -80,6 +80,11 @@ void BubbleMap::entermainGameWin(Bubble* key) {
     if (engine::Node* arrowBar = getChildByTag(kArrowBarTag)) {
         arrowBar->removeFromParent();
     }
+    // A shot still in flight when the board sank can reach the key: the win takes back the revive
+    // offer, whose countdown would otherwise open the fail dialog over the win.
+    if (engine::Node* offer = getChildByTag(kReviveOfferTag)) {
+        offer->removeFromParent();
+    }
     engine::log("game win........");
     if (mDeadLine != nullptr) {
         mDeadLine->stopSound();

@@ -135,7 +135,10 @@ void BubbleMap::shooting2ReadyShoot() {
         mCombo->clear();
     }
     checkMovingPairTimer();
-    mState = Ready;
+    // A turn that ends after the level was lost or won (the shot was still in flight) leaves it so.
+    if (mState != Won && mState != Lost) {
+        mState = Ready;
+    }
     ShootManager::shareShootManager()->increase();
     if (mGameType != World2 || mMinRowIndex <= 0) {
         refillColorSet();
@@ -251,6 +254,10 @@ void BubbleMap::exchangeBubble() {
     if (current == nullptr || next == nullptr) {
         return;
     }
+    // During the launcher's recoil the current bubble is still hidden: the launcher shows it when
+    // the recoil ends, while the next bubble is always in sight.
+    next->setVisible(current->isVisible());
+    current->setVisible(true);
     current->setTag(kNextBubbleTag);
     current->setPosition(kBasePoint);
     current->setRotation(0.0f);
