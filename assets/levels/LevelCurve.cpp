@@ -18,14 +18,15 @@ struct Range {
 
 // World 1 hangs from the ceiling and is pushed down: few rows, room for the pushes.
 constexpr Range kWorld1[] = {
-    {10, 3, 3, 4, 5, 0.0},   {30, 4, 4, 5, 6, 0.15}, {60, 4, 5, 6, 8, 0.3},
-    {100, 5, 6, 7, 8, 0.35}, {150, 6, 6, 7, 9, 0.4}, {250, 6, 6, 8, 9, 0.45}, {300, 6, 7, 8, 9, 0.45},
+    {10, 3, 3, 4, 5, 0.0},  {30, 3, 4, 5, 6, 0.15}, {60, 4, 5, 6, 7, 0.3},  {100, 5, 6, 7, 8, 0.3},
+    {150, 6, 6, 8, 9, 0.25}, {225, 6, 7, 8, 9, 0.2}, {300, 7, 7, 8, 10, 0.15},
 };
 
 // World 2 rises, then sinks: tall boards whose upper rows come into view as it sinks.
 constexpr Range kWorld2[] = {
     {10, 3, 3, 12, 14, 0.0},   {30, 4, 4, 15, 18, 0.1},  {60, 4, 5, 18, 22, 0.2},
-    {100, 5, 6, 22, 26, 0.25}, {150, 5, 6, 24, 30, 0.3}, {300, 6, 7, 28, 40, 0.35},
+    {100, 5, 6, 22, 26, 0.25}, {150, 5, 6, 24, 30, 0.3}, {225, 6, 7, 28, 36, 0.3},
+    {300, 7, 7, 32, 40, 0.3},
 };
 
 struct Introduction {
@@ -95,10 +96,12 @@ LevelParams LevelCurve::at(int world, int level) {
     }
     if (introducing || isBreather(level)) {
         // A new kind gets a smaller board than a breather, so that it is the only new thing to learn.
-        const int fewer = introducing ? 2 : 1;
-        p.colours = std::max(3, p.colours - 1);
+        const int fewer = world == 2 ? p.rowsMin * 3 / 10 : (introducing ? 3 : 2);
+        p.colours = std::max(3, p.colours - (introducing ? 2 : 1));
         p.rowsMin = std::max(world == 2 ? 12 : 4, p.rowsMin - fewer);
         p.rowsMax = std::max(p.rowsMin, p.rowsMax - fewer);
+        for (int k = 0; k < static_cast<int>(Kind::Key); ++k)
+            p.density[k] *= 0.5;
     } else if (isSetPiece(level)) {
         p.rowsMin = std::min(p.rowsMin + 1, world == 2 ? 40 : 10);
         p.rowsMax = std::min(p.rowsMax + 1, world == 2 ? 40 : 10);

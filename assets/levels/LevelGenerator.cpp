@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <queue>
 #include <sstream>
+#include <tuple>
 
 namespace assets {
 
@@ -239,6 +240,8 @@ void LevelGenerator::placeKeys(Grid& g, int world, int count, Rng& rng) {
             if (!covered || g[r][c] == '0' || g[r][c] == 'p')
                 continue;
             g[r][c] = 'p';
+            if (world == 2)
+                anchorKey(g, r, c);
             // Later keys get a guard of liquid or a trap below them.
             if (world == 2 && rows >= 26 && rng.chance(0.4)) {
                 auto below = neighbours(r, c)[4 + rng.below(2)];
@@ -248,6 +251,20 @@ void LevelGenerator::placeKeys(Grid& g, int world, int count, Rng& rng) {
             }
             break;
         }
+    }
+}
+
+void LevelGenerator::anchorKey(Grid& g, int r, int c) {
+    // A column of stones up to the ceiling, so that no drop takes the key away before it is reached.
+    for (int step = 0; r > 0; ++step) {
+        auto up = neighbours(r, c);
+        auto [nr, nc] = up[1 + step % 2];
+        if (nc < 0 || nc >= width(nr))
+            std::tie(nr, nc) = up[2 - step % 2];
+        r = nr;
+        c = nc;
+        if (g[r][c] != 'p')
+            g[r][c] = '8';
     }
 }
 

@@ -31,6 +31,7 @@ private:
     static void paintStripes(Grid& g, int colours, Rng& rng);
     static void placeKinds(Grid& g, int world, int level, const LevelParams& p, Rng& rng);
     static void placeKeys(Grid& g, int world, int count, Rng& rng);
+    static void anchorKey(Grid& g, int r, int c);
     static void dropUnattached(Grid& g);
     static void ensurePlainColour(Grid& g);
     static std::vector<std::pair<int, int>> neighbours(int r, int c);
