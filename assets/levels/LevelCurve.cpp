@@ -18,28 +18,27 @@ struct Range {
 
 // World 1 hangs from the ceiling and is pushed down: few rows, room for the pushes.
 constexpr Range kWorld1[] = {
-    {10, 3, 3, 4, 5, 0.0},  {30, 3, 4, 5, 6, 0.15}, {60, 4, 5, 6, 7, 0.3},  {100, 5, 6, 7, 8, 0.3},
-    {150, 6, 6, 8, 9, 0.25}, {225, 6, 7, 8, 9, 0.2}, {300, 7, 7, 8, 10, 0.15},
+    {10, 3, 3, 4, 5, 0.0},  {30, 3, 4, 5, 6, 0.15}, {60, 4, 5, 6, 7, 0.3},   {100, 5, 6, 7, 8, 0.3},
+    {150, 6, 6, 8, 9, 0.2}, {225, 6, 7, 8, 9, 0.1}, {300, 7, 7, 8, 10, 0.0},
 };
 
 // World 2 rises, then sinks: tall boards whose upper rows come into view as it sinks.
 constexpr Range kWorld2[] = {
-    {10, 3, 3, 12, 14, 0.0},   {30, 4, 4, 15, 18, 0.1},  {60, 4, 5, 18, 22, 0.2},
-    {100, 5, 6, 22, 26, 0.25}, {150, 5, 6, 24, 30, 0.3}, {225, 6, 7, 28, 36, 0.3},
-    {300, 7, 7, 32, 40, 0.3},
+    {10, 3, 3, 12, 14, 0.0},  {30, 4, 4, 15, 18, 0.1},  {60, 4, 5, 18, 22, 0.2},   {100, 5, 6, 22, 26, 0.25},
+    {150, 5, 6, 24, 30, 0.3}, {225, 6, 7, 28, 36, 0.3}, {300, 7, 7, 32, 40, 0.25},
 };
 
 struct Introduction {
     Kind kind;
     int level;
     double start; // density right after the introduction
-    double full;  // density reached 120 levels later
+    double full;  // density reached at the last level
 };
 
 constexpr Introduction kIntroductions[] = {
-    {Kind::Coin, 6, 0.02, 0.04},       {Kind::Stone, 11, 0.03, 0.05},  {Kind::Air, 21, 0.02, 0.05},
-    {Kind::Colourful, 31, 0.01, 0.02}, {Kind::Fill, 46, 0.02, 0.05},   {Kind::Liquid, 61, 0.02, 0.05},
-    {Kind::Magic, 81, 0.008, 0.015},   {Kind::Trap, 101, 0.01, 0.015},
+    {Kind::Coin, 6, 0.02, 0.04},       {Kind::Stone, 11, 0.03, 0.08}, {Kind::Air, 21, 0.02, 0.05},
+    {Kind::Colourful, 31, 0.01, 0.02}, {Kind::Fill, 46, 0.02, 0.05},  {Kind::Liquid, 61, 0.02, 0.05},
+    {Kind::Magic, 81, 0.008, 0.015},   {Kind::Trap, 101, 0.01, 0.02},
 };
 
 constexpr int kWorld1Keys = 121;
@@ -75,7 +74,7 @@ LevelParams LevelCurve::base(int world, int level) {
     for (const auto& i : kIntroductions) {
         if (level < i.level)
             continue;
-        double ramp = std::min(1.0, (level - i.level) / 120.0);
+        double ramp = double(level - i.level) / (kLevels - i.level);
         p.density[static_cast<int>(i.kind)] = i.start + (i.full - i.start) * ramp;
     }
     if (world == 2) {

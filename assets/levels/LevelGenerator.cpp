@@ -228,7 +228,7 @@ void LevelGenerator::placeKeys(Grid& g, int world, int count, Rng& rng) {
         // World 2: high enough to be hidden at the start and revealed as the board sinks, with
         // at least six full rows below. World 1: high on the board.
         int top = world == 2 ? 2 : 0;
-        int bottom = world == 2 ? std::max(top, std::min(rows / 3 + 1, rows - 7)) : std::min(1, rows - 3);
+        int bottom = world == 2 ? std::max(top, std::min(rows / 4 + 1, rows - 7)) : std::min(1, rows - 3);
         for (int attempt = 0; attempt < 40; ++attempt) {
             int r = rng.between(top, std::max(top, bottom));
             int c = rng.between(1, width(r) - 2);
@@ -311,8 +311,13 @@ void LevelGenerator::ensurePlainColour(Grid& g) {
 std::vector<std::string> LevelGenerator::generate(int world, int level) {
     Rng rng(kSeed ^ (uint64_t(world) << 32) ^ (uint64_t(level) * 0x9E3779B97F4A7C15ull));
     LevelParams p = LevelCurve::at(world, level);
-    int rows = rng.between(p.rowsMin, p.rowsMax);
     Shape shape = chooseShape(world, level, p, rng);
+    // In world 1 a dense shape is a row shorter than one with holes, so that the bubble count
+    // follows the curve rather than the shape.
+    bool dense = shape == Shape::Full || shape == Shape::StoneWall || shape == Shape::Symmetric ||
+                 shape == Shape::Honeycomb;
+    int tallest = world == 1 && dense ? std::max(p.rowsMin, p.rowsMax - 1) : p.rowsMax;
+    int rows = rng.between(p.rowsMin, tallest);
     Grid g = mask(shape, rows, rng);
     bool stripes = rng.chance(LevelCurve::isBreather(level) ? 0.5 : 0.1);
     if (stripes)
