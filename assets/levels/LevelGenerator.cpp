@@ -166,7 +166,7 @@ void LevelGenerator::placeKinds(Grid& g, int world, int level, const LevelParams
                 cells.emplace_back(r, c);
         }
     }
-    const Special kinds[] = {{Kind::Stone, false}, {Kind::Air, false},    {Kind::Coin, false},
+    const Special kinds[] = {{Kind::Stone, true},  {Kind::Air, false},    {Kind::Coin, false},
                              {Kind::Fill, false},  {Kind::Liquid, false}, {Kind::Colourful, false},
                              {Kind::Magic, false}, {Kind::Trap, true}};
     int lowest = static_cast<int>(g.size()) - 1;
