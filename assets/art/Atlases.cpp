@@ -347,8 +347,8 @@ AtlasSpec Atlases::help() {
     // Anchored at the top of the screen; its bottom rule ends exactly where the help column's view
     // begins (y 1050), so the clipped list meets the line instead of sliding over it.
     a.frames.push_back(still("help_title.png", 720, 230, [](Painter& p) {
-        cairo_rectangle(p.cr(), 0, 0, 720, 227);
-        p.fillVertical(0, 227, {{0, Color::hex(0x141733)}, {1, Color::hex(0x23285A)}});
+        cairo_rectangle(p.cr(), 0, 0, 720, 230);
+        p.fillVertical(0, 230, {{0, Color::hex(0x141733)}, {1, Color::hex(0x23285A)}});
         cairo_rectangle(p.cr(), 0, 227, 720, 3);
         p.fill(palette::kPanelBorder.withAlpha(0.8));
         p.translate(120, 64);
