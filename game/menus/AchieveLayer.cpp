@@ -40,14 +40,14 @@ constexpr const char* kStayDisabledKey = "stayDisabled";
 const std::array<const char*, AchieveLayer::kAchieveCount> kChineseTexts = {
     "第一次获得3颗星",   "共获得20次3颗星",  "共获得50 次3颗星",  "world1解锁30关",    "world1 解锁100 关",
     "world1 解锁200 关", "world2 解锁30 关", "world2 解锁100 关", "world2 解锁200 关", "完成4连击",
-    "完成6连击",         "完成8连击",        "一共消去1000个球",  "共消去 20000 个球", "共消去 500000 个球",
+    "完成6连击",         "完成8连击",        "一共消去1000个球",  "共消去 20000 个球", "共消去 50000 个球",
 };
 const std::array<const char*, AchieveLayer::kAchieveCount> kEnglishTexts = {
     "The first time get 3 stars.", "Get 3 stars for 20 times.",   "Get 3 stars for 50 times.",
     "World 1 unlock 30 levels.",   "World 1 unlock 100 levels.",  "World 1 unlock 200 levels.",
     "World 2 unlock 30 levels.",   "World 2 unlock 100 levels.",  "World 2 unlock 200 levels.",
     "The first time get combo 4.", "The first time get combo 6.", "The first time get combo 8.",
-    "Destroy 1000 bubbles.",       "Destroy 2000 bubbles.",       "Destroy 500000 bubbles.",
+    "Destroy 1000 bubbles.",       "Destroy 20000 bubbles.",      "Destroy 50000 bubbles.",
 };
 
 bool knownIdx(int idx) {

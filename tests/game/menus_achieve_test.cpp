@@ -172,9 +172,9 @@ TEST_F(AchieveTest, TextsFollowTheLanguage) {
         const char* fourteenth;
     };
     const Case cases[] = {
-        {1, "第一次获得3颗星", "共消去 500000 个球"},
-        {0, "The first time get 3 stars.", "Destroy 500000 bubbles."},
-        {9, "The first time get 3 stars.", "Destroy 500000 bubbles."},
+        {1, "第一次获得3颗星", "共消去 50000 个球"},
+        {0, "The first time get 3 stars.", "Destroy 50000 bubbles."},
+        {9, "The first time get 3 stars.", "Destroy 50000 bubbles."},
     };
     for (const Case& c : cases) {
         Res::getInstance()->language = c.language;
@@ -182,7 +182,7 @@ TEST_F(AchieveTest, TextsFollowTheLanguage) {
         ASSERT_NE(texts, nullptr);
         EXPECT_EQ(texts->getTexts()[0], c.first) << c.language;
         EXPECT_EQ(texts->getTexts()[14], c.fourteenth) << c.language;
-        EXPECT_EQ(texts->getTexts()[13], c.language == 1 ? "共消去 20000 个球" : "Destroy 2000 bubbles.");
+        EXPECT_EQ(texts->getTexts()[13], c.language == 1 ? "共消去 20000 个球" : "Destroy 20000 bubbles.");
     }
     Res::getInstance()->language = 0;
     open();
