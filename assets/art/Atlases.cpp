@@ -344,15 +344,14 @@ AtlasSpec Atlases::help() {
                                  [lines, height](Painter& p) { UiArt::descPlate(p, 620, height, lines); }));
     }
     a.frames.push_back(still("help_cap.png", 74, 74, [](Painter& p) { UiArt::helpCap(p, 74); }));
-    // Anchored at the top of the screen, reaching just below the top of the help column's view
-    // (y 1050) so that it covers the start-up picture's title behind it.
-    a.frames.push_back(still("help_title.png", 720, 300, [](Painter& p) {
-        cairo_rectangle(p.cr(), 0, 0, 720, 300);
-        p.fillVertical(
-            0, 300, {{0, Color::hex(0x141733)}, {0.93, Color::hex(0x23285A)}, {1, Color::hex(0x23285A, 0)}});
-        cairo_rectangle(p.cr(), 0, 276, 720, 3);
+    // Anchored at the top of the screen; its bottom rule ends exactly where the help column's view
+    // begins (y 1050), so the clipped list meets the line instead of sliding over it.
+    a.frames.push_back(still("help_title.png", 720, 230, [](Painter& p) {
+        cairo_rectangle(p.cr(), 0, 0, 720, 230);
+        p.fillVertical(0, 230, {{0, Color::hex(0x141733)}, {1, Color::hex(0x23285A)}});
+        cairo_rectangle(p.cr(), 0, 227, 720, 3);
         p.fill(palette::kPanelBorder.withAlpha(0.8));
-        p.translate(120, 80);
+        p.translate(120, 64);
         UiArt::banner(p, 480, 96, "HOW TO PLAY");
     }));
     return a;

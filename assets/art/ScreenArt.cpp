@@ -140,18 +140,20 @@ void ScreenArt::loading(Painter& p) {
          {std::array<double, 3>{640, 1235, 7}, {668, 930, 6}, {52, 860, 5}, {610, 420, 6}, {100, 330, 5}}) {
         Looks::sparkle(p, x, down(y), r, palette::kWhite.withAlpha(0.55));
     }
-    // A row of bubbles resting along the bottom.
-    for (int i = 0; i < 11; ++i) {
-        p.save();
-        p.translate(13.5 + i * 63, down(40) - 31.5);
-        BubbleArt::plain(p, 1 + i % 7);
-        p.restore();
-    }
-    for (int i = 0; i < 10; ++i) {
-        p.save();
-        p.translate(45 + i * 63, down(94.5) - 31.5);
-        BubbleArt::plain(p, 1 + (i + 3) % 7);
-        p.restore();
+    // Two rows of bubbles resting along the bottom, kept below y 100 where the help pages' list is
+    // clipped, so the list never passes in front of them.
+    constexpr double kScale = 0.8;
+    constexpr double kDiameter = 63 * kScale;
+    for (int row = 0; row < 2; ++row) {
+        double centreY = kDiameter / 2 + row * kDiameter * 0.866;
+        double firstX = row == 0 ? kDiameter / 2 - 6 : kDiameter - 6;
+        for (int i = 0; firstX + i * kDiameter < kWidth + kDiameter / 2; ++i) {
+            p.save();
+            p.translate(firstX + i * kDiameter - kDiameter / 2, down(centreY) - kDiameter / 2);
+            p.scale(kScale, kScale);
+            BubbleArt::plain(p, 1 + (i + row * 3) % 7);
+            p.restore();
+        }
     }
 }
 

@@ -170,9 +170,9 @@ void UiArt::banner(Painter& p, double w, double h, const std::string& text) {
     p.stroke(Color::hex(0xBFE8FF), 3);
     p.roundRect(30, y + 4, w - 60, bh * 0.3, bh * 0.15);
     p.fill(palette::kWhite.withAlpha(0.22));
-    // Long titles shrink to stay inside the band's rounded ends.
+    // Long titles shrink to keep a clear margin inside the band's rounded ends.
     double size = bh * 0.5;
-    size *= std::min(1.0, (w - 36 - bh * 0.5) / std::max(1.0, p.textWidth(text, size)));
+    size *= std::min(1.0, (w - 36 - bh * 1.3) / std::max(1.0, p.textWidth(text, size)));
     Looks::label(p, text, w / 2, y + bh * 0.43, size);
 }
 

@@ -35,7 +35,7 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kLauncherRadius = 130.0f;
 constexpr float kRouteStep = 60.0f;
 constexpr int kMaxRouteDots = 8;
-constexpr float kHitDistanceSquared = 2809.0f;
+constexpr float kHitDistance = 53.0f;
 constexpr float kLeftWall = 13.5f;
 constexpr float kRightWall = 706.5f;
 constexpr float kLeftmostCentre = 45.0f;
@@ -195,7 +195,7 @@ bool BubbleMap::collisionWithAround(const Pos& cell, float x, float y) const {
         }
         const float dx = bubble->getPositionX() - x;
         const float dy = bubble->getPositionY() - y;
-        if (dx * dx + dy * dy <= kHitDistanceSquared) {
+        if (dx * dx + dy * dy <= kHitDistance * kHitDistance) {
             return true;
         }
     }

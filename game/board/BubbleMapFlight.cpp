@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kNeighbourCount = 6;
 constexpr float kFlightStep = 0.02f;
-constexpr float kHitDistanceSquared = 2809.0f;
+constexpr float kHitDistance = 53.0f;
 constexpr float kLeftmostCentre = 45.0f;
 constexpr float kRightmostCentre = 675.0f;
 constexpr float kBombBurstInterval = 0.06f;
@@ -39,7 +39,7 @@ float clampToWalls(float x) {
 bool withinContact(const Bubble* bubble, float x, float y) {
     const float dx = bubble->getPositionX() - x;
     const float dy = bubble->getPositionY() - y;
-    return dx * dx + dy * dy <= kHitDistanceSquared;
+    return dx * dx + dy * dy <= kHitDistance * kHitDistance;
 }
 
 } // namespace

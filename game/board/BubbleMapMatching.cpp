@@ -38,10 +38,6 @@ constexpr int kLargePointsZ = 2;
 constexpr int kFallingZ = 6;
 constexpr float kFallFadeHeight = 150.0f;
 
-bool isFillType(int type) {
-    return type >= Fill1 && type <= Fill7;
-}
-
 void addPoints(int points) {
     if (Game* game = Game::_globalGame) {
         game->addScore(points);

@@ -51,10 +51,6 @@ constexpr float kBombBlastInterval = 0.06f;
 constexpr float kRocketFlameScale = 2.5f;
 constexpr float kRocketFlameInterval = 0.08f;
 
-bool isFillType(int type) {
-    return type >= Fill1 && type <= Fill7;
-}
-
 // Kinds a fill bubble does not repaint: stones, and air to move.
 bool keepsItsKind(int type) {
     return type == Stone || (type >= Air && type <= Move);

@@ -82,3 +82,7 @@ bool isColorType(int type) {
 bool isPlainColorType(int type) {
     return type >= Normal1 && type <= Normal7;
 }
+
+bool isFillType(int type) {
+    return type >= Fill1 && type <= Fill7;
+}

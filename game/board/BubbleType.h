@@ -64,3 +64,4 @@ int colorOf(int type);
 // Plain and fill bubbles take part in colour matching.
 bool isColorType(int type);
 bool isPlainColorType(int type);
+bool isFillType(int type);

@@ -14,11 +14,11 @@
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
+#include "overlays/DialogSupport.h"
 #include "platform/CrossUtil.h"
 #include "resources/Res.h"
 #include "storage/AchieveManager.h"
 #include "storage/KxConfig.h"
-#include "toolkit/KxButton.h"
 
 namespace {
 
@@ -94,35 +94,14 @@ void FailLayer::addPanel() {
         label->setAnchorPoint(engine::Vec2{0.0f, 0.5f});
         panel->addChild(label);
     }
-    struct ButtonSpec {
-        const std::string& frame;
-        engine::Vec2 position;
-        void (FailLayer::*action)();
-    };
-    const ButtonSpec buttons[] = {
-        {INGAMES.btn_home, {184.0f, 124.0f}, &FailLayer::goHome},
-        {INGAMES.btn_replay, {386.0f, 124.0f}, &FailLayer::replayLevel},
-    };
-    for (const ButtonSpec& spec : buttons) {
-        KxButton* button = KxButton::createKxButton(spec.frame);
-        if (button == nullptr) {
-            continue;
-        }
-        button->setPosition(spec.position);
-        button->_callback = [this, action = spec.action](KxButton*) {
-            KxConfig::getConfig()->playSound(kSoundClick);
-            (this->*action)();
-        };
-        panel->addChild(button);
-    }
+    addDialogButtons(panel, {
+        {INGAMES.btn_home, {184.0f, 124.0f}, [this] { goHome(); }},
+        {INGAMES.btn_replay, {386.0f, 124.0f}, [this] { replayLevel(); }},
+    });
 }
 
 void FailLayer::swallowTouches() {
-    mTouchListener = engine::EventListenerTouchOneByOne::create();
-    mTouchListener->retain();
-    mTouchListener->setSwallowTouches(true);
-    mTouchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mTouchListener, this);
+    mTouchListener = swallowTouchesBelow(this);
 }
 
 void FailLayer::goHome() {

@@ -22,12 +22,12 @@
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
+#include "overlays/DialogSupport.h"
 #include "platform/CrossUtil.h"
 #include "resources/Res.h"
 #include "storage/AchieveManager.h"
 #include "storage/DBUtil.h"
 #include "storage/KxConfig.h"
-#include "toolkit/KxButton.h"
 
 namespace {
 
@@ -230,36 +230,15 @@ void WinLayer::addStarBackgrounds() {
 }
 
 void WinLayer::addButtons() {
-    struct ButtonSpec {
-        const std::string& frame;
-        engine::Vec2 position;
-        void (WinLayer::*action)();
-    };
-    const ButtonSpec buttons[] = {
-        {INGAMES.btn_home, {114.0f, 133.0f}, &WinLayer::goHome},
-        {INGAMES.btn_replay, {280.0f, 133.0f}, &WinLayer::replayLevel},
-        {INGAMES.btn_next, {447.0f, 133.0f}, &WinLayer::playNextLevel},
-    };
-    for (const ButtonSpec& spec : buttons) {
-        KxButton* button = KxButton::createKxButton(spec.frame);
-        if (button == nullptr) {
-            continue;
-        }
-        button->setPosition(spec.position);
-        button->_callback = [this, action = spec.action](KxButton*) {
-            KxConfig::getConfig()->playSound(kSoundClick);
-            (this->*action)();
-        };
-        mPanel->addChild(button);
-    }
+    addDialogButtons(mPanel, {
+        {INGAMES.btn_home, {114.0f, 133.0f}, [this] { goHome(); }},
+        {INGAMES.btn_replay, {280.0f, 133.0f}, [this] { replayLevel(); }},
+        {INGAMES.btn_next, {447.0f, 133.0f}, [this] { playNextLevel(); }},
+    });
 }
 
 void WinLayer::swallowTouches() {
-    mTouchListener = engine::EventListenerTouchOneByOne::create();
-    mTouchListener->retain();
-    mTouchListener->setSwallowTouches(true);
-    mTouchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mTouchListener, this);
+    mTouchListener = swallowTouchesBelow(this);
 }
 
 void WinLayer::update(float) {

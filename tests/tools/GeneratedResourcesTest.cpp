@@ -270,7 +270,7 @@ TEST(GeneratedAtlases, ListPlatesHideThePageBelowAndTitlesStayInsideTheirBands) 
                 seeThrough += f.at(x, y)[3] < 255;
         EXPECT_EQ(seeThrough, 0) << name;
     }
-    // A banner's white lettering never reaches its folded ends (18 px at each side).
+    // A banner's white lettering keeps a clear margin inside its folded ends (18 px at each side).
     for (const char* name : {"achievement_title.png", "level_title.png", "help_title.png", "fill.png"}) {
         FramePixels f = pixelsOf(name);
         int w = f.frame.rotated ? f.frame.rect.h : f.frame.rect.w;
@@ -287,9 +287,17 @@ TEST(GeneratedAtlases, ListPlatesHideThePageBelowAndTitlesStayInsideTheirBands) 
         ASSERT_LE(left, right) << name;
         if (std::string(name) == "help_title.png") // a 480 px banner centred on the 720 px band
             left -= 120, right -= 120, w = 480;
-        EXPECT_GE(left, 30) << name;
-        EXPECT_LE(right, w - 30) << name;
+        EXPECT_GE(left, 60) << name;
+        EXPECT_LE(right, w - 60) << name;
     }
+    // The help title hangs from the top of the screen and ends, with its rule, where the help list's
+    // view begins (y 1050), so the clipped list meets the line rather than sliding over it.
+    FramePixels title = pixelsOf("help_title.png");
+    int titleWidth = title.frame.rotated ? title.frame.rect.h : title.frame.rect.w;
+    int titleHeight = title.frame.rotated ? title.frame.rect.w : title.frame.rect.h;
+    EXPECT_EQ(titleHeight, 1280 - 1050);
+    for (int y : {titleHeight - 3, titleHeight - 1})
+        EXPECT_EQ(title.at(titleWidth / 2, y)[3], 255) << y;
 }
 
 TEST(GeneratedAtlases, StripsAndSizesFollowHowTheGameUsesThem) {

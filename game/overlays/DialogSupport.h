@@ -1,0 +1,26 @@
+// DialogSupport: what the end-of-level dialogs share: their row of buttons and the touch guard that
+// keeps the board below them dead.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "engine/base/Vec2.h"
+
+namespace engine {
+class EventListenerTouchOneByOne;
+class Node;
+} // namespace engine
+
+struct DialogButton {
+    const std::string& frame;
+    engine::Vec2 position;
+    std::function<void()> action;
+};
+
+// Each button plays the click sound, then runs its action. A button whose frame is missing is left out.
+void addDialogButtons(engine::Node* parent, std::initializer_list<DialogButton> buttons);
+
+// A retained listener, registered for `owner`, that claims every touch. The caller removes and releases it.
+engine::EventListenerTouchOneByOne* swallowTouchesBelow(engine::Node* owner);
