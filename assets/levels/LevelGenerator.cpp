@@ -332,6 +332,8 @@ std::vector<std::string> LevelGenerator::generate(int world, int level) {
                 g[wall][c] = '8';
         }
     }
+    if (shape == Shape::StoneWall)
+        p.density[static_cast<int>(Kind::Stone)] = 0; // the wall is the level's stones
     dropUnattached(g);
     placeKinds(g, world, level, p, rng);
     int keys = static_cast<int>(p.density[static_cast<int>(Kind::Key)]);
