@@ -23,29 +23,29 @@ std::string numbered(const char* prefix, int k, const char* suffix) {
     return prefix + std::to_string(k) + suffix;
 }
 
-FrameSpec bubble(std::string name, void (*draw)(Painter&)) {
+FrameRecipe bubble(std::string name, void (*draw)(Painter&)) {
     return still(std::move(name), kBubble, kBubble, draw);
 }
 
-FrameSpec bubbleStrip(std::string name, int columns, int rows, void (*draw)(Painter&, int, int)) {
+FrameRecipe bubbleStrip(std::string name, int columns, int rows, void (*draw)(Painter&, int, int)) {
     return strip(std::move(name), kBubble, kBubble, columns, rows, draw);
 }
 
-FrameSpec roundButton(std::string name, int size, Icon icon, ButtonStyle style, std::string caption = "",
-                      bool struck = false) {
+FrameRecipe roundButton(std::string name, int size, Icon icon, ButtonStyle style, std::string caption = "",
+                        bool struck = false) {
     return still(std::move(name), size, size,
                  [=](Painter& p) { UiArt::roundIconButton(p, size, icon, style, caption, struck); });
 }
 
 } // namespace
 
-std::vector<AtlasSpec> Atlases::all() {
+std::vector<AtlasRecipe> Atlases::all() {
     return {publicAtlas(), inGamesSingle(),   inGamesTiled(), inGamesEnglish(),
             outGames(),    outGamesButtons(), help()};
 }
 
-AtlasSpec Atlases::publicAtlas() {
-    AtlasSpec a{"images/public/public", {}};
+AtlasRecipe Atlases::publicAtlas() {
+    AtlasRecipe a{"images/public/public", {}};
     const int packs[5][2] = {{100, 1}, {300, 2}, {800, 3}, {2000, 4}, {5000, 5}};
     for (int i = 0; i < 5; ++i) {
         int coins = packs[i][0], piles = packs[i][1];
@@ -93,8 +93,8 @@ AtlasSpec Atlases::publicAtlas() {
     return a;
 }
 
-AtlasSpec Atlases::inGamesSingle() {
-    AtlasSpec a{"images/in_games/in_games_single", {}};
+AtlasRecipe Atlases::inGamesSingle() {
+    AtlasRecipe a{"images/in_games/in_games_single", {}};
     for (int k = 1; k <= 7; ++k) {
         a.frames.push_back(still(numbered("ball_", k, ".png"), kBubble, kBubble,
                                  [k](Painter& p) { BubbleArt::plain(p, k); }));
@@ -153,8 +153,8 @@ AtlasSpec Atlases::inGamesSingle() {
     return a;
 }
 
-AtlasSpec Atlases::inGamesTiled() {
-    AtlasSpec a{"images/in_games/in_games_tiled", {}};
+AtlasRecipe Atlases::inGamesTiled() {
+    AtlasRecipe a{"images/in_games/in_games_tiled", {}};
     a.frames.push_back(still("worldbg1.png", 720, 1280, [](Painter& p) { ScreenArt::playfieldSky(p); }));
     a.frames.push_back(
         still("game_front_bg.png", 720, 1041, [](Painter& p) { ScreenArt::walls(p, 720, 1041); }));
@@ -164,8 +164,8 @@ AtlasSpec Atlases::inGamesTiled() {
     return a;
 }
 
-AtlasSpec Atlases::inGamesEnglish() {
-    AtlasSpec a{"images/in_games/us/us_ingames", {}};
+AtlasRecipe Atlases::inGamesEnglish() {
+    AtlasRecipe a{"images/in_games/us/us_ingames", {}};
     a.frames.push_back(still("btn_home.png", 136, 96, [](Painter& p) {
         UiArt::iconButton(p, 136, 96, Icon::Home, ButtonStyle::Secondary);
     }));
@@ -197,8 +197,8 @@ AtlasSpec Atlases::inGamesEnglish() {
     return a;
 }
 
-AtlasSpec Atlases::outGames() {
-    AtlasSpec a{"images/out_games/out_games", {}};
+AtlasRecipe Atlases::outGames() {
+    AtlasRecipe a{"images/out_games/out_games", {}};
     a.frames.push_back(
         still("achieve_btn_unable.png", 150, 58, [](Painter& p) { UiArt::rewardButton(p, 150, 58, 0); }));
     a.frames.push_back(
@@ -231,8 +231,8 @@ AtlasSpec Atlases::outGames() {
     return a;
 }
 
-AtlasSpec Atlases::outGamesButtons() {
-    AtlasSpec a{"images/out_games/us/out_games_btn", {}};
+AtlasRecipe Atlases::outGamesButtons() {
+    AtlasRecipe a{"images/out_games/us/out_games_btn", {}};
     a.frames.push_back(
         still("achieve_ok.png", 150, 58, [](Painter& p) { UiArt::rewardButton(p, 150, 58, 2); }));
     a.frames.push_back(still("achievement_title.png", 460, 120,
@@ -272,7 +272,7 @@ AtlasSpec Atlases::outGamesButtons() {
     return a;
 }
 
-AtlasSpec Atlases::help() {
+AtlasRecipe Atlases::help() {
     struct Section {
         const char* title;
         const char* caption;
@@ -333,7 +333,7 @@ AtlasSpec Atlases::help() {
          "arrow_des.png",
          {"For five seconds every shot is an", "arrow: it destroys the first bubble it hits."}},
     };
-    AtlasSpec a{"images/help/us/help", {}};
+    AtlasRecipe a{"images/help/us/help", {}};
     for (const auto& s : sections) {
         std::string caption = s.caption;
         a.frames.push_back(

@@ -3,22 +3,22 @@
 
 #include <vector>
 
-#include "art/FrameSpec.h"
+#include "art/FrameRecipe.h"
 
 namespace assets {
 
 class Atlases {
 public:
-    static std::vector<AtlasSpec> all();
+    static std::vector<AtlasRecipe> all();
 
 private:
-    static AtlasSpec publicAtlas();
-    static AtlasSpec inGamesSingle();
-    static AtlasSpec inGamesTiled();
-    static AtlasSpec inGamesEnglish();
-    static AtlasSpec outGames();
-    static AtlasSpec outGamesButtons();
-    static AtlasSpec help();
+    static AtlasRecipe publicAtlas();
+    static AtlasRecipe inGamesSingle();
+    static AtlasRecipe inGamesTiled();
+    static AtlasRecipe inGamesEnglish();
+    static AtlasRecipe outGames();
+    static AtlasRecipe outGamesButtons();
+    static AtlasRecipe help();
 };
 
 } // namespace assets

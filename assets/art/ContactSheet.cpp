@@ -18,13 +18,13 @@ constexpr double kLabel = 22;
 constexpr double kMaxTile = 360;
 
 struct Tile {
-    const FrameSpec* frame;
+    const FrameRecipe* frame;
     double scale;
     double width;
     double height;
 };
 
-Tile measure(const FrameSpec& f) {
+Tile measure(const FrameRecipe& f) {
     double cellsW = f.width() + (f.columns - 1) * kGap;
     double cellsH = f.height() + (f.rows - 1) * kGap;
     double scale = std::min(1.0, kMaxTile / std::max(f.cellWidth, f.cellHeight));
@@ -49,7 +49,7 @@ void checker(cairo_t* cr, double x, double y, double w, double h) {
 }
 
 void drawTile(Painter& p, const Tile& t, double x, double y) {
-    const FrameSpec& f = *t.frame;
+    const FrameRecipe& f = *t.frame;
     Surface picture = f.render();
     cairo_t* cr = p.cr();
     for (int i = 0; i < f.cellCount(); ++i) {
@@ -103,7 +103,7 @@ double layout(const std::vector<Section>& sections, Painter* p) {
 
 } // namespace
 
-Surface ContactSheet::draw(const std::vector<AtlasSpec>& atlases, const std::vector<FrameSpec>& plain) {
+Surface ContactSheet::draw(const std::vector<AtlasRecipe>& atlases, const std::vector<FrameRecipe>& plain) {
     std::vector<Section> sections;
     for (const auto& a : atlases) {
         Section s{a.path, {}};
@@ -117,7 +117,7 @@ Surface ContactSheet::draw(const std::vector<AtlasSpec>& atlases, const std::vec
     sections.push_back(std::move(images));
 
     // Mock-ups of the screens, each frame placed where the game puts it.
-    std::vector<FrameSpec> screens;
+    std::vector<FrameRecipe> screens;
     for (auto& [name, surface] : Mockups(atlases, plain).screens()) {
         auto shared = std::make_shared<Surface>(std::move(surface));
         screens.push_back(still(name, 720, 1280, [shared](Painter& p) {

@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "art/FrameSpec.h"
+#include "art/FrameRecipe.h"
 
 namespace assets {
 
 class ContactSheet {
 public:
-    static Surface draw(const std::vector<AtlasSpec>& atlases, const std::vector<FrameSpec>& plain);
+    static Surface draw(const std::vector<AtlasRecipe>& atlases, const std::vector<FrameRecipe>& plain);
 };
 
 } // namespace assets

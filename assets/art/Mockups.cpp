@@ -55,7 +55,7 @@ int stripRows(const std::string& name) {
 
 } // namespace
 
-Mockups::Mockups(const std::vector<AtlasSpec>& atlases, const std::vector<FrameSpec>& plain) {
+Mockups::Mockups(const std::vector<AtlasRecipe>& atlases, const std::vector<FrameRecipe>& plain) {
     for (const auto& a : atlases) {
         for (const auto& f : a.frames)
             mFrames[f.name] = &f;
@@ -105,18 +105,18 @@ void Mockups::place(Painter& p, const std::string& name, double x, double y, dou
 
 void Mockups::label(Painter& p, const std::string& map, const std::string& text, double x, double y,
                     double anchorX, double scale) {
-    for (const auto& spec : PlainImages::charMaps()) {
-        if (spec.file != map)
+    for (const auto& layout : PlainImages::charMaps()) {
+        if (layout.file != map)
             continue;
-        double width = spec.cellWidth * text.size() * scale;
+        double width = layout.cellWidth * text.size() * scale;
         double left = x - anchorX * width;
         for (size_t i = 0; i < text.size(); ++i) {
             Placed how;
             how.anchorX = 0;
             how.scaleX = how.scaleY = scale;
-            how.columns = spec.count;
-            how.cell = text[i] - spec.first;
-            place(p, map, left + (i + 0.0) * spec.cellWidth * scale, y, how);
+            how.columns = layout.count;
+            how.cell = text[i] - layout.first;
+            place(p, map, left + (i + 0.0) * layout.cellWidth * scale, y, how);
         }
     }
 }

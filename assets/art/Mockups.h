@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "art/FrameSpec.h"
+#include "art/FrameRecipe.h"
 
 namespace assets {
 
@@ -21,7 +21,7 @@ struct Placed {
 
 class Mockups {
 public:
-    Mockups(const std::vector<AtlasSpec>& atlases, const std::vector<FrameSpec>& plain);
+    Mockups(const std::vector<AtlasRecipe>& atlases, const std::vector<FrameRecipe>& plain);
 
     // Named 720 x 1280 screens.
     std::vector<std::pair<std::string, Surface>> screens();
@@ -47,7 +47,7 @@ private:
     void helpPage(Painter& p);
     void dim(Painter& p, double alpha);
 
-    std::map<std::string, const FrameSpec*> mFrames;
+    std::map<std::string, const FrameRecipe*> mFrames;
     std::map<std::string, Surface> mRendered;
 };
 

@@ -11,15 +11,15 @@ namespace {
 
 // The glyph drawn for a character of a map: digits as themselves; the game writes prices as
 // ";%d" (a coin), bonuses as "+%d", and combo bonuses as ":%d" on the combo map (a plus there).
-void glyph(Painter& p, char c, const CharMapSpec& spec, Color fill) {
-    double w = spec.cellWidth, h = spec.cellHeight;
+void glyph(Painter& p, char c, const CharMapLayout& layout, Color fill) {
+    double w = layout.cellWidth, h = layout.cellHeight;
     double size = h * 0.95;
     double outline = std::max(1.5, h * 0.07);
     if (c == ';') {
         Looks::coin(p, w / 2, h / 2, std::min(w, h) * 0.42);
         return;
     }
-    bool plusOnComboMap = c == ':' && spec.first == '0';
+    bool plusOnComboMap = c == ':' && layout.first == '0';
     if (c == '+' || plusOnComboMap) {
         double arm = std::min(w, h) * 0.36, t = std::min(w, h) * 0.16;
         for (int pass = 0; pass < 2; ++pass) {
@@ -42,8 +42,8 @@ void glyph(Painter& p, char c, const CharMapSpec& spec, Color fill) {
 
 } // namespace
 
-const std::vector<CharMapSpec>& PlainImages::charMaps() {
-    static const std::vector<CharMapSpec> maps = {
+const std::vector<CharMapLayout>& PlainImages::charMaps() {
+    static const std::vector<CharMapLayout> maps = {
         {"number.png", 32, 40, '+', ';' - '+' + 1},
         {"score_number.png", 20, 25, '/', '9' - '/' + 1},
         {"combo_text.png", 34, 38, '0', ':' - '0' + 1},
@@ -51,13 +51,14 @@ const std::vector<CharMapSpec>& PlainImages::charMaps() {
     return maps;
 }
 
-FrameSpec PlainImages::charMap(const CharMapSpec& spec, Color fill) {
-    return strip(
-        spec.file, spec.cellWidth, spec.cellHeight, spec.count, 1,
-        [spec, fill](Painter& p, int i, int) { glyph(p, static_cast<char>(spec.first + i), spec, fill); });
+FrameRecipe PlainImages::charMap(const CharMapLayout& layout, Color fill) {
+    return strip(layout.file, layout.cellWidth, layout.cellHeight, layout.count, 1,
+                 [layout, fill](Painter& p, int i, int) {
+                     glyph(p, static_cast<char>(layout.first + i), layout, fill);
+                 });
 }
 
-std::vector<FrameSpec> PlainImages::all() {
+std::vector<FrameRecipe> PlainImages::all() {
     const auto& maps = charMaps();
     return {
         charMap(maps[0], palette::kWhite),

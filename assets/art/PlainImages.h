@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "art/FrameSpec.h"
+#include "art/FrameRecipe.h"
 
 namespace assets {
 
-struct CharMapSpec {
+struct CharMapLayout {
     std::string file; // under images/
     int cellWidth;
     int cellHeight;
@@ -18,12 +18,12 @@ struct CharMapSpec {
 
 class PlainImages {
 public:
-    static const std::vector<CharMapSpec>& charMaps();
-    // Every plain image as a frame spec named by its file name (character maps as strips).
-    static std::vector<FrameSpec> all();
+    static const std::vector<CharMapLayout>& charMaps();
+    // Every plain image as a frame recipe named by its file name (character maps as strips).
+    static std::vector<FrameRecipe> all();
 
 private:
-    static FrameSpec charMap(const CharMapSpec& spec, Color fill);
+    static FrameRecipe charMap(const CharMapLayout& layout, Color fill);
 };
 
 } // namespace assets

@@ -61,7 +61,7 @@ std::string rect(int x, int y, int w, int h) {
 
 } // namespace
 
-std::string AtlasWriter::plist(const AtlasSpec& atlas, const PackResult& packing,
+std::string AtlasWriter::plist(const AtlasRecipe& atlas, const PackResult& packing,
                                const std::string& textureFileName) {
     std::ostringstream s;
     s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -69,7 +69,7 @@ std::string AtlasWriter::plist(const AtlasSpec& atlas, const PackResult& packing
          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
          "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
     for (size_t i = 0; i < atlas.frames.size(); ++i) {
-        const FrameSpec& f = atlas.frames[i];
+        const FrameRecipe& f = atlas.frames[i];
         const PackedRect& r = packing.rects[i];
         s << "        <key>" << f.name << "</key>\n        <dict>\n"
           << "            <key>frame</key>\n            <string>" << rect(r.x, r.y, f.width(), f.height())
@@ -92,14 +92,14 @@ std::string AtlasWriter::plist(const AtlasSpec& atlas, const PackResult& packing
     return s.str();
 }
 
-void AtlasWriter::write(const AtlasSpec& atlas, OutputTree& out, const engine::TextureKey* key) {
+void AtlasWriter::write(const AtlasRecipe& atlas, OutputTree& out, const engine::TextureKey* key) {
     std::vector<std::pair<int, int>> sizes;
     for (const auto& f : atlas.frames)
         sizes.emplace_back(f.width(), f.height());
     PackResult packing = AtlasPacker::pack(sizes);
     Canvas canvas(packing.width, packing.height);
     for (size_t i = 0; i < atlas.frames.size(); ++i) {
-        const FrameSpec& f = atlas.frames[i];
+        const FrameRecipe& f = atlas.frames[i];
         canvas.place(f.render().toRgba(), f.width(), f.height(), packing.rects[i]);
     }
     std::string textureName = std::filesystem::path(atlas.path).filename().string() + ".pvr.ccz";

@@ -1,7 +1,7 @@
 // Renders an atlas's frames, packs them and writes the sprite-sheet plist and the texture.
 #pragma once
 
-#include "art/FrameSpec.h"
+#include "art/FrameRecipe.h"
 #include "core/OutputTree.h"
 #include "engine/textures/TextureKey.h"
 
@@ -10,10 +10,10 @@ namespace assets {
 class AtlasWriter {
 public:
     // key null: the texture is written plain.
-    static void write(const AtlasSpec& atlas, OutputTree& out, const engine::TextureKey* key);
+    static void write(const AtlasRecipe& atlas, OutputTree& out, const engine::TextureKey* key);
 
     // The plist text for frames placed at the given rectangles.
-    static std::string plist(const AtlasSpec& atlas, const struct PackResult& packing,
+    static std::string plist(const AtlasRecipe& atlas, const struct PackResult& packing,
                              const std::string& textureFileName);
 };
 

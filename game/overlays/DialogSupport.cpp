@@ -9,13 +9,13 @@
 #include "toolkit/KxButton.h"
 
 void addDialogButtons(engine::Node* parent, std::initializer_list<DialogButton> buttons) {
-    for (const DialogButton& spec : buttons) {
-        KxButton* button = KxButton::createKxButton(spec.frame);
+    for (const DialogButton& entry : buttons) {
+        KxButton* button = KxButton::createKxButton(entry.frame);
         if (button == nullptr) {
             continue;
         }
-        button->setPosition(spec.position);
-        button->_callback = [action = spec.action](KxButton*) {
+        button->setPosition(entry.position);
+        button->_callback = [action = entry.action](KxButton*) {
             KxConfig::getConfig()->playSound(kSoundClick);
             action();
         };

@@ -91,23 +91,23 @@ void PauseLayer::addSwitches(engine::Node* panel) {
 }
 
 void PauseLayer::addButtons(engine::Node* panel) {
-    struct ButtonSpec {
+    struct ButtonLayout {
         const std::string& frame;
         engine::Vec2 position;
         void (PauseLayer::*action)();
     };
-    const ButtonSpec buttons[] = {
+    const ButtonLayout buttons[] = {
         {INGAMES.btn_home, {115.0f, 113.0f}, &PauseLayer::goHome},
         {INGAMES.btn_resume, {280.0f, 113.0f}, &PauseLayer::resumeGame},
         {INGAMES.btn_replay, {445.0f, 113.0f}, &PauseLayer::replayLevel},
     };
-    for (const ButtonSpec& spec : buttons) {
-        KxButton* button = KxButton::createKxButton(spec.frame);
+    for (const ButtonLayout& entry : buttons) {
+        KxButton* button = KxButton::createKxButton(entry.frame);
         if (button == nullptr) {
             continue;
         }
-        button->setPosition(spec.position);
-        button->_callback = [this, action = spec.action](KxButton*) { (this->*action)(); };
+        button->setPosition(entry.position);
+        button->_callback = [this, action = entry.action](KxButton*) { (this->*action)(); };
         panel->addChild(button);
     }
 }

@@ -10,7 +10,7 @@
 
 namespace assets {
 
-struct FrameSpec {
+struct FrameRecipe {
     // Draws cell `index` of `count` into a painter whose origin is the cell's top-left corner and
     // whose drawing is clipped to the cell.
     using Draw = std::function<void(Painter&, int index, int count)>;
@@ -31,14 +31,15 @@ struct FrameSpec {
 };
 
 // A still picture of one cell.
-FrameSpec still(std::string name, int width, int height, std::function<void(Painter&)> draw);
+FrameRecipe still(std::string name, int width, int height, std::function<void(Painter&)> draw);
 // A strip of columns x rows cells of one size.
-FrameSpec strip(std::string name, int cellWidth, int cellHeight, int columns, int rows, FrameSpec::Draw draw);
+FrameRecipe strip(std::string name, int cellWidth, int cellHeight, int columns, int rows,
+                  FrameRecipe::Draw draw);
 
 // A texture atlas: the frames in one sprite sheet, written as <path>.plist and <path>.pvr.ccz.
-struct AtlasSpec {
+struct AtlasRecipe {
     std::string path;
-    std::vector<FrameSpec> frames;
+    std::vector<FrameRecipe> frames;
 };
 
 } // namespace assets

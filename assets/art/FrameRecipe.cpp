@@ -1,9 +1,9 @@
-// Rendering of frame specs cell by cell.
-#include "art/FrameSpec.h"
+// Rendering of frame recipes cell by cell.
+#include "art/FrameRecipe.h"
 
 namespace assets {
 
-Surface FrameSpec::render() const {
+Surface FrameRecipe::render() const {
     Surface surface(width(), height());
     Painter p(surface);
     for (int i = 0; i < cellCount(); ++i) {
@@ -20,13 +20,13 @@ Surface FrameSpec::render() const {
     return surface;
 }
 
-FrameSpec still(std::string name, int width, int height, std::function<void(Painter&)> draw) {
+FrameRecipe still(std::string name, int width, int height, std::function<void(Painter&)> draw) {
     return {
         std::move(name), width, height, 1, 1, [draw = std::move(draw)](Painter& p, int, int) { draw(p); }};
 }
 
-FrameSpec strip(std::string name, int cellWidth, int cellHeight, int columns, int rows,
-                FrameSpec::Draw draw) {
+FrameRecipe strip(std::string name, int cellWidth, int cellHeight, int columns, int rows,
+                  FrameRecipe::Draw draw) {
     return {std::move(name), cellWidth, cellHeight, columns, rows, std::move(draw)};
 }
 
