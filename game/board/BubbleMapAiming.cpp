@@ -49,6 +49,8 @@ constexpr float kArrowTime = 5.0f;
 const engine::Vec2 kAimPropPosition{207.0f, 41.0f};
 constexpr int kAimTrailZ = 6;
 const engine::Vec2 kArrowBarPosition{252.0f, 280.0f};
+// The bar crosses the launcher: drawn above it (z 3) and the game cap, or it is not seen at all.
+constexpr int kArrowBarZ = 4;
 
 bool insideAimBand(const engine::Vec2& location) {
     return location.y > kAimBandLow && location.y < kAimBandHigh;
@@ -330,8 +332,7 @@ void BubbleMap::showArrowProgress() {
     bar->setScaleY(0.8f);
     bar->_timer->setPosition(kArrowBarPosition);
     bar->_timer->setAnchorPoint(engine::Vec2{0.0f, 0.5f});
-    bar->setTag(kArrowBarTag);
-    addChild(bar);
+    addChild(bar, kArrowBarZ, kArrowBarTag);
     bar->_callback = [this](KxProgBar* finished) {
         finished->endTiming();
         onArrowTimeOver();
@@ -352,5 +353,5 @@ void BubbleMap::onArrowTimeOver() {
     Bubble* plain = mBubbleManager->createBubble(true);
     plain->setPosition(mLauncherPosition);
     plain->setRotation(mBattery->getRotation());
-    addChild(plain, 0, kCurrentBubbleTag);
+    addChild(plain, kLauncherBubbleZ, kCurrentBubbleTag);
 }
