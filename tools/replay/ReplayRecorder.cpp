@@ -80,8 +80,9 @@ Game* runningGame() {
 
 } // namespace
 
-ReplayRecorder::ReplayRecorder(engine::testing::HeadlessHarness& harness, std::FILE* script)
-    : mHarness(harness), mScript(script) {}
+ReplayRecorder::ReplayRecorder(engine::testing::HeadlessHarness& harness, const PlayerProfile& player,
+                               std::FILE* script)
+    : mHarness(harness), mPlayer(player), mScript(script) {}
 
 void ReplayRecorder::step(int frames) {
     mHarness.step(frames);
@@ -146,7 +147,7 @@ bool ReplayRecorder::openLevelOne(int world) {
 bool ReplayRecorder::playLevels(int shotsWanted) {
     Game* game = runningGame();
     // One planner per world: its choices are the tool's own random numbers, never the game's.
-    ShotPlanner planner(mHarness, static_cast<uint64_t>(shotsWanted));
+    ShotPlanner planner(mHarness, mPlayer, static_cast<uint64_t>(shotsWanted));
     while (game) {
         note("world " + std::to_string(game->getGameType()) + " level " + std::to_string(game->getLevel()));
         if (!playLevel(game, planner))

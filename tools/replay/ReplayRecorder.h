@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Vec2.h"
+#include "levels/PlayerProfile.h"
 
 namespace engine {
 class Node;
@@ -24,8 +25,9 @@ public:
     // Any wait for the game longer than this means it is stuck.
     static constexpr int kMaxWaitFrames = 3600;
 
-    // `harness` runs the program's delegate already launched; lines go to `script`.
-    ReplayRecorder(engine::testing::HeadlessHarness& harness, std::FILE* script);
+    // `harness` runs the program's delegate already launched; `player` chooses the shots (it fires
+    // them exactly, without its aiming error); lines go to `script`.
+    ReplayRecorder(engine::testing::HeadlessHarness& harness, const PlayerProfile& player, std::FILE* script);
 
     // Plays world 1 from level 1 until half the shots are fired, then world 2 from level 1 until
     // all are, and goes back to the main menu. False when the game got stuck on the way.
@@ -53,6 +55,7 @@ private:
     Game* waitForNewGame(Game* previous);
 
     engine::testing::HeadlessHarness& mHarness;
+    PlayerProfile mPlayer;
     std::FILE* mScript;
     long mFrame = 0;
     int mShots = 0;

@@ -1,5 +1,6 @@
-// popcomb-record OUT [--seed N] [--shots N] [--resources DIR]: plays both worlds from a fresh data
-// folder and writes the touches as an --input script whose first line is the command that replays it.
+// popcomb-record OUT [--seed N] [--shots N] [--player expert|novice] [--resources DIR]: plays both worlds
+// from a fresh data folder and writes the touches as an --input script whose first line is the command that
+// replays it.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@ struct RecordOptions {
     long seed = 7;
     int shots = 220;
     std::string resources = POPCOMB_DEFAULT_RESOURCES;
+    std::string player = "expert";
 };
 
 bool parse(const std::vector<std::string>& arguments, RecordOptions& options) {
@@ -30,6 +32,8 @@ bool parse(const std::vector<std::string>& arguments, RecordOptions& options) {
             options.seed = std::strtol(arguments[++i].c_str(), nullptr, 10);
         } else if (word == "--shots" && hasValue) {
             options.shots = std::atoi(arguments[++i].c_str());
+        } else if (word == "--player" && hasValue) {
+            options.player = arguments[++i];
         } else if (word == "--resources" && hasValue) {
             options.resources = arguments[++i];
         } else if (options.out.empty() && word.rfind("--", 0) != 0) {
@@ -38,7 +42,7 @@ bool parse(const std::vector<std::string>& arguments, RecordOptions& options) {
             return false;
         }
     }
-    return !options.out.empty() && options.shots > 0;
+    return !options.out.empty() && options.shots > 0 && PlayerProfile::named(options.player);
 }
 
 } // namespace
@@ -46,7 +50,9 @@ bool parse(const std::vector<std::string>& arguments, RecordOptions& options) {
 int main(int argc, char** argv) {
     RecordOptions options;
     if (!parse(std::vector<std::string>(argv + 1, argv + argc), options)) {
-        std::fprintf(stderr, "usage: popcomb-record OUT [--seed N] [--shots N] [--resources DIR]\n");
+        std::fprintf(
+            stderr,
+            "usage: popcomb-record OUT [--seed N] [--shots N] [--player expert|novice] [--resources DIR]\n");
         return 2;
     }
     std::string data = (std::filesystem::temp_directory_path() / "popcomb-record-XXXXXX").string();
@@ -70,7 +76,7 @@ int main(int argc, char** argv) {
         AppDelegate delegate;
         delegate.initGLContextAttrs();
         if (delegate.applicationDidFinishLaunching()) {
-            ReplayRecorder recorder(harness, body);
+            ReplayRecorder recorder(harness, *PlayerProfile::named(options.player), body);
             played = recorder.play(options.shots);
             frames = recorder.frames();
             shots = recorder.shotsFired();
@@ -93,8 +99,9 @@ int main(int argc, char** argv) {
     }
     std::fprintf(out, "# popcomb --headless --seed %ld --frames %ld --input THIS_FILE\n", options.seed,
                  frames);
-    std::fprintf(out, "# %d shots, %d levels won; written by popcomb-record --seed %ld --shots %d\n", shots,
-                 wins, options.seed, options.shots);
+    std::fprintf(out,
+                 "# %d shots, %d levels won; written by popcomb-record --seed %ld --shots %d --player %s\n",
+                 shots, wins, options.seed, options.shots, options.player.c_str());
     std::rewind(body);
     char buffer[4096];
     size_t got = 0;
