@@ -8,6 +8,7 @@
 #include "board/BubbleMap.h"
 #include "board/CollisionManager.h"
 #include "engine/base/RefCounted.h"
+#include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "game/board_support.h"
@@ -71,6 +72,37 @@ TEST_F(MatchingTest, AGroupOfThreeBurstsOneAfterAnotherForAHundredEach) {
     }
 }
 
+// Points labels are the board's character-map labels, made in burst order.
+std::vector<engine::CharMapLabel*> pointsLabels(BubbleMap* board) {
+    std::vector<engine::CharMapLabel*> labels;
+    for (engine::Node* child : board->getChildren()) {
+        if (auto* label = dynamic_cast<engine::CharMapLabel*>(child)) {
+            labels.push_back(label);
+        }
+    }
+    return labels;
+}
+
+// Up to 100 points a label is drawn small, under the large ones, which grow from nothing.
+TEST_F(MatchingTest, AGroupOfFiveShowsThreeSmallLabelsAndTwoLargeOnes) {
+    BubbleMap* board = startReady(4);
+    land(board, Pos(1, 0), Normal1);
+    const std::vector<engine::CharMapLabel*> labels = pointsLabels(board);
+    ASSERT_EQ(labels.size(), 5u);
+    const char* texts[] = {"100", "100", "100", "200", "300"};
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        const bool small = k < 3;
+        EXPECT_EQ(labels[k]->getString(), texts[k]) << k;
+        EXPECT_EQ(labels[k]->getLocalZOrder(), small ? 1 : 2) << k;
+        EXPECT_FLOAT_EQ(labels[k]->getScale(), small ? 0.9f : 0.009f) << k;
+    }
+    // The fifth waits 4 x 0.08 s and 0.4 s, then grows to 1.44 in 0.4 s and settles at 1.08 in 0.4 s.
+    harness.step(68);
+    EXPECT_NEAR(labels[4]->getScale(), 1.44f, 0.02f);
+    harness.step(24);
+    EXPECT_NEAR(labels[4]->getScale(), 1.08f, 0.02f);
+}
+
 TEST_F(MatchingTest, APairBurstsNothingAndBreaksTheChain) {
     BubbleMap* board = startReady(3);
     board->getCombo()->_armed = true;
@@ -130,4 +162,4 @@ TEST_F(MatchingTest, LeavingDuringTheBurstsGivesEveryBubbleBack) {
     EXPECT_EQ(engine::RefCounted::liveObjectCount(), before + 1);
 }
 
-}  // namespace
+} // namespace
