@@ -22,8 +22,8 @@ class MatchingTest : public ::testing::Test {
 protected:
     void SetUp() override { boardtest::useFixtureResources(); }
 
-    BubbleMap* startReady(int level) {
-        game = boardtest::createGameWithBoard(World1, level);
+    BubbleMap* startReady(int level, GameType type = World1) {
+        game = boardtest::createGameWithBoard(type, level);
         harness.run(game);
         harness.step(boardtest::kFramesUntilFirstTurn);
         return game->getBubbleMap();
@@ -136,6 +136,18 @@ TEST_F(MatchingTest, ABubbleHangingOnlyFromTheGroupFallsWithoutPoints) {
     harness.step(120);
     EXPECT_EQ(board->getDetachedBubbleCount(), 0u) << "the falling bubble left below its fade line";
     EXPECT_EQ(game->getScore(), 300);
+}
+
+// A world-2 board with rows still hidden above the ceiling hangs from its top visible row.
+TEST_F(MatchingTest, AWorldTwoBoardWithHiddenRowsKeepsWhatHangsFromItsTopVisibleRow) {
+    BubbleMap* board = startReady(3, World2);
+    ASSERT_GT(board->getMinRowIndex(), 0) << "rows are hidden above the ceiling";
+    ASSERT_EQ(board->getMaxRowIndex(), 19);
+    const std::size_t before = board->getBubbleIndex().size();
+    land(board, Pos(19, 2), Normal1);
+    EXPECT_EQ(board->getBubbleIndex().size(), before + 1 - 3) << "only the group of three leaves";
+    EXPECT_NE(board->findBubble(18, 0), nullptr);
+    EXPECT_NE(board->findBubble(board->getMinRowIndex(), 5), nullptr);
 }
 
 TEST_F(MatchingTest, ANearbyFillRepaintsWhenNothingBursts) {
