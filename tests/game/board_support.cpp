@@ -1,5 +1,8 @@
 #include "game/board_support.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "app/Game.h"
 #include "board/BubbleMap.h"
 #include "board/BubbleType.h"
@@ -42,10 +45,10 @@ void useFixtureResources() {
 
 Game* createGameWithBoard(GameType type, int level) {
     Game* game = Game::createGame(type, level);
-    if (game->getBubbleMap() == nullptr) {
-        BubbleMap* board = BubbleMap::createBubbleMap(type, level);
-        game->addChild(board, 0);
-        game->setBubbleMap(board);
+    if (game == nullptr || game->getBubbleMap() == nullptr) {
+        // A play scene without its board is the failure these tests are there to catch.
+        throw std::runtime_error("the play scene of world " + std::to_string(static_cast<int>(type)) +
+                                 " level " + std::to_string(level) + " has no board");
     }
     return game;
 }
