@@ -14,6 +14,7 @@
 #include "board/ShootManager.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/StableMath.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
@@ -123,8 +124,8 @@ void BubbleMap::stopAiming() {
 }
 
 void BubbleMap::updateRoute(float) {
-    const float theta = std::atan2(mAimPoint.y - kBasePoint.y, mAimPoint.x - kBasePoint.x);
-    const engine::Vec2 direction{std::cos(theta), std::sin(theta)};
+    const float theta = engine::stable::atan2(mAimPoint.y - kBasePoint.y, mAimPoint.x - kBasePoint.x);
+    const engine::Vec2 direction{engine::stable::cos(theta), engine::stable::sin(theta)};
     const float rotation = 90.0f - theta * 180.0f / kPi;
     mBattery->setRotation(rotation);
     mLauncherPosition = kBasePoint + direction * kLauncherRadius;
@@ -211,8 +212,10 @@ void BubbleMap::fire() {
         return;
     }
     mState = Flying;
-    const float theta = std::atan2(mAimPoint.y - mLauncherPosition.y, mAimPoint.x - mLauncherPosition.x);
-    const engine::Vec2 velocity{kShotSpeed * std::cos(theta), kShotSpeed * std::sin(theta)};
+    const float theta =
+        engine::stable::atan2(mAimPoint.y - mLauncherPosition.y, mAimPoint.x - mLauncherPosition.x);
+    const engine::Vec2 velocity{kShotSpeed * engine::stable::cos(theta),
+                                kShotSpeed * engine::stable::sin(theta)};
     stopAiming();
 
     Bubble* flying = launchCopyOf(current, velocity);

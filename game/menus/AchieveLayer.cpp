@@ -4,6 +4,7 @@
 #include "app/Constants.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuCommon.h"
+#include "menus/PageBacking.h"
 #include "menus/RowSlide.h"
 #include "menus/SettingLayer.h"
 #include "resources/Res.h"
@@ -102,6 +103,7 @@ bool AchieveLayer::init() {
     if (!engine::Layer::init()) {
         return false;
     }
+    addPageBacking(this);
     fillTexts();
 
     DBUtil::openSqlite();

@@ -4,6 +4,7 @@
 #include "app/SceneFlow.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuCommon.h"
+#include "menus/PageBacking.h"
 #include "menus/RowSlide.h"
 #include "resources/Res.h"
 #include "storage/DBUtil.h"
@@ -60,6 +61,7 @@ bool LevelLayer::init() {
     if (!engine::Layer::init()) {
         return false;
     }
+    addPageBacking(this);
     readLevels();
 
     KxTableView* table = KxTableView::createTableView(

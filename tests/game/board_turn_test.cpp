@@ -14,12 +14,14 @@
 #include "board/DeadLine.h"
 #include "board/Route.h"
 #include "board/ShootManager.h"
+#include "engine/platform/HostMethods.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "game/board_support.h"
 #include "game/support/TestFrames.h"
 #include "matching/Combo.h"
+#include "platform/AndroidBridge.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxAnimationSprite.h"
 
@@ -209,6 +211,33 @@ TEST_F(BoardTurnTest, PushUpLiftsAtMostThreeRows) {
     harness.step(37);
     EXPECT_NEAR(layer->getPositionY(), y + kRowPitch, 1e-2);
     EXPECT_EQ(ShootManager::shareShootManager()->getPushCount(), 0);
+}
+
+TEST_F(BoardTurnTest, PushUpOnABoardNotPushedDownIsRefusedWithoutCharge) {
+    int appLists = 0;
+    engine::HostMethods& host = engine::HostMethods::instance();
+    host.registerMethod(AndroidBridge::kGameLibActivity, "showApplist", engine::HostMethods::kVoidSignature,
+                        std::function<void()>([&appLists] { ++appLists; }));
+    BubbleMap* board = startReady();
+    BubbleLayer* layer = board->getBubbleLayer();
+    ShootManager::shareShootManager()->setPushCount(0);
+    const float y = layer->getPositionY();
+    const size_t children = board->getChildren().size();
+    board->pushUpBtnClicked();
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 200);
+    EXPECT_EQ(appLists, 1) << "refused the way an unaffordable prop is";
+    EXPECT_EQ(board->getState(), Ready);
+    EXPECT_EQ(board->getChildren().size(), children) << "no chevrons";
+    harness.step(37);
+    EXPECT_EQ(layer->getPositionY(), y);
+
+    ShootManager::shareShootManager()->setPushCount(1);
+    board->pushUpBtnClicked();
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 170);
+    EXPECT_EQ(appLists, 1);
+    harness.step(37);
+    EXPECT_NEAR(layer->getPositionY(), y + kRowPitch, 1e-2);
+    host.clear();
 }
 
 // The newest combo display: a sprite of the board holding the number and the bonus labels.
