@@ -77,14 +77,14 @@ protected:
         bool exception = false;
     };
 
-    // Fires the launcher's bubble, recoloured to a colour the board does not hold so that nothing
-    // bursts, at `aim` and follows it until it has landed.
-    Landing fire(BubbleMap* board, const engine::Vec2& aim) {
+    // Fires the launcher's bubble, made a `kind` (by default a colour the board does not hold, so
+    // that nothing bursts), at `aim` and follows it until it has landed.
+    Landing fire(BubbleMap* board, const engine::Vec2& aim, BubbleType kind = Normal7) {
         BubbleLayer* layer = board->getBubbleLayer();
         auto* current = static_cast<Bubble*>(board->getChildByTag(BubbleMap::kCurrentBubbleTag));
-        board->getBubbleManager()->changeBubble(Normal7, current);
+        board->getBubbleManager()->changeBubble(kind, current);
         Landing landing;
-        landing.trace = ShotTracer(board).trace(aim, Normal7);
+        landing.trace = ShotTracer(board).trace(aim, kind);
         session.harness().clearLog();
         session.harness().touchDown(aim);
         board->updateRoute(0.0f);
@@ -173,6 +173,30 @@ TEST_F(LandingSweepTest, ShotsInEveryDirectionLandOnAFreeCellBesideABubble) {
             EXPECT_EQ(std::count(before.begin(), before.end(), landing.cell), 0) << name;
             EXPECT_TRUE(landing.cell.row == 0 || besideABubble(board, landing.cell)) << name;
             EXPECT_EQ(landing.trace.cell, landing.cell) << name;
+        }
+    }
+}
+
+// The bubble at (1, 5) hangs from the ceiling only through the one at (2, 5), which the shot pops.
+struct PopCase {
+    char popped;
+    BubbleType shot;
+};
+
+// Past an air, a liquid or (for a colourful shot) a trap, what hung from it is gone for the rest of
+// the way, in the trace as on the board.
+TEST_F(LandingSweepTest, ATracedShotFliesOnPastWhatItsPopDropped) {
+    for (const PopCase& c : {PopCase{'g', Normal6}, PopCase{'l', Normal6}, PopCase{'q', Colorful}}) {
+        const std::vector<std::string> rows = {"11111000111", "0002050000",
+                                               std::string("00002") + c.popped + "00000"};
+        for (float degrees = 86.0f; degrees <= 94.0f; degrees += 1.0f) {
+            BubbleMap* board = startLevel(rows);
+            ASSERT_EQ(board->getState(), Ready);
+            const Landing landing = fire(board, ShotPlanner::aimPointFor(degrees), c.shot);
+            EXPECT_EQ(landing.trace.cell, landing.cell)
+                << c.popped << " at " << degrees << " traced " << landing.trace.cell.row << ","
+                << landing.trace.cell.col << " landed " << landing.cell.row << "," << landing.cell.col;
+            EXPECT_FALSE(landing.exception);
         }
     }
 }
