@@ -52,6 +52,8 @@ private:
     void shiftHeader(float dy);
     engine::TableView* tableView() const;
     void backToSettings();
+    // Marks the row taken and adds and saves the coins, all or nothing; answers whether it paid.
+    static bool payReward(int idx, int coins);
 
     std::vector<AchieveItem> mAchieveItems;
     std::array<std::string, kAchieveCount> mTexts;
