@@ -17,10 +17,12 @@
 #include "board/Route.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Files.h"
+#include "engine/scene/CharMapLabel.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 #include "game/shell_fixture.h"
+#include "resources/Res.h"
 
 namespace {
 
@@ -143,6 +145,44 @@ TEST_P(BoardScreenshotTest, TheAimDotsHaveABrightCoreInADarkRimSeveralPixelsAcro
         harness.step();
     }
     EXPECT_GE(judged, 6);
+}
+
+TEST_P(BoardScreenshotTest, PointsRisingIntoTheTopBandNeverShowBesideTheCounters) {
+    Game* game = openLevel(GetParam());
+    ASSERT_NE(game, nullptr);
+    BubbleMap* board = game->getBubbleMap();
+    harness.step(200);
+    // Points labels as a big burst leaves them, at the end of their rise: beside each count.
+    std::vector<engine::CharMapLabel*> labels;
+    for (const engine::Vec2 at :
+         {engine::Vec2{185, 1059}, engine::Vec2{430, 1086}, engine::Vec2{630, 1059}}) {
+        engine::CharMapLabel* points = engine::CharMapLabel::create("00", LBL.score_number, 20, 25, '/');
+        ASSERT_NE(points, nullptr);
+        points->setScale(1.08f);
+        points->setPosition(at);
+        board->addChild(points, 2);
+        labels.push_back(points);
+    }
+    auto slotPixels = [&] {
+        harness.render();
+        std::vector<int> pixels;
+        for (const engine::Vec2 at :
+             {engine::Vec2{185, 1059}, engine::Vec2{430, 1086}, engine::Vec2{630, 1059}}) {
+            for (int dx = -14; dx <= 14; dx += 2) {
+                for (int dy = -8; dy <= 8; dy += 2) {
+                    const engine::Color4B c =
+                        harness.pixelAt(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+                    pixels.push_back(c.r + c.g * 256 + c.b * 65536);
+                }
+            }
+        }
+        return pixels;
+    };
+    const std::vector<int> withPoints = slotPixels();
+    for (engine::CharMapLabel* points : labels) {
+        points->setVisible(false);
+    }
+    EXPECT_EQ(withPoints, slotPixels());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BoardScreenshotTest,
