@@ -353,8 +353,12 @@ AtlasRecipe Atlases::help() {
         p.fillVertical(0, 230, {{0, Color::hex(0x141733)}, {1, Color::hex(0x23285A)}});
         cairo_rectangle(p.cr(), 0, 227, 720, 3);
         p.fill(palette::kPanelBorder.withAlpha(0.8));
-        p.translate(120, 64);
+        p.save();
+        p.translate(120, 34);
         UiArt::banner(p, 480, 96, "HOW TO PLAY");
+        p.restore();
+        // The basics before the special bubbles, below the general help's back button (y 72 to 152).
+        UiArt::basicsLine(p, 174, 214);
     }));
     return a;
 }
