@@ -42,6 +42,7 @@ public:
 private:
     InfoLayer(GameType gameType, int level) : mGameType(gameType), mLevel(level) {}
 
+    void addCounterPlates();
     void addLabels();
     void addPauseButton();
     void addExchangeButtons();
