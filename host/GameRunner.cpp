@@ -8,6 +8,7 @@
 #include "engine/director/EventDispatcher.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/WindowView.h"
+#include "engine/render/Renderer.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 
@@ -96,7 +97,7 @@ void GameRunner::deliverInput(long frame) const {
 void GameRunner::runFrame() {
     engine::Director* director = engine::Director::getInstance();
     if (mOptions.headless) {
-        director->mainLoop();
+        runMeasuredSteps(1);
         return;
     }
     const double now = steadySeconds();
@@ -114,11 +115,25 @@ void GameRunner::runFrame() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return;
     }
+    runMeasuredSteps(steps);
+}
+
+void GameRunner::runMeasuredSteps(int steps) {
+    engine::Director* director = engine::Director::getInstance();
+    if (!mStats.isOpen()) {
+        director->mainLoopSteps(steps);
+        return;
+    }
+    mStats.frameStarted();
     director->mainLoopSteps(steps);
+    const engine::Renderer::Stats& drawn = mView->getRenderer().getStats();
+    mStats.frameEnded(drawn.geometryCalls, drawn.quads, director->getRunningScene());
 }
 
 int GameRunner::run(engine::Application& delegate) {
     const StopSignals signals;
+    if (!mOptions.statsFile.empty() && !mStats.open(mOptions.statsFile))
+        return 1;
     // The delegate states its drawing-context attributes before any view exists.
     delegate.initGLContextAttrs();
     mView = createView();
@@ -148,6 +163,7 @@ int GameRunner::run(engine::Application& delegate) {
 }
 
 bool GameRunner::finish(bool screenshotWanted) {
+    mStats.finish();
     const bool written = !screenshotWanted || mView->saveScreenshot(mOptions.screenshot);
     engine::Director::getInstance()->purge();
     // The caches live for the whole process; the program lets go of what they hold before it ends.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/CommandLine.h"
+#include "host/FrameStats.h"
 #include "host/InputScript.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ private:
     engine::View* createView() const;
     void deliverInput(long frame) const;
     void runFrame();
+    void runMeasuredSteps(int steps);
     // Writes the screenshot when one is wanted and purges the Director; false when the
     // screenshot could not be written.
     bool finish(bool screenshotWanted);
@@ -36,6 +38,7 @@ private:
     engine::View* mView = nullptr;
     double mPendingSteps = 0.0;
     double mLastFrameTime = 0.0;
+    FrameStats mStats;
 };
 
 } // namespace host

@@ -181,6 +181,10 @@ void Renderer::applyClip() {
     SDL_RenderSetClipRect(mSdl, &pixels);
 }
 
+Size Renderer::pixelSizeOf(const Size& design) const {
+    return {design.width * std::fabs(mMapping.scaleX), design.height * std::fabs(mMapping.scaleY)};
+}
+
 void Renderer::pushRenderTarget(Texture* target, const Rect& area) {
     if (!target || !target->isRenderTarget() || area.size.width <= 0.0f || area.size.height <= 0.0f) {
         log("Renderer: not a usable render target");

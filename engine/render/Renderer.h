@@ -69,6 +69,9 @@ public:
     void pushClipRect(const Rect& world);
     void popClipRect();
 
+    // The pixels a design-space size covers where drawing goes now (the frame or the pushed target).
+    Size pixelSizeOf(const Size& design) const;
+
     void pushRenderTarget(Texture* target, const Rect& area);
     void popRenderTarget();
 
