@@ -82,6 +82,10 @@ public:
     const Stats& getCurrentStats() const { return mStats; }
     SDL_Renderer* getSDLRenderer() const { return mSdl; }
 
+    // Whether textures keep their pixels after uploading to this renderer (default: they drop them).
+    void setKeepsTexturePixels(bool keep) { mKeepsTexturePixels = keep; }
+    bool keepsTexturePixels() const { return mKeepsTexturePixels; }
+
     // Texture bookkeeping: a texture uploaded to this renderer registers here, so the device
     // textures can be dropped before the SDL renderer goes away.
     void registerTexture(Texture* texture);
@@ -118,6 +122,7 @@ private:
 
     Stats mStats;
     Stats mLastStats;
+    bool mKeepsTexturePixels = false;
     std::unordered_set<Texture*> mUploaded;
 };
 

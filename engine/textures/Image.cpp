@@ -30,6 +30,11 @@ bool Image::isPng(const uint8_t* data, size_t size) {
     return size >= sizeof(kPngSignature) && std::memcmp(data, kPngSignature, sizeof(kPngSignature)) == 0;
 }
 
+PixelBuffer Image::takePixels() {
+    mWidth = mHeight = 0;
+    return std::move(mPixels);
+}
+
 bool Image::initWithFile(const std::string& name, const TextureKey* key) {
     auto bytes = Files::instance().readBytes(name);
     if (!bytes) {

@@ -58,7 +58,8 @@ private:
 
     TextureCache();
     ~TextureCache();
-    Texture* upload(const Image& image, const std::string& file);
+    Texture* upload(Image& image, const std::string& file);
+    void uploadToWindow(Texture* texture);
     void workerLoop(std::stop_token stop);
     void ensureWorker();
     void ensureFramePump();

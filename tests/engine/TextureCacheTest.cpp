@@ -13,6 +13,7 @@
 #include "engine/textures/TextureKey.h"
 
 using namespace engine;
+using media_test::asVector;
 using media_test::makePixels;
 using media_test::ScratchResources;
 
@@ -79,7 +80,7 @@ TEST(TextureCache, ContainerRoundTripsPlainAndEnciphered) {
         if (texture) {
             EXPECT_EQ(texture->getPixelsWide(), kW);
             EXPECT_EQ(texture->getPixelsHigh(), kH);
-            EXPECT_EQ(texture->getPixels(), pixels) << c.file;
+            EXPECT_EQ(asVector(texture->getPixels()), pixels) << c.file;
             EXPECT_EQ(texture->getKey(), c.file);
         } else {
             EXPECT_TRUE(log.contains(c.file)) << "no log line names " << c.file;
@@ -112,7 +113,7 @@ TEST(TextureCache, PngIsCachedUnderItsFileNameAndRemovable) {
     TextureCache& cache = TextureCache::instance();
     Texture* texture = cache.addImage("pic.png");
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->getPixels(), pixels);
+    EXPECT_EQ(asVector(texture->getPixels()), pixels);
     EXPECT_EQ(cache.getTextureForKey("pic.png"), texture);
     EXPECT_EQ(cache.addImage("pic.png"), texture);
 
@@ -166,7 +167,7 @@ TEST(TextureCache, AsyncLoadsAnswerEveryRequestOnceInTheFrameLoop) {
     }
     EXPECT_EQ(answers[0][0], cache.getTextureForKey("a.png"));
     ASSERT_NE(answers[1][0], nullptr);
-    EXPECT_EQ(answers[1][0]->getPixels(), pixels);
+    EXPECT_EQ(asVector(answers[1][0]->getPixels()), pixels);
     EXPECT_EQ(answers[1][0], answers[4][0]) << "one texture per file";
     EXPECT_EQ(answers[2][0], nullptr);
     EXPECT_EQ(answers[3][0], nullptr);
