@@ -102,6 +102,28 @@ TEST(TextureCache, EncipheredTextureWithoutAKeyFailsWithALogLine) {
     EXPECT_TRUE(log.contains("sealed.pvr.ccz"));
 }
 
+// A PNG with alpha is taken as decoded; one without (RGB) is converted, opaque.
+TEST(TextureCache, PngsWithAndWithoutAlphaDecodeToTheSameRgba) {
+    ScratchResources files("png-layouts");
+    const auto pixels = makePixels(kW, kH, [](int x, int y) {
+        return Color4B(static_cast<uint8_t>(x * 30), static_cast<uint8_t>(y * 50), 77, 255);
+    });
+    media_test::writePng(files.path("rgba.png"), pixels, kW, kH);
+    std::vector<uint8_t> rgb;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        rgb.insert(rgb.end(), {pixels[i], pixels[i + 1], pixels[i + 2]});
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), kW, kH, 24, kW * 3, SDL_PIXELFORMAT_RGB24);
+    ASSERT_EQ(IMG_SavePNG(surface, files.path("rgb.png").string().c_str()), 0);
+    SDL_FreeSurface(surface);
+    for (const char* file : {"rgba.png", "rgb.png"}) {
+        Image image;
+        ASSERT_TRUE(image.initWithFile(file, nullptr)) << file;
+        EXPECT_EQ(image.getWidth(), kW) << file;
+        EXPECT_EQ(asVector(image.getPixels()), pixels) << file;
+    }
+}
+
 TEST(TextureCache, PngIsCachedUnderItsFileNameAndRemovable) {
     ScratchResources files("png");
     const auto pixels = samplePixels();
