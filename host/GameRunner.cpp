@@ -6,6 +6,7 @@
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
+#include "engine/director/FrameLoop.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/WindowView.h"
 #include "engine/render/Renderer.h"
@@ -13,7 +14,6 @@
 #include "engine/textures/TextureCache.h"
 
 #include <SDL.h>
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -22,8 +22,6 @@ namespace host {
 namespace {
 
 constexpr const char* kWindowTitle = "Popcomb";
-// A stalled window catches up at most this many logic steps in one drawn frame.
-constexpr int kMaxStepsPerFrame = 4;
 
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -63,7 +61,9 @@ double steadySeconds() {
 } // namespace
 
 GameRunner::GameRunner(const Options& options, InputScript input)
-    : mOptions(options), mInput(std::move(input)) {}
+    : mOptions(options), mInput(std::move(input)),
+      mFrameLoop(options.headless ? engine::FrameLoop::Pacing::OneStepPerFrame
+                                  : engine::FrameLoop::Pacing::RealTime) {}
 
 engine::View* GameRunner::createView() const {
     if (mOptions.headless)
@@ -95,39 +95,25 @@ void GameRunner::deliverInput(long frame) const {
 
 // Headless frames are one logic step each. A window runs as many steps as real time calls for.
 void GameRunner::runFrame() {
-    engine::Director* director = engine::Director::getInstance();
-    if (mOptions.headless) {
-        runMeasuredSteps(1);
+    mStats.frameStarted();
+    const int steps = mFrameLoop.step(steadySeconds());
+    if (steps > 0)
+        recordFrame();
+    if (mOptions.headless)
         return;
-    }
-    const double now = steadySeconds();
-    mPendingSteps += (now - mLastFrameTime) / director->getAnimationInterval();
-    mLastFrameTime = now;
-    const int steps = std::min(static_cast<int>(mPendingSteps), kMaxStepsPerFrame);
-    mPendingSteps = steps == kMaxStepsPerFrame ? 0.0 : mPendingSteps - steps;
-    if (!director->isAnimating()) {
+    if (!engine::Director::getInstance()->isAnimating()) {
         // In the background: keep answering the window, slowly.
-        director->mainLoopSteps(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        return;
-    }
-    if (steps == 0) {
+    } else if (steps == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return;
     }
-    runMeasuredSteps(steps);
 }
 
-void GameRunner::runMeasuredSteps(int steps) {
-    engine::Director* director = engine::Director::getInstance();
-    if (!mStats.isOpen()) {
-        director->mainLoopSteps(steps);
+void GameRunner::recordFrame() {
+    if (!mStats.isOpen())
         return;
-    }
-    mStats.frameStarted();
-    director->mainLoopSteps(steps);
     const engine::Renderer::Stats& drawn = mView->getRenderer().getStats();
-    mStats.frameEnded(drawn.geometryCalls, drawn.quads, director->getRunningScene());
+    mStats.frameEnded(drawn.geometryCalls, drawn.quads, engine::Director::getInstance()->getRunningScene());
 }
 
 int GameRunner::run(engine::Application& delegate) {
@@ -148,7 +134,6 @@ int GameRunner::run(engine::Application& delegate) {
         finish(false);
         return 1;
     }
-    mLastFrameTime = steadySeconds();
     for (long frame = 0; !mOptions.frames || frame < *mOptions.frames; ++frame) {
         if (signals.received() || mView->shouldClose()) {
             delegate.applicationDidEnterBackground();

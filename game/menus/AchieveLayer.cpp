@@ -4,6 +4,7 @@
 #include "app/Constants.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuCommon.h"
+#include "menus/PageBacking.h"
 #include "menus/RowSlide.h"
 #include "menus/SettingLayer.h"
 #include "resources/Res.h"
@@ -102,6 +103,7 @@ bool AchieveLayer::init() {
     if (!engine::Layer::init()) {
         return false;
     }
+    addPageBacking(this);
     fillTexts();
 
     DBUtil::openSqlite();
@@ -282,13 +284,17 @@ void AchieveLayer::reward(KxButton* button) {
 
 void AchieveLayer::playEnterAnimation() {
     setMenuInputEnabled(false);
-    slideRowsIn(heldPlates(tableView(), kPlateTag), [] { setMenuInputEnabled(true); });
+    slideRowsIn(this, heldPlates(tableView(), kPlateTag), [] { setMenuInputEnabled(true); });
     shiftHeader(-kHeaderShift);
 }
 
 void AchieveLayer::playExitAnimation(std::function<void()> callback) {
     setMenuInputEnabled(false);
-    slideRowsOut(heldPlates(tableView(), kPlateTag), std::move(callback));
+    // Rows gliding in and out of view would leave some plates behind.
+    if (KxTableView* table = getTable()) {
+        table->stopScrolling();
+    }
+    slideRowsOut(this, heldPlates(tableView(), kPlateTag), std::move(callback));
     shiftHeader(kHeaderShift);
 }
 

@@ -4,6 +4,7 @@
 #include "app/SceneFlow.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuCommon.h"
+#include "menus/PageBacking.h"
 #include "menus/RowSlide.h"
 #include "resources/Res.h"
 #include "storage/DBUtil.h"
@@ -60,6 +61,7 @@ bool LevelLayer::init() {
     if (!engine::Layer::init()) {
         return false;
     }
+    addPageBacking(this);
     readLevels();
 
     KxTableView* table = KxTableView::createTableView(
@@ -233,6 +235,7 @@ void LevelLayer::tableCellTouched(engine::TableView* table, engine::TableViewCel
     }
     playMenuClick();
     const int level = idx + 1;
+    mLaunching = true;
     table->setTouchEnabled(false);
     engine::Node* plate = cell->getChildByTag(kPlateTag);
     if (plate == nullptr) {
@@ -252,13 +255,17 @@ void LevelLayer::launch(engine::TableView* table, int level) {
 
 void LevelLayer::playEnterAnimation() {
     setMenuInputEnabled(false);
-    slideRowsIn(heldPlates(tableView(), kPlateTag), [] { setMenuInputEnabled(true); });
+    slideRowsIn(this, heldPlates(tableView(), kPlateTag), [] { setMenuInputEnabled(true); });
     shiftHeader(-kHeaderShift);
 }
 
 void LevelLayer::playExitAnimation(std::function<void()> callback) {
     setMenuInputEnabled(false);
-    slideRowsOut(heldPlates(tableView(), kPlateTag), std::move(callback));
+    // Rows gliding in and out of view would leave some plates behind.
+    if (KxTableView* table = getTable()) {
+        table->stopScrolling();
+    }
+    slideRowsOut(this, heldPlates(tableView(), kPlateTag), std::move(callback));
     shiftHeader(kHeaderShift);
 }
 

@@ -14,12 +14,14 @@
 #include "board/DeadLine.h"
 #include "board/Route.h"
 #include "board/ShootManager.h"
+#include "engine/platform/HostMethods.h"
+#include "engine/scene/Sprite.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "game/board_support.h"
 #include "game/support/TestFrames.h"
 #include "matching/Combo.h"
+#include "platform/AndroidBridge.h"
 #include "storage/KxConfig.h"
-#include "engine/scene/Sprite.h"
 #include "toolkit/KxAnimationSprite.h"
 
 namespace {
@@ -182,8 +184,9 @@ TEST_F(BoardTurnTest, EveryTenthCountedShotOfAnEarlyLevelPushesTheBoardDownARow)
 TEST_F(BoardTurnTest, ShotsPerPushFollowTheLevel) {
     startReady();
     ShootManager* shots = ShootManager::shareShootManager();
-    for (auto [level, standard] : {std::pair{1, 10}, std::pair{29, 10}, std::pair{30, 9}, std::pair{79, 9},
-                                   std::pair{80, 8}, std::pair{149, 8}, std::pair{150, 7}, std::pair{300, 7}}) {
+    for (auto [level, standard] :
+         {std::pair{1, 10}, std::pair{29, 10}, std::pair{30, 9}, std::pair{79, 9}, std::pair{80, 8},
+          std::pair{149, 8}, std::pair{150, 7}, std::pair{300, 7}}) {
         game->setLevel(level);
         shots->computeStandard();
         EXPECT_EQ(shots->getStandard(), standard) << level;
@@ -207,6 +210,33 @@ TEST_F(BoardTurnTest, PushUpLiftsAtMostThreeRows) {
     harness.step(37);
     EXPECT_NEAR(layer->getPositionY(), y + kRowPitch, 1e-2);
     EXPECT_EQ(ShootManager::shareShootManager()->getPushCount(), 0);
+}
+
+TEST_F(BoardTurnTest, PushUpOnABoardNotPushedDownIsRefusedWithoutCharge) {
+    int appLists = 0;
+    engine::HostMethods& host = engine::HostMethods::instance();
+    host.registerMethod(AndroidBridge::kGameLibActivity, "showApplist", engine::HostMethods::kVoidSignature,
+                        std::function<void()>([&appLists] { ++appLists; }));
+    BubbleMap* board = startReady();
+    BubbleLayer* layer = board->getBubbleLayer();
+    ShootManager::shareShootManager()->setPushCount(0);
+    const float y = layer->getPositionY();
+    const size_t children = board->getChildren().size();
+    board->pushUpBtnClicked();
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 200);
+    EXPECT_EQ(appLists, 1) << "refused the way an unaffordable prop is";
+    EXPECT_EQ(board->getState(), Ready);
+    EXPECT_EQ(board->getChildren().size(), children) << "no chevrons";
+    harness.step(37);
+    EXPECT_EQ(layer->getPositionY(), y);
+
+    ShootManager::shareShootManager()->setPushCount(1);
+    board->pushUpBtnClicked();
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 170);
+    EXPECT_EQ(appLists, 1);
+    harness.step(37);
+    EXPECT_NEAR(layer->getPositionY(), y + kRowPitch, 1e-2);
+    host.clear();
 }
 
 TEST_F(BoardTurnTest, ConsecutiveBurstingShotsPayGrowingCombos) {
@@ -262,9 +292,9 @@ TEST_F(BoardTurnTest, TheSecondRingFollowsItsFixedOrder) {
     Bubble* around[18];
     board->getBombAroundBubbles(around, 1, 4);
     // Odd row 1, column 4: x = 4; the ring cells, of which rows -1 do not exist.
-    const Pos expected[] = {Pos(1, 3), Pos(0, 4), Pos(0, 5), Pos(1, 5), Pos(2, 4), Pos(2, 5), Pos(-1, 3), Pos(-1, 4),
-                            Pos(-1, 5), Pos(3, 3), Pos(3, 4), Pos(3, 5), Pos(1, 2), Pos(1, 6), Pos(0, 3), Pos(0, 6),
-                            Pos(2, 3), Pos(2, 6)};
+    const Pos expected[] = {Pos(1, 3),  Pos(0, 4),  Pos(0, 5),  Pos(1, 5), Pos(2, 4), Pos(2, 5),
+                            Pos(-1, 3), Pos(-1, 4), Pos(-1, 5), Pos(3, 3), Pos(3, 4), Pos(3, 5),
+                            Pos(1, 2),  Pos(1, 6),  Pos(0, 3),  Pos(0, 6), Pos(2, 3), Pos(2, 6)};
     for (int i = 0; i < 18; ++i) {
         EXPECT_EQ(around[i], board->findBubble(expected[i])) << i;
     }
@@ -322,4 +352,4 @@ TEST_F(BoardTurnTest, AimAssistCostsFiftyCoinsAndLengthensThePreview) {
     EXPECT_LE(stick.row, 1) << "the last dot stands one step before the ceiling";
 }
 
-}  // namespace
+} // namespace

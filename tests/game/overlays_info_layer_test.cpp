@@ -5,6 +5,7 @@
 #include "app/Constants.h"
 #include "app/Game.h"
 #include "board/BubbleMap.h"
+#include "board/ShootManager.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
@@ -268,6 +269,7 @@ TEST_F(InfoLayerInGameTest, TheBoughtAimPropIgnoresTouchesWhilePushUpKeepsWorkin
     for (int frame = 0; frame < 600 && game->getBubbleMap()->getState() != Ready; ++frame) {
         harness.step();
     }
+    ShootManager::shareShootManager()->setPushCount(1);
     harness.tap(kPushUpButton);
     EXPECT_EQ(KxConfig::getConfig()->getCoins(), 120);
     EXPECT_EQ(coinText(), "120");
