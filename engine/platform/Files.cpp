@@ -47,6 +47,7 @@ Files::Files() = default;
 void Files::setResourceRoot(std::string root) {
     std::lock_guard lock(mMutex);
     mResourceRoot = std::move(root);
+    mResolved.clear();
 }
 
 std::string Files::resourceRoot() const {
@@ -57,6 +58,7 @@ std::string Files::resourceRoot() const {
 void Files::setSearchPaths(std::vector<std::string> paths) {
     std::lock_guard lock(mMutex);
     mSearchPaths = std::move(paths);
+    mResolved.clear();
 }
 
 std::vector<std::string> Files::searchPaths() const {
@@ -71,20 +73,40 @@ std::string Files::fullPath(const std::string& name) const {
     if (asGiven.is_absolute())
         return isPresent(asGiven) ? name : std::string();
 
+    {
+        std::lock_guard lock(mMutex);
+        const auto known = mResolved.find(name);
+        if (known != mResolved.end())
+            return known->second;
+    }
+    return resolveResource(name);
+}
+
+std::string Files::resolveResource(const std::string& name) const {
     std::unique_lock lock(mMutex);
-    const fs::path root(mResourceRoot);
+    const std::string rootText = mResourceRoot;
     const std::vector<std::string> searchPaths = mSearchPaths;
     lock.unlock();
 
+    const fs::path root(rootText);
+    const fs::path asGiven(name);
+    std::string found;
     for (const std::string& searchPath : searchPaths) {
         const fs::path candidate = root / searchPath / asGiven;
-        if (isPresent(candidate))
-            return candidate.lexically_normal().string();
+        if (isPresent(candidate)) {
+            found = candidate.lexically_normal().string();
+            break;
+        }
     }
-    const fs::path fromRoot = root / asGiven;
-    if (isPresent(fromRoot))
-        return fromRoot.lexically_normal().string();
-    return {};
+    if (found.empty() && isPresent(root / asGiven))
+        found = (root / asGiven).lexically_normal().string();
+    if (found.empty())
+        return found;
+    lock.lock();
+    // Remembered only if the root and the search paths did not change during the look-up.
+    if (mResourceRoot == rootText && mSearchPaths == searchPaths)
+        mResolved.emplace(name, found);
+    return found;
 }
 
 bool Files::exists(const std::string& name) const {

@@ -23,6 +23,11 @@
 namespace media_test {
 
 // RGBA pixels of a w x h picture, filled by `colorAt(x, y)` (y from the top).
+// A texture's or image's pixels as a plain byte vector, for comparisons.
+inline std::vector<uint8_t> asVector(const engine::PixelBuffer& pixels) {
+    return {pixels.begin(), pixels.end()};
+}
+
 template <typename Fn> std::vector<uint8_t> makePixels(int w, int h, Fn colorAt) {
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) {

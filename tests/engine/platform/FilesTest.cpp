@@ -55,6 +55,28 @@ TEST_F(FilesTest, SearchPathsResolveBareNamesAndLeaveRootPathsAlone) {
     }
 }
 
+// A found name is resolved once; a change of root or search paths resolves it anew, and a name not
+// found is looked for again.
+TEST_F(FilesTest, FoundNamesAreRememberedUntilTheRootOrSearchPathsChange) {
+    files.setSearchPaths({"images"});
+    ASSERT_EQ(files.fullPath("number.png"), root / "images/number.png");
+    std::filesystem::rename(root / "images/number.png", root / "images/moved.png");
+    EXPECT_EQ(files.fullPath("number.png"), root / "images/number.png") << "remembered, not looked up";
+
+    files.setSearchPaths({"menu", "images"});
+    EXPECT_EQ(files.fullPath("number.png"), root / "menu/number.png");
+    files.setSearchPaths({"images"});
+    EXPECT_EQ(files.fullPath("number.png"), "");
+
+    testsupport::writeFile(root / "images/number.png", "back");
+    EXPECT_EQ(files.fullPath("number.png"), root / "images/number.png") << "a miss is not remembered";
+
+    TempFolder other;
+    testsupport::writeFile(other / "images/number.png", "other");
+    files.setResourceRoot(other.path().string());
+    EXPECT_EQ(files.fullPath("number.png"), other / "images/number.png");
+}
+
 TEST_F(FilesTest, EarlierSearchPathsWinAndAbsolutePathsStay) {
     files.setSearchPaths({"menu", "images"});
     EXPECT_EQ(files.fullPath("number.png"), root / "menu/number.png");
