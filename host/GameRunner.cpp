@@ -6,13 +6,14 @@
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
+#include "engine/director/FrameLoop.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/WindowView.h"
+#include "engine/render/Renderer.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 
 #include <SDL.h>
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -21,8 +22,6 @@ namespace host {
 namespace {
 
 constexpr const char* kWindowTitle = "Popcomb";
-// A stalled window catches up at most this many logic steps in one drawn frame.
-constexpr int kMaxStepsPerFrame = 4;
 
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -62,7 +61,9 @@ double steadySeconds() {
 } // namespace
 
 GameRunner::GameRunner(const Options& options, InputScript input)
-    : mOptions(options), mInput(std::move(input)) {}
+    : mOptions(options), mInput(std::move(input)),
+      mFrameLoop(options.headless ? engine::FrameLoop::Pacing::OneStepPerFrame
+                                  : engine::FrameLoop::Pacing::RealTime) {}
 
 engine::View* GameRunner::createView() const {
     if (mOptions.headless)
@@ -94,31 +95,31 @@ void GameRunner::deliverInput(long frame) const {
 
 // Headless frames are one logic step each. A window runs as many steps as real time calls for.
 void GameRunner::runFrame() {
-    engine::Director* director = engine::Director::getInstance();
-    if (mOptions.headless) {
-        director->mainLoop();
+    mStats.frameStarted();
+    const int steps = mFrameLoop.step(steadySeconds());
+    if (steps > 0)
+        recordFrame();
+    if (mOptions.headless)
         return;
-    }
-    const double now = steadySeconds();
-    mPendingSteps += (now - mLastFrameTime) / director->getAnimationInterval();
-    mLastFrameTime = now;
-    const int steps = std::min(static_cast<int>(mPendingSteps), kMaxStepsPerFrame);
-    mPendingSteps = steps == kMaxStepsPerFrame ? 0.0 : mPendingSteps - steps;
-    if (!director->isAnimating()) {
+    if (!engine::Director::getInstance()->isAnimating()) {
         // In the background: keep answering the window, slowly.
-        director->mainLoopSteps(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        return;
-    }
-    if (steps == 0) {
+    } else if (steps == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return;
     }
-    director->mainLoopSteps(steps);
+}
+
+void GameRunner::recordFrame() {
+    if (!mStats.isOpen())
+        return;
+    const engine::Renderer::Stats& drawn = mView->getRenderer().getStats();
+    mStats.frameEnded(drawn.geometryCalls, drawn.quads, engine::Director::getInstance()->getRunningScene());
 }
 
 int GameRunner::run(engine::Application& delegate) {
     const StopSignals signals;
+    if (!mOptions.statsFile.empty() && !mStats.open(mOptions.statsFile))
+        return 1;
     // The delegate states its drawing-context attributes before any view exists.
     delegate.initGLContextAttrs();
     mView = createView();
@@ -133,7 +134,6 @@ int GameRunner::run(engine::Application& delegate) {
         finish(false);
         return 1;
     }
-    mLastFrameTime = steadySeconds();
     for (long frame = 0; !mOptions.frames || frame < *mOptions.frames; ++frame) {
         if (signals.received() || mView->shouldClose()) {
             delegate.applicationDidEnterBackground();
@@ -148,6 +148,7 @@ int GameRunner::run(engine::Application& delegate) {
 }
 
 bool GameRunner::finish(bool screenshotWanted) {
+    mStats.finish();
     const bool written = !screenshotWanted || mView->saveScreenshot(mOptions.screenshot);
     engine::Director::getInstance()->purge();
     // The caches live for the whole process; the program lets go of what they hold before it ends.

@@ -1,7 +1,9 @@
 // GameRunner: the program's frame loop around the application delegate.
 #pragma once
 
+#include "engine/director/FrameLoop.h"
 #include "host/CommandLine.h"
+#include "host/FrameStats.h"
 #include "host/InputScript.h"
 
 namespace engine {
@@ -27,6 +29,7 @@ private:
     engine::View* createView() const;
     void deliverInput(long frame) const;
     void runFrame();
+    void recordFrame();
     // Writes the screenshot when one is wanted and purges the Director; false when the
     // screenshot could not be written.
     bool finish(bool screenshotWanted);
@@ -34,8 +37,8 @@ private:
     const Options& mOptions;
     InputScript mInput;
     engine::View* mView = nullptr;
-    double mPendingSteps = 0.0;
-    double mLastFrameTime = 0.0;
+    engine::FrameLoop mFrameLoop;
+    FrameStats mStats;
 };
 
 } // namespace host

@@ -6,13 +6,18 @@
 #include <thread>
 
 #include "MediaTestSupport.h"
+#include "engine/base/Clock.h"
 #include "engine/base/LogCapture.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
+#include "engine/textures/FramePolledTextureDecoder.h"
 #include "engine/textures/TextureContainer.h"
+#include "engine/textures/TextureDecoder.h"
 #include "engine/textures/TextureKey.h"
+#include "engine/textures/ThreadedTextureDecoder.h"
 
 using namespace engine;
+using media_test::asVector;
 using media_test::makePixels;
 using media_test::ScratchResources;
 
@@ -79,7 +84,7 @@ TEST(TextureCache, ContainerRoundTripsPlainAndEnciphered) {
         if (texture) {
             EXPECT_EQ(texture->getPixelsWide(), kW);
             EXPECT_EQ(texture->getPixelsHigh(), kH);
-            EXPECT_EQ(texture->getPixels(), pixels) << c.file;
+            EXPECT_EQ(asVector(texture->getPixels()), pixels) << c.file;
             EXPECT_EQ(texture->getKey(), c.file);
         } else {
             EXPECT_TRUE(log.contains(c.file)) << "no log line names " << c.file;
@@ -101,6 +106,28 @@ TEST(TextureCache, EncipheredTextureWithoutAKeyFailsWithALogLine) {
     EXPECT_TRUE(log.contains("sealed.pvr.ccz"));
 }
 
+// A PNG with alpha is taken as decoded; one without (RGB) is converted, opaque.
+TEST(TextureCache, PngsWithAndWithoutAlphaDecodeToTheSameRgba) {
+    ScratchResources files("png-layouts");
+    const auto pixels = makePixels(kW, kH, [](int x, int y) {
+        return Color4B(static_cast<uint8_t>(x * 30), static_cast<uint8_t>(y * 50), 77, 255);
+    });
+    media_test::writePng(files.path("rgba.png"), pixels, kW, kH);
+    std::vector<uint8_t> rgb;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        rgb.insert(rgb.end(), {pixels[i], pixels[i + 1], pixels[i + 2]});
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), kW, kH, 24, kW * 3, SDL_PIXELFORMAT_RGB24);
+    ASSERT_EQ(IMG_SavePNG(surface, files.path("rgb.png").string().c_str()), 0);
+    SDL_FreeSurface(surface);
+    for (const char* file : {"rgba.png", "rgb.png"}) {
+        Image image;
+        ASSERT_TRUE(image.initWithFile(file, nullptr)) << file;
+        EXPECT_EQ(image.getWidth(), kW) << file;
+        EXPECT_EQ(asVector(image.getPixels()), pixels) << file;
+    }
+}
+
 TEST(TextureCache, PngIsCachedUnderItsFileNameAndRemovable) {
     ScratchResources files("png");
     const auto pixels = samplePixels();
@@ -112,7 +139,7 @@ TEST(TextureCache, PngIsCachedUnderItsFileNameAndRemovable) {
     TextureCache& cache = TextureCache::instance();
     Texture* texture = cache.addImage("pic.png");
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->getPixels(), pixels);
+    EXPECT_EQ(asVector(texture->getPixels()), pixels);
     EXPECT_EQ(cache.getTextureForKey("pic.png"), texture);
     EXPECT_EQ(cache.addImage("pic.png"), texture);
 
@@ -132,7 +159,30 @@ TEST(TextureCache, PngIsCachedUnderItsFileNameAndRemovable) {
     EXPECT_EQ(cache.getTextureForKey("alias"), nullptr);
 }
 
-TEST(TextureCache, AsyncLoadsAnswerEveryRequestOnceInTheFrameLoop) {
+// Every async test runs with both decoders: the worker thread and the frame-polled one of targets
+// without threads.
+enum class DecoderKind { Threaded, FramePolled };
+
+class TextureCacheAsync : public ::testing::TestWithParam<DecoderKind> {
+protected:
+    void SetUp() override { useDecoder(GetParam(), FramePolledTextureDecoder::kDefaultSliceSeconds); }
+    void TearDown() override { TextureCache::instance().setDecoder(TextureDecoder::createForPlatform()); }
+
+    static void useDecoder(DecoderKind kind, double sliceSeconds) {
+        if (kind == DecoderKind::Threaded)
+            TextureCache::instance().setDecoder(std::make_unique<ThreadedTextureDecoder>());
+        else
+            TextureCache::instance().setDecoder(std::make_unique<FramePolledTextureDecoder>(sliceSeconds));
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Decoders, TextureCacheAsync,
+                         ::testing::Values(DecoderKind::Threaded, DecoderKind::FramePolled),
+                         [](const auto& info) {
+                             return info.param == DecoderKind::Threaded ? "Threaded" : "FramePolled";
+                         });
+
+TEST_P(TextureCacheAsync, AnswersEveryRequestOnceInRequestOrderOnTheFirstFrame) {
     engine::testing::HeadlessHarness harness;
     harness.run(Scene::create());
     ScratchResources files("async");
@@ -145,31 +195,61 @@ TEST(TextureCache, AsyncLoadsAnswerEveryRequestOnceInTheFrameLoop) {
     TextureCache& cache = TextureCache::instance();
     cache.addImage("a.png"); // already cached: still answered from the frame loop
 
-    const std::vector<std::string> requests = {"a.png", "b.pvr.ccz", "missing.png", "bad.pvr.ccz",
+    const std::vector<std::string> requests = {"b.pvr.ccz", "a.png", "missing.png", "bad.pvr.ccz",
                                                "b.pvr.ccz"};
-    std::map<size_t, std::vector<Texture*>> answers;
+    std::vector<std::pair<size_t, Texture*>> answers;
     for (size_t i = 0; i < requests.size(); ++i) {
-        cache.addImageAsync(requests[i], [&answers, i](Texture* texture) { answers[i].push_back(texture); });
+        cache.addImageAsync(requests[i],
+                            [&answers, i](Texture* texture) { answers.emplace_back(i, texture); });
     }
     EXPECT_TRUE(answers.empty()) << "callbacks must wait for the frame loop";
-    // Frames run far faster than the worker decodes: step until every request is answered.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (cache.pendingAsyncCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-        harness.step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // On the simulated clock every decoder finishes what was requested before the frame's answers.
+    harness.step();
+    EXPECT_EQ(cache.pendingAsyncCount(), 0u);
     harness.step(3);
 
     ASSERT_EQ(answers.size(), requests.size());
-    for (size_t i = 0; i < requests.size(); ++i) {
-        ASSERT_EQ(answers[i].size(), 1u) << requests[i];
-    }
-    EXPECT_EQ(answers[0][0], cache.getTextureForKey("a.png"));
-    ASSERT_NE(answers[1][0], nullptr);
-    EXPECT_EQ(answers[1][0]->getPixels(), pixels);
-    EXPECT_EQ(answers[1][0], answers[4][0]) << "one texture per file";
-    EXPECT_EQ(answers[2][0], nullptr);
-    EXPECT_EQ(answers[3][0], nullptr);
+    for (size_t i = 0; i < requests.size(); ++i)
+        EXPECT_EQ(answers[i].first, i) << "answered out of request order";
+    ASSERT_NE(answers[0].second, nullptr);
+    EXPECT_EQ(asVector(answers[0].second->getPixels()), pixels);
+    EXPECT_EQ(answers[1].second, cache.getTextureForKey("a.png"));
+    EXPECT_EQ(answers[2].second, nullptr);
+    EXPECT_EQ(answers[3].second, nullptr);
+    EXPECT_EQ(answers[4].second, answers[0].second) << "one texture per file";
     EXPECT_TRUE(harness.logContains("missing.png"));
     EXPECT_TRUE(harness.logContains("bad.pvr.ccz"));
+}
+
+TEST_P(TextureCacheAsync, InRealTimeAnswersArriveInOrderOnLaterFrames) {
+    engine::testing::HeadlessHarness harness;
+    harness.run(Scene::create());
+    Clock::useSimulatedTime(false);
+    // A slice of zero: the frame-polled decoder decodes one file per frame.
+    useDecoder(GetParam(), 0.0);
+    ScratchResources files("async-realtime");
+    const auto pixels = samplePixels();
+    const std::vector<std::string> requests = {"one.png", "two.png", "three.png", "four.png"};
+    for (const std::string& file : requests)
+        media_test::writePng(files.path(file), pixels, kW, kH);
+    std::vector<std::string> answered;
+    std::vector<size_t> answeredPerFrame;
+    TextureCache& cache = TextureCache::instance();
+    for (const std::string& file : requests)
+        cache.addImageAsync(file, [&answered, file](Texture* texture) {
+            if (texture)
+                answered.push_back(file);
+        });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (cache.pendingAsyncCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        const size_t before = answered.size();
+        harness.step();
+        answeredPerFrame.push_back(answered.size() - before);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Clock::useSimulatedTime(true);
+    EXPECT_EQ(answered, requests);
+    if (GetParam() == DecoderKind::FramePolled) {
+        EXPECT_EQ(answeredPerFrame, std::vector<size_t>(requests.size(), 1u)) << "one decode per frame";
+    }
 }

@@ -46,6 +46,8 @@ TEST(InputScriptTest, MalformedLinesNameTheirNumberAndText) {
         {"5 move 1 2 3\n", "line 1: \"5 move 1 2 3\": expected \"move X Y\""},
         {"5 up one 2\n", "line 1: \"5 up one 2\": X and Y must be numbers"},
         {"5 up nan 2\n", "X and Y must be numbers"},
+        {"5 up 1.5x 2\n", "X and Y must be numbers"},
+        {"5 up 1 1e99\n", "X and Y must be numbers"},
         {"5 key home\n", "line 1: \"5 key home\": expected \"key back\""},
         {"5\n", "line 1: \"5\": expected FRAME and an event"},
     };
@@ -57,10 +59,13 @@ TEST(InputScriptTest, MalformedLinesNameTheirNumberAndText) {
     }
 }
 
-TEST(InputScriptTest, AMissingFileIsAnError) {
-    auto result = InputScript::load("/nonexistent/script.txt");
-    ASSERT_TRUE(std::holds_alternative<std::string>(result));
-    EXPECT_NE(std::get<std::string>(result).find("/nonexistent/script.txt"), std::string::npos);
+TEST(InputScriptTest, AMissingFileOrAFolderIsAnError) {
+    for (const std::string path : {"/nonexistent/script.txt", "/tmp"}) {
+        auto result = InputScript::load(path);
+        ASSERT_TRUE(std::holds_alternative<std::string>(result)) << path;
+        EXPECT_NE(std::get<std::string>(result).find("cannot read the input script \"" + path + "\""),
+                  std::string::npos);
+    }
 }
 
 } // namespace
