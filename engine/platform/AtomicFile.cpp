@@ -2,6 +2,7 @@
 #include "engine/platform/AtomicFile.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/DataWrites.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -80,7 +81,7 @@ bool AtomicFile::replace(const std::string& path, std::string_view data, const B
         ::unlink(tempPath.c_str());
         return false;
     }
-    return syncParentFolder(path);
+    return syncedAndNotified(path);
 }
 
 bool AtomicFile::createNew(const std::string& path, std::string_view data) {
@@ -97,7 +98,14 @@ bool AtomicFile::createNew(const std::string& path, std::string_view data) {
         }
         return false;
     }
-    return syncParentFolder(path);
+    return syncedAndNotified(path);
+}
+
+bool AtomicFile::syncedAndNotified(const std::string& path) {
+    if (!syncParentFolder(path))
+        return false;
+    DataWrites::notify();
+    return true;
 }
 
 bool AtomicFile::syncParentFolder(const std::string& path) {
