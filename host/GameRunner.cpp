@@ -6,13 +6,13 @@
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
+#include "engine/director/FrameLoop.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/WindowView.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 
 #include <SDL.h>
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -21,8 +21,6 @@ namespace host {
 namespace {
 
 constexpr const char* kWindowTitle = "Popcomb";
-// A stalled window catches up at most this many logic steps in one drawn frame.
-constexpr int kMaxStepsPerFrame = 4;
 
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -62,7 +60,9 @@ double steadySeconds() {
 } // namespace
 
 GameRunner::GameRunner(const Options& options, InputScript input)
-    : mOptions(options), mInput(std::move(input)) {}
+    : mOptions(options), mInput(std::move(input)),
+      mFrameLoop(options.headless ? engine::FrameLoop::Pacing::OneStepPerFrame
+                                  : engine::FrameLoop::Pacing::RealTime) {}
 
 engine::View* GameRunner::createView() const {
     if (mOptions.headless)
@@ -76,27 +76,15 @@ void GameRunner::deliverInput(long frame) const {
 
 // Headless frames are one logic step each. A window runs as many steps as real time calls for.
 void GameRunner::runFrame() {
-    engine::Director* director = engine::Director::getInstance();
-    if (mOptions.headless) {
-        director->mainLoop();
+    const int steps = mFrameLoop.step(steadySeconds());
+    if (mOptions.headless)
         return;
-    }
-    const double now = steadySeconds();
-    mPendingSteps += (now - mLastFrameTime) / director->getAnimationInterval();
-    mLastFrameTime = now;
-    const int steps = std::min(static_cast<int>(mPendingSteps), kMaxStepsPerFrame);
-    mPendingSteps = steps == kMaxStepsPerFrame ? 0.0 : mPendingSteps - steps;
-    if (!director->isAnimating()) {
+    if (!engine::Director::getInstance()->isAnimating()) {
         // In the background: keep answering the window, slowly.
-        director->mainLoopSteps(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        return;
-    }
-    if (steps == 0) {
+    } else if (steps == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return;
     }
-    director->mainLoopSteps(steps);
 }
 
 int GameRunner::run(engine::Application& delegate) {
@@ -115,7 +103,6 @@ int GameRunner::run(engine::Application& delegate) {
         finish(false);
         return 1;
     }
-    mLastFrameTime = steadySeconds();
     for (long frame = 0; !mOptions.frames || frame < *mOptions.frames; ++frame) {
         if (signals.received() || mView->shouldClose()) {
             delegate.applicationDidEnterBackground();

@@ -1,6 +1,7 @@
 // GameRunner: the program's frame loop around the application delegate.
 #pragma once
 
+#include "engine/director/FrameLoop.h"
 #include "host/CommandLine.h"
 #include "host/InputScript.h"
 
@@ -34,8 +35,7 @@ private:
     const Options& mOptions;
     InputScript mInput;
     engine::View* mView = nullptr;
-    double mPendingSteps = 0.0;
-    double mLastFrameTime = 0.0;
+    engine::FrameLoop mFrameLoop;
 };
 
 } // namespace host

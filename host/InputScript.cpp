@@ -9,16 +9,29 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <locale>
 #include <optional>
 #include <sstream>
 
 namespace host {
 namespace {
 
-template <typename Number> std::optional<Number> number(const std::string& text) {
-    Number value{};
+std::optional<long> wholeNumber(const std::string& text) {
+    long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+// A decimal in the C locale's notation, the whole word. (Not from_chars: the web's C++ library
+// has no floating-point from_chars.)
+std::optional<float> decimal(const std::string& text) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    float value = 0.0f;
+    in >> value;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof())
         return std::nullopt;
     return value;
 }
@@ -27,7 +40,7 @@ template <typename Number> std::optional<Number> number(const std::string& text)
 std::variant<InputEvent, std::string> parseWords(const std::vector<std::string>& words) {
     if (words.size() < 2)
         return std::string("expected FRAME and an event");
-    const auto frame = number<long>(words[0]);
+    const auto frame = wholeNumber(words[0]);
     if (!frame || *frame < 0)
         return "\"" + words[0] + "\" is not a frame number";
 
@@ -49,8 +62,8 @@ std::variant<InputEvent, std::string> parseWords(const std::vector<std::string>&
     }
     if (words.size() != 4)
         return "expected \"" + verb + " X Y\"";
-    const auto x = number<float>(words[2]);
-    const auto y = number<float>(words[3]);
+    const auto x = decimal(words[2]);
+    const auto y = decimal(words[3]);
     if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y))
         return std::string("X and Y must be numbers");
     return InputEvent{*frame, type, *x, *y};

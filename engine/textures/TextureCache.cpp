@@ -5,7 +5,9 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
+#include "engine/textures/DecodeJob.h"
 #include "engine/textures/Texture.h"
+#include "engine/textures/TextureDecoder.h"
 
 namespace engine {
 
@@ -18,14 +20,11 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
-TextureCache::TextureCache() : mKey(TextureKey::fromEnvironment()) {}
+TextureCache::TextureCache()
+    : mKey(TextureKey::fromEnvironment()), mDecoder(TextureDecoder::createForPlatform()) {}
 
 TextureCache::~TextureCache() {
-    if (mWorker.joinable()) {
-        mWorker.request_stop();
-        mWake.notify_all();
-        mWorker.join();
-    }
+    mDecoder.reset();
     // A texture still uploaded is left alone: its renderer may already be gone behind SDL's back at
     // exit. Once the view has been purged none is, and everything is released.
     for (auto& [key, texture] : mTextures) {
@@ -73,23 +72,22 @@ Texture* TextureCache::addImage(const std::string& file) {
 }
 
 void TextureCache::addImageAsync(const std::string& file, std::function<void(Texture*)> callback) {
-    Request request{file, currentKey(), std::move(callback), {}, false};
-    {
-        std::lock_guard lock(mQueueMutex);
-        ++mPending;
-        // A texture already cached needs no decoding; it is still answered from the frame loop.
-        const bool cached = getTextureForKey(file) != nullptr;
-        (cached ? mDone : mWaiting).push_back(std::move(request));
+    Request request{file, std::move(callback), nullptr};
+    // A texture already cached needs no decoding; it is still answered from the frame loop.
+    if (!getTextureForKey(file)) {
+        request.job = std::make_shared<DecodeJob>(file, currentKey());
+        mDecoder->submit(request.job);
     }
-    mWake.notify_one();
-    ensureWorker();
+    mRequests.push_back(std::move(request));
     ensureFramePump();
 }
 
-void TextureCache::ensureWorker() {
-    if (!mWorker.joinable()) {
-        mWorker = std::jthread([this](std::stop_token stop) { workerLoop(stop); });
+void TextureCache::setDecoder(std::unique_ptr<TextureDecoder> decoder) {
+    if (!mRequests.empty()) {
+        log("TextureCache: the decoder cannot change while %zu loads are pending", mRequests.size());
+        return;
     }
+    mDecoder = std::move(decoder);
 }
 
 void TextureCache::ensureFramePump() {
@@ -100,58 +98,33 @@ void TextureCache::ensureFramePump() {
     }
 }
 
-void TextureCache::workerLoop(std::stop_token stop) {
-    std::unique_lock lock(mQueueMutex);
-    while (!stop.stop_requested()) {
-        if (!mWake.wait(lock, stop, [this] { return !mWaiting.empty(); })) {
-            return;
-        }
-        Request request = std::move(mWaiting.front());
-        mWaiting.pop_front();
-        mDecoding = true;
-        lock.unlock();
-        request.decoded = request.image.initWithFile(request.file, request.key ? &*request.key : nullptr);
-        lock.lock();
-        mDone.push_back(std::move(request));
-        mDecoding = false;
-        mIdle.notify_all();
-    }
-}
-
-void TextureCache::waitForDecodes() {
-    std::unique_lock lock(mQueueMutex);
-    mIdle.wait(lock, [this] { return mWaiting.empty() && !mDecoding; });
-}
-
 void TextureCache::processAsyncResults() {
-    if (Clock::isSimulated())
-        waitForDecodes();
-    std::deque<Request> finished;
-    {
-        std::lock_guard lock(mQueueMutex);
-        finished.swap(mDone);
+    mDecoder->advance(Clock::isSimulated());
+    // Answers in request order: a finished load waits for the ones requested before it. Requests a
+    // callback makes now wait for the next frame.
+    for (size_t due = mRequests.size(); due > 0; --due) {
+        if (mRequests.front().job && !mRequests.front().job->isFinished())
+            break;
+        Request request = std::move(mRequests.front());
+        mRequests.pop_front();
+        answer(request);
     }
-    for (Request& request : finished) {
-        Texture* texture = getTextureForKey(request.file);
-        if (!texture && request.decoded) {
-            texture = upload(request.image, request.file);
-        }
-        {
-            std::lock_guard lock(mQueueMutex);
-            --mPending;
-        }
-        if (request.callback)
-            request.callback(texture);
-    }
-    if (pendingAsyncCount() == 0) {
+    if (mRequests.empty()) {
         if (Scheduler* scheduler = Director::getInstance()->getScheduler())
             scheduler->unschedule(kPumpKey, this);
     }
 }
 
+void TextureCache::answer(Request& request) {
+    Texture* texture = getTextureForKey(request.file);
+    if (!texture && request.job && request.job->isDecoded())
+        texture = upload(request.job->getImage(), request.file);
+    if (request.callback)
+        request.callback(texture);
+}
+
 size_t TextureCache::pendingAsyncCount() const {
-    std::lock_guard lock(mQueueMutex);
-    return mPending;
+    return mRequests.size();
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& key) const {

@@ -1,26 +1,28 @@
 // TextureCache: every loaded texture by its key (the file name it was loaded from), sync and async.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "engine/textures/Image.h"
 #include "engine/textures/TextureKey.h"
 
 namespace engine {
 
+class DecodeJob;
 class Texture;
+class TextureDecoder;
 
-// Main-thread API. Async loads decode on one worker thread; the upload and the callback run on the
-// main thread inside the frame loop. Every async request ends in exactly one callback, with null
-// when the file could not be read or decoded.
+// Main-thread API. Async loads decode through the target's TextureDecoder (a worker thread, or
+// slices of the frame where there are no threads); the upload and the callback run on the main
+// thread inside the frame loop, never within the request. Every async request ends in exactly one
+// callback, in the order of the requests, with null when the file could not be read or decoded.
 class TextureCache {
 public:
     static TextureCache& instance();
@@ -37,12 +39,14 @@ public:
     // from POPCOMB_TEXTURE_KEY; with neither, enciphered textures fail to load.
     void setTextureKeyPart(int part, uint32_t value);
 
-    // Uploads what the worker has decoded and runs those callbacks; the frame loop calls it. On the
-    // simulated clock it first waits for every decode requested so far, so a headless run answers
-    // its loads on the same frame every time.
+    // Uploads what has been decoded and runs those callbacks; the frame loop calls it. On the
+    // simulated clock it first finishes every decode requested so far, so a headless run answers
+    // its loads on the same frame every time, whichever decoder runs them.
     void processAsyncResults();
     // Requests not yet answered by a callback.
     size_t pendingAsyncCount() const;
+    // Replaces the decoder (tests run both kinds); only while no request is pending.
+    void setDecoder(std::unique_ptr<TextureDecoder> decoder);
 
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -50,33 +54,23 @@ public:
 private:
     struct Request {
         std::string file;
-        std::optional<TextureKey> key;
         std::function<void(Texture*)> callback;
-        Image image;
-        bool decoded = false;
+        std::shared_ptr<DecodeJob> job; // null when the texture was cached at request time
     };
 
     TextureCache();
     ~TextureCache();
     Texture* upload(const Image& image, const std::string& file);
-    void workerLoop(std::stop_token stop);
-    void ensureWorker();
     void ensureFramePump();
-    void waitForDecodes();
+    void answer(Request& request);
     std::optional<TextureKey> currentKey() const;
 
     std::map<std::string, Texture*> mTextures;
     mutable std::mutex mKeyMutex;
     std::optional<TextureKey> mKey;
 
-    mutable std::mutex mQueueMutex;
-    std::condition_variable_any mWake;
-    std::condition_variable mIdle;
-    bool mDecoding = false;
-    std::deque<Request> mWaiting;
-    std::deque<Request> mDone;
-    size_t mPending = 0;
-    std::jthread mWorker;
+    std::deque<Request> mRequests;
+    std::unique_ptr<TextureDecoder> mDecoder;
 };
 
 } // namespace engine

@@ -6,11 +6,15 @@
 #include <thread>
 
 #include "MediaTestSupport.h"
+#include "engine/base/Clock.h"
 #include "engine/base/LogCapture.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
+#include "engine/textures/FramePolledTextureDecoder.h"
 #include "engine/textures/TextureContainer.h"
+#include "engine/textures/TextureDecoder.h"
 #include "engine/textures/TextureKey.h"
+#include "engine/textures/ThreadedTextureDecoder.h"
 
 using namespace engine;
 using media_test::makePixels;
@@ -132,7 +136,30 @@ TEST(TextureCache, PngIsCachedUnderItsFileNameAndRemovable) {
     EXPECT_EQ(cache.getTextureForKey("alias"), nullptr);
 }
 
-TEST(TextureCache, AsyncLoadsAnswerEveryRequestOnceInTheFrameLoop) {
+// Every async test runs with both decoders: the worker thread and the frame-polled one of targets
+// without threads.
+enum class DecoderKind { Threaded, FramePolled };
+
+class TextureCacheAsync : public ::testing::TestWithParam<DecoderKind> {
+protected:
+    void SetUp() override { useDecoder(GetParam(), FramePolledTextureDecoder::kDefaultSliceSeconds); }
+    void TearDown() override { TextureCache::instance().setDecoder(TextureDecoder::createForPlatform()); }
+
+    static void useDecoder(DecoderKind kind, double sliceSeconds) {
+        if (kind == DecoderKind::Threaded)
+            TextureCache::instance().setDecoder(std::make_unique<ThreadedTextureDecoder>());
+        else
+            TextureCache::instance().setDecoder(std::make_unique<FramePolledTextureDecoder>(sliceSeconds));
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Decoders, TextureCacheAsync,
+                         ::testing::Values(DecoderKind::Threaded, DecoderKind::FramePolled),
+                         [](const auto& info) {
+                             return info.param == DecoderKind::Threaded ? "Threaded" : "FramePolled";
+                         });
+
+TEST_P(TextureCacheAsync, AnswersEveryRequestOnceInRequestOrderOnTheFirstFrame) {
     engine::testing::HeadlessHarness harness;
     harness.run(Scene::create());
     ScratchResources files("async");
@@ -145,31 +172,61 @@ TEST(TextureCache, AsyncLoadsAnswerEveryRequestOnceInTheFrameLoop) {
     TextureCache& cache = TextureCache::instance();
     cache.addImage("a.png"); // already cached: still answered from the frame loop
 
-    const std::vector<std::string> requests = {"a.png", "b.pvr.ccz", "missing.png", "bad.pvr.ccz",
+    const std::vector<std::string> requests = {"b.pvr.ccz", "a.png", "missing.png", "bad.pvr.ccz",
                                                "b.pvr.ccz"};
-    std::map<size_t, std::vector<Texture*>> answers;
+    std::vector<std::pair<size_t, Texture*>> answers;
     for (size_t i = 0; i < requests.size(); ++i) {
-        cache.addImageAsync(requests[i], [&answers, i](Texture* texture) { answers[i].push_back(texture); });
+        cache.addImageAsync(requests[i],
+                            [&answers, i](Texture* texture) { answers.emplace_back(i, texture); });
     }
     EXPECT_TRUE(answers.empty()) << "callbacks must wait for the frame loop";
-    // Frames run far faster than the worker decodes: step until every request is answered.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (cache.pendingAsyncCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-        harness.step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // On the simulated clock every decoder finishes what was requested before the frame's answers.
+    harness.step();
+    EXPECT_EQ(cache.pendingAsyncCount(), 0u);
     harness.step(3);
 
     ASSERT_EQ(answers.size(), requests.size());
-    for (size_t i = 0; i < requests.size(); ++i) {
-        ASSERT_EQ(answers[i].size(), 1u) << requests[i];
-    }
-    EXPECT_EQ(answers[0][0], cache.getTextureForKey("a.png"));
-    ASSERT_NE(answers[1][0], nullptr);
-    EXPECT_EQ(answers[1][0]->getPixels(), pixels);
-    EXPECT_EQ(answers[1][0], answers[4][0]) << "one texture per file";
-    EXPECT_EQ(answers[2][0], nullptr);
-    EXPECT_EQ(answers[3][0], nullptr);
+    for (size_t i = 0; i < requests.size(); ++i)
+        EXPECT_EQ(answers[i].first, i) << "answered out of request order";
+    ASSERT_NE(answers[0].second, nullptr);
+    EXPECT_EQ(answers[0].second->getPixels(), pixels);
+    EXPECT_EQ(answers[1].second, cache.getTextureForKey("a.png"));
+    EXPECT_EQ(answers[2].second, nullptr);
+    EXPECT_EQ(answers[3].second, nullptr);
+    EXPECT_EQ(answers[4].second, answers[0].second) << "one texture per file";
     EXPECT_TRUE(harness.logContains("missing.png"));
     EXPECT_TRUE(harness.logContains("bad.pvr.ccz"));
+}
+
+TEST_P(TextureCacheAsync, InRealTimeAnswersArriveInOrderOnLaterFrames) {
+    engine::testing::HeadlessHarness harness;
+    harness.run(Scene::create());
+    Clock::useSimulatedTime(false);
+    // A slice of zero: the frame-polled decoder decodes one file per frame.
+    useDecoder(GetParam(), 0.0);
+    ScratchResources files("async-realtime");
+    const auto pixels = samplePixels();
+    const std::vector<std::string> requests = {"one.png", "two.png", "three.png", "four.png"};
+    for (const std::string& file : requests)
+        media_test::writePng(files.path(file), pixels, kW, kH);
+    std::vector<std::string> answered;
+    std::vector<size_t> answeredPerFrame;
+    TextureCache& cache = TextureCache::instance();
+    for (const std::string& file : requests)
+        cache.addImageAsync(file, [&answered, file](Texture* texture) {
+            if (texture)
+                answered.push_back(file);
+        });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (cache.pendingAsyncCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        const size_t before = answered.size();
+        harness.step();
+        answeredPerFrame.push_back(answered.size() - before);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Clock::useSimulatedTime(true);
+    EXPECT_EQ(answered, requests);
+    if (GetParam() == DecoderKind::FramePolled) {
+        EXPECT_EQ(answeredPerFrame, std::vector<size_t>(requests.size(), 1u)) << "one decode per frame";
+    }
 }

@@ -46,6 +46,8 @@ TEST(InputScriptTest, MalformedLinesNameTheirNumberAndText) {
         {"5 move 1 2 3\n", "line 1: \"5 move 1 2 3\": expected \"move X Y\""},
         {"5 up one 2\n", "line 1: \"5 up one 2\": X and Y must be numbers"},
         {"5 up nan 2\n", "X and Y must be numbers"},
+        {"5 up 1.5x 2\n", "X and Y must be numbers"},
+        {"5 up 1 1e99\n", "X and Y must be numbers"},
         {"5 key home\n", "line 1: \"5 key home\": expected \"key back\""},
         {"5\n", "line 1: \"5\": expected FRAME and an event"},
     };

@@ -1,0 +1,42 @@
+// FrameLoop: one presented frame of the game, the body of every host's main loop.
+#include "engine/director/FrameLoop.h"
+
+#include <algorithm>
+
+#include "engine/director/Director.h"
+
+namespace engine {
+
+FrameLoop::FrameLoop(Pacing pacing) : mPacing(pacing) {}
+
+int FrameLoop::step(double now) {
+    Director* director = Director::getInstance();
+    if (mPacing == Pacing::OneStepPerFrame) {
+        director->mainLoop();
+        return director->isAnimating() ? 1 : 0;
+    }
+    const int steps = stepsDue(now, director->getAnimationInterval());
+    if (!director->isAnimating()) {
+        mPendingSteps = 0.0;
+        director->mainLoopSteps(0);
+        return 0;
+    }
+    if (steps > 0)
+        director->mainLoopSteps(steps);
+    return steps;
+}
+
+int FrameLoop::stepsDue(double now, double interval) {
+    if (!mStarted) {
+        mStarted = true;
+        mLastTime = now;
+        return 0;
+    }
+    mPendingSteps += std::max(0.0, now - mLastTime) / interval;
+    mLastTime = now;
+    const int steps = std::min(static_cast<int>(mPendingSteps), kMaxStepsPerFrame);
+    mPendingSteps = steps == kMaxStepsPerFrame ? 0.0 : mPendingSteps - steps;
+    return steps;
+}
+
+} // namespace engine

@@ -1,0 +1,33 @@
+// FrameLoop: one presented frame of the game, the body of every host's main loop.
+#pragma once
+
+namespace engine {
+
+// The desktop host calls step() in a loop, the browser from its animation frame. Logic advances
+// in fixed steps of the Director's animation interval: in real time as many as the time since the
+// last frame calls for, at most kMaxStepsPerFrame (a stall does not fast-forward the game, the
+// time beyond is dropped); with one step per frame (headless, scripted runs) exactly one, whatever
+// the clock says. Either way the frame is drawn once.
+class FrameLoop {
+public:
+    enum class Pacing { RealTime, OneStepPerFrame };
+
+    static constexpr int kMaxStepsPerFrame = 4;
+
+    explicit FrameLoop(Pacing pacing);
+
+    // Runs one frame at `now` (seconds on any steady clock) and returns the logic steps it ran.
+    // The first call only starts the clock. While the Director is stopped (in the background) the
+    // frame only polls input, and the time spent there is not caught up.
+    int step(double now);
+
+private:
+    int stepsDue(double now, double interval);
+
+    Pacing mPacing;
+    bool mStarted = false;
+    double mLastTime = 0.0;
+    double mPendingSteps = 0.0;
+};
+
+} // namespace engine
