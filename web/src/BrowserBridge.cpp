@@ -27,8 +27,8 @@ EMSCRIPTEN_KEEPALIVE void popcomb_back() {
 }
 
 EMSCRIPTEN_KEEPALIVE void popcomb_resize(int width, int height) {
-    if (web::BrowserView* target = view())
-        target->resizeBackingStore(width, height);
+    if (web::WebRunner* runner = web::WebRunner::current())
+        runner->resize(width, height);
 }
 
 EMSCRIPTEN_KEEPALIVE void popcomb_visibility(int visible) {

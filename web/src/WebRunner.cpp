@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include "app/AppDelegate.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
@@ -87,6 +88,12 @@ void WebRunner::stop(const char* reason) {
     engine::log("popcomb: stopped (%s) after %ld frames", reason, mFrame);
     running = nullptr;
     pageStopped(reason, mFrame);
+}
+
+void WebRunner::resize(int width, int height) {
+    mView->resizeBackingStore(width, height);
+    mView->setDesignResolutionSize(AppDelegate::kDesignWidth, AppDelegate::kDesignHeight,
+                                   AppDelegate::policyForFrame(mView->getFrameSize()));
 }
 
 void WebRunner::enterBackground() {

@@ -28,6 +28,8 @@ public:
     bool start(int width, int height);
 
     BrowserView* view() const { return mView; }
+    // A new canvas backing store: the view follows and the fit rule is chosen again.
+    void resize(int width, int height);
     void enterBackground();
     void enterForeground();
 
