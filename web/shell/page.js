@@ -15,6 +15,7 @@
     sceneTimes: [],
     stopped: null,
     frames: 0,
+    steps: 0,
     syncs: 0,
     syncing: false,
     logs: [],
@@ -124,9 +125,8 @@
     document.getElementById('leaderboard').hidden = false;
   }
 
-  function stopped(reason, frames) {
+  function stopped(reason) {
     state.stopped = reason;
-    state.frames = frames;
     if (reason === 'ended') document.getElementById('ended').hidden = false;
   }
 
@@ -178,7 +178,11 @@
     canvas,
     arguments: programArguments(),
     preRun: [mountData, fetchInput],
-    onRuntimeInitialized: installInput,
+    onRuntimeInitialized: () => {
+      // Tests may place files (a fixture level) before the program starts.
+      if (typeof window.popcombSetup === 'function') window.popcombSetup(Module.FS);
+      installInput();
+    },
     print: (line) => {
       state.logs.push(line);
       console.log(line);
@@ -193,5 +197,9 @@
     popcombLeaderboard: showLeaderboard,
     popcombSceneChanged: (changes) => (state.sceneTimes[changes] = performance.now()),
     popcombStopped: stopped,
+    popcombFrameDone: (steps) => {
+      state.frames += 1;
+      state.steps += steps;
+    },
   };
 })();

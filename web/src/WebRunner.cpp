@@ -17,6 +17,7 @@ namespace {
 WebRunner* running = nullptr;
 
 EM_JS(void, pageSceneChanged, (int changes), { Module.popcombSceneChanged(changes); });
+EM_JS(void, pageFrameDone, (int steps), { Module.popcombFrameDone(steps); });
 EM_JS(void, pageStopped, (const char* reason, long frames),
       { Module.popcombStopped(UTF8ToString(reason), frames); });
 
@@ -68,8 +69,9 @@ void WebRunner::frame() {
         return;
     }
     mInput.deliverAt(mFrame);
-    mFrameLoop.step(emscripten_get_now() / 1000.0);
+    const int steps = mFrameLoop.step(emscripten_get_now() / 1000.0);
     ++mFrame;
+    pageFrameDone(steps);
     reportSceneChange();
     PersistentData::syncIfWritten();
 }
