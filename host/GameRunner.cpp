@@ -9,6 +9,7 @@
 #include "engine/director/FrameLoop.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/WindowView.h"
+#include "engine/render/Renderer.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 
@@ -76,7 +77,10 @@ void GameRunner::deliverInput(long frame) const {
 
 // Headless frames are one logic step each. A window runs as many steps as real time calls for.
 void GameRunner::runFrame() {
+    mStats.frameStarted();
     const int steps = mFrameLoop.step(steadySeconds());
+    if (steps > 0)
+        recordFrame();
     if (mOptions.headless)
         return;
     if (!engine::Director::getInstance()->isAnimating()) {
@@ -87,8 +91,17 @@ void GameRunner::runFrame() {
     }
 }
 
+void GameRunner::recordFrame() {
+    if (!mStats.isOpen())
+        return;
+    const engine::Renderer::Stats& drawn = mView->getRenderer().getStats();
+    mStats.frameEnded(drawn.geometryCalls, drawn.quads, engine::Director::getInstance()->getRunningScene());
+}
+
 int GameRunner::run(engine::Application& delegate) {
     const StopSignals signals;
+    if (!mOptions.statsFile.empty() && !mStats.open(mOptions.statsFile))
+        return 1;
     // The delegate states its drawing-context attributes before any view exists.
     delegate.initGLContextAttrs();
     mView = createView();
@@ -117,6 +130,7 @@ int GameRunner::run(engine::Application& delegate) {
 }
 
 bool GameRunner::finish(bool screenshotWanted) {
+    mStats.finish();
     const bool written = !screenshotWanted || mView->saveScreenshot(mOptions.screenshot);
     engine::Director::getInstance()->purge();
     // The caches live for the whole process; the program lets go of what they hold before it ends.

@@ -3,11 +3,11 @@
 
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
+#include "engine/platform/WholeFile.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <locale>
 #include <optional>
@@ -96,11 +96,10 @@ std::variant<InputScript, std::string> InputScript::parse(std::string_view text)
 }
 
 std::variant<InputScript, std::string> InputScript::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return "cannot read the input script \"" + path + "\"";
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto parsed = parse(text);
+    const engine::WholeFile::Result file = engine::WholeFile::read(path);
+    if (!file.ok())
+        return "cannot read the input script \"" + path + "\": " + file.failure;
+    auto parsed = parse(file.data);
     if (auto* error = std::get_if<std::string>(&parsed))
         return path + ": " + *error;
     return parsed;

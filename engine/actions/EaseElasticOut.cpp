@@ -1,7 +1,7 @@
 // EaseElasticOut: overshoots and settles like a spring; period in units of the duration.
 #include "engine/actions/EaseElasticOut.h"
+#include "engine/base/StableMath.h"
 
-#include <cmath>
 #include <numbers>
 
 namespace engine {
@@ -26,7 +26,8 @@ float EaseElasticOut::ease(float t) const {
         return t;
     }
     const float s = mPeriod / 4.0f;
-    return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * 2.0f * std::numbers::pi_v<float> / mPeriod) + 1.0f;
+    return stable::pow(2.0f, -10.0f * t) * stable::sin((t - s) * 2.0f * std::numbers::pi_v<float> / mPeriod) +
+           1.0f;
 }
 
 } // namespace engine

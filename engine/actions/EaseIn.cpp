@@ -1,10 +1,10 @@
 // EaseIn: progress t becomes t^rate (slow start for rate > 1).
 #include "engine/actions/EaseIn.h"
 
-#include <cmath>
 #include <numbers>
 
 #include "engine/actions/EaseOut.h"
+#include "engine/base/StableMath.h"
 
 namespace engine {
 
@@ -29,7 +29,7 @@ ActionEase* EaseIn::reverse() const {
 }
 
 float EaseIn::ease(float t) const {
-    return std::pow(t, mRate);
+    return stable::pow(t, mRate);
 }
 
 } // namespace engine

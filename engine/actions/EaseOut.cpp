@@ -1,10 +1,10 @@
 // EaseOut: progress t becomes t^(1/rate) (slow end for rate > 1).
 #include "engine/actions/EaseOut.h"
 
-#include <cmath>
 #include <numbers>
 
 #include "engine/actions/EaseIn.h"
+#include "engine/base/StableMath.h"
 
 namespace engine {
 
@@ -29,7 +29,7 @@ ActionEase* EaseOut::reverse() const {
 }
 
 float EaseOut::ease(float t) const {
-    return std::pow(t, 1.0f / mRate);
+    return stable::pow(t, 1.0f / mRate);
 }
 
 } // namespace engine

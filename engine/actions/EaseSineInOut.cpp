@@ -1,7 +1,7 @@
 // EaseSineInOut: a sine-shaped start and end.
 #include "engine/actions/EaseSineInOut.h"
+#include "engine/base/StableMath.h"
 
-#include <cmath>
 #include <numbers>
 
 namespace engine {
@@ -27,7 +27,7 @@ ActionEase* EaseSineInOut::reverse() const {
 }
 
 float EaseSineInOut::ease(float t) const {
-    return -0.5f * (std::cos(std::numbers::pi_v<float> * t) - 1.0f);
+    return -0.5f * (stable::cos(std::numbers::pi_v<float> * t) - 1.0f);
 }
 
 } // namespace engine

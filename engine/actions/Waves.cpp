@@ -1,8 +1,7 @@
 // Waves: the depth field of the rippling grid.
 #include "engine/actions/Waves.h"
 
-#include <cmath>
-
+#include "engine/base/StableMath.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Grid.h"
 #include "engine/scene/GridNode.h"
@@ -45,7 +44,7 @@ void Waves::update(float t) {
     for (int j = 0; j <= grid->getRows(); ++j) {
         for (int i = 0; i <= grid->getColumns(); ++i) {
             const Vec2 p = grid->getOriginalVertex(i, j);
-            grid->setDepth(i, j, mAmplitude * std::sin(phase + (p.x + p.y) * 0.01f));
+            grid->setDepth(i, j, mAmplitude * stable::sin(phase + (p.x + p.y) * 0.01f));
         }
     }
 }

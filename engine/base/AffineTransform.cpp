@@ -1,8 +1,8 @@
 // AffineTransform: a 2D affine map.
 #include "engine/base/AffineTransform.h"
+#include "engine/base/StableMath.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 
 namespace engine {
@@ -10,8 +10,8 @@ namespace engine {
 AffineTransform AffineTransform::rotation(float degrees) {
     // Clockwise on screen with y up: (1, 0) turns towards (0, -1).
     const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-    const float cosine = std::cos(radians);
-    const float sine = std::sin(radians);
+    const float cosine = stable::cos(radians);
+    const float sine = stable::sin(radians);
     return {cosine, -sine, sine, cosine, 0.0f, 0.0f};
 }
 

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/base/StableMath.h"
+
 namespace engine {
 
 struct Vec2 {
@@ -52,10 +54,10 @@ struct Vec2 {
         return len > 0.0f ? Vec2{x / len, y / len} : Vec2{};
     }
     // Angle from the x axis in radians, anticlockwise positive.
-    float getAngle() const { return std::atan2(y, x); }
+    float getAngle() const { return stable::atan2(y, x); }
     // This vector turned anticlockwise by `radians` around `pivot`.
     Vec2 rotateByAngle(const Vec2& pivot, float radians) const {
-        const float c = std::cos(radians), s = std::sin(radians);
+        const float c = stable::cos(radians), s = stable::sin(radians);
         const Vec2 d = *this - pivot;
         return {pivot.x + d.x * c - d.y * s, pivot.y + d.x * s + d.y * c};
     }

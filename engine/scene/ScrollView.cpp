@@ -1,5 +1,6 @@
 // ScrollView: dragging, gliding, springing back and clipping.
 #include "engine/scene/ScrollView.h"
+#include "engine/base/StableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,13 +214,13 @@ void ScrollView::glide(float dt) {
     const bool overrun = clampedOffsetY(y) != y;
     if (!mBounceable) {
         const float next = clampedOffsetY(y + mVelocity * dt);
-        mVelocity = next == y + mVelocity * dt ? mVelocity * std::pow(kFriction, dt * 60.0f) : 0.0f;
+        mVelocity = next == y + mVelocity * dt ? mVelocity * stable::pow(kFriction, dt * 60.0f) : 0.0f;
         moveContainerTo(next);
         if (std::fabs(mVelocity) < kStopSpeed)
             unschedule(kGlideKey);
         return;
     }
-    mVelocity *= std::pow(overrun ? kOverrunFriction : kFriction, dt * 60.0f);
+    mVelocity *= stable::pow(overrun ? kOverrunFriction : kFriction, dt * 60.0f);
     if (std::fabs(mVelocity) < kStopSpeed) {
         unschedule(kGlideKey);
         springBack();

@@ -14,6 +14,7 @@
 #include "board/ShootManager.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/StableMath.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
@@ -48,6 +49,8 @@ constexpr float kArrowTime = 5.0f;
 const engine::Vec2 kAimPropPosition{207.0f, 41.0f};
 constexpr int kAimTrailZ = 6;
 const engine::Vec2 kArrowBarPosition{252.0f, 280.0f};
+// The bar crosses the launcher: drawn above it (z 3) and the game cap, or it is not seen at all.
+constexpr int kArrowBarZ = 4;
 
 bool insideAimBand(const engine::Vec2& location) {
     return location.y > kAimBandLow && location.y < kAimBandHigh;
@@ -121,8 +124,8 @@ void BubbleMap::stopAiming() {
 }
 
 void BubbleMap::updateRoute(float) {
-    const float theta = std::atan2(mAimPoint.y - kBasePoint.y, mAimPoint.x - kBasePoint.x);
-    const engine::Vec2 direction{std::cos(theta), std::sin(theta)};
+    const float theta = engine::stable::atan2(mAimPoint.y - kBasePoint.y, mAimPoint.x - kBasePoint.x);
+    const engine::Vec2 direction{engine::stable::cos(theta), engine::stable::sin(theta)};
     const float rotation = 90.0f - theta * 180.0f / kPi;
     mBattery->setRotation(rotation);
     mLauncherPosition = kBasePoint + direction * kLauncherRadius;
@@ -209,8 +212,10 @@ void BubbleMap::fire() {
         return;
     }
     mState = Flying;
-    const float theta = std::atan2(mAimPoint.y - mLauncherPosition.y, mAimPoint.x - mLauncherPosition.x);
-    const engine::Vec2 velocity{kShotSpeed * std::cos(theta), kShotSpeed * std::sin(theta)};
+    const float theta =
+        engine::stable::atan2(mAimPoint.y - mLauncherPosition.y, mAimPoint.x - mLauncherPosition.x);
+    const engine::Vec2 velocity{kShotSpeed * engine::stable::cos(theta),
+                                kShotSpeed * engine::stable::sin(theta)};
     stopAiming();
 
     Bubble* flying = launchCopyOf(current, velocity);
@@ -327,8 +332,7 @@ void BubbleMap::showArrowProgress() {
     bar->setScaleY(0.8f);
     bar->_timer->setPosition(kArrowBarPosition);
     bar->_timer->setAnchorPoint(engine::Vec2{0.0f, 0.5f});
-    bar->setTag(kArrowBarTag);
-    addChild(bar);
+    addChild(bar, kArrowBarZ, kArrowBarTag);
     bar->_callback = [this](KxProgBar* finished) {
         finished->endTiming();
         onArrowTimeOver();
@@ -349,5 +353,5 @@ void BubbleMap::onArrowTimeOver() {
     Bubble* plain = mBubbleManager->createBubble(true);
     plain->setPosition(mLauncherPosition);
     plain->setRotation(mBattery->getRotation());
-    addChild(plain, 0, kCurrentBubbleTag);
+    addChild(plain, kLauncherBubbleZ, kCurrentBubbleTag);
 }

@@ -149,10 +149,12 @@ bool BubbleMap::motionCollisionWithAround(Pos& cell, Bubble* flying, EProcessTyp
         mTouchedBubble = nullptr;
         return true;
     }
-    Bubble* around[kNeighbourCount];
-    getAroundBubbles(around, cell);
-    for (Bubble* near : around) {
-        if (near == nullptr || near->getPos().row < mMinRowIndex ||
+    Pos around[kNeighbourCount];
+    getAroundPos(around, cell.row, cell.col);
+    for (const Pos& at : around) {
+        // Looked up only now: a pop earlier in this loop may have burst or dropped this neighbour.
+        Bubble* near = findBubble(at);
+        if (near == nullptr || at.row < mMinRowIndex ||
             !withinContact(near, flying->getPositionX(), flying->getPositionY())) {
             continue;
         }

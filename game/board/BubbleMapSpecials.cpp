@@ -21,6 +21,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Show.h"
 #include "engine/base/Log.h"
+#include "engine/base/StableMath.h"
 #include "engine/scene/CharMapLabel.h"
 #include "matching/Combo.h"
 #include "matching/SameBubbles.h"
@@ -68,7 +69,8 @@ float degrees(float radians) {
 
 engine::Vec2 rotated(const engine::Vec2& point, float degreesAnticlockwise) {
     const float a = degreesAnticlockwise * kPi / 180.0f;
-    return {point.x * std::cos(a) - point.y * std::sin(a), point.x * std::sin(a) + point.y * std::cos(a)};
+    return {point.x * engine::stable::cos(a) - point.y * engine::stable::sin(a),
+            point.x * engine::stable::sin(a) + point.y * engine::stable::cos(a)};
 }
 
 void addStrikePoints() {
@@ -331,7 +333,7 @@ void BubbleMap::launchStrike(const engine::Vec2& origin, Bubble* target, int ord
     if (strip != nullptr) {
         strip->animation(kMagicStrikeInterval);
     }
-    strike->setRotation(90.0f - degrees(std::atan2(v.y, v.x)));
+    strike->setRotation(90.0f - degrees(engine::stable::atan2(v.y, v.x)));
     const float length = std::sqrt(v.x * v.x + v.y * v.y);
     // One call: hiding removes the strike, and with it the rest of its sequence.
     strike->runAction(
@@ -456,7 +458,7 @@ void BubbleMap::takeMovingPair(std::vector<Pos>& burst) {
 
 float BubbleMap::rocketAngle() const {
     const engine::Vec2 aim = mAimPoint - mLauncherPosition;
-    return degrees(std::atan2(aim.y, aim.x)) - 90.0f;
+    return degrees(engine::stable::atan2(aim.y, aim.x)) - 90.0f;
 }
 
 std::array<engine::Vec2, 4> BubbleMap::rocketLane(float angle) const {

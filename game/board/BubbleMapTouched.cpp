@@ -11,6 +11,7 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/base/StableMath.h"
 
 namespace {
 
@@ -176,10 +177,12 @@ void BubbleMap::showAroundBallAnimation(Bubble* landed, float angle, const Pos& 
             continue;
         }
         const engine::Vec2 offset = around[i]->getPosition() - centre;
-        const float direction = std::atan2(offset.y, offset.x);
-        const float strength =
-            std::fabs(std::cos(alpha - direction)) * (i < kNeighbourCount ? kRippleNear : kRippleFar);
-        pushAnimation(around[i], strength * std::cos(direction), strength * std::sin(direction), kRippleTime);
+        const float direction = engine::stable::atan2(offset.y, offset.x);
+        const float strength = std::fabs(engine::stable::cos(alpha - direction)) *
+                               (i < kNeighbourCount ? kRippleNear : kRippleFar);
+        pushAnimation(around[i], strength * engine::stable::cos(direction),
+                      strength * engine::stable::sin(direction), kRippleTime);
     }
-    pushAnimation(landed, kRippleNear * std::cos(alpha), kRippleNear * std::sin(alpha), kRippleTime);
+    pushAnimation(landed, kRippleNear * engine::stable::cos(alpha), kRippleNear * engine::stable::sin(alpha),
+                  kRippleTime);
 }

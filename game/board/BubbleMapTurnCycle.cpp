@@ -173,7 +173,9 @@ void BubbleMap::push() {
 
 void BubbleMap::pushAnimation(Bubble* bubble, float dx, float dy, float duration) {
     engine::MoveBy* nudge = engine::MoveBy::create(duration, engine::Vec2{dx, dy});
-    bubble->runAction(engine::Sequence::create(nudge, nudge->reverse()));
+    engine::Action* outAndBack = engine::Sequence::create(nudge, nudge->reverse());
+    outAndBack->setTag(Bubble::kNudgeActionTag);
+    bubble->runAction(outAndBack);
 }
 
 void BubbleMap::pushUpBtnClicked() {
@@ -181,7 +183,11 @@ void BubbleMap::pushUpBtnClicked() {
         return;
     }
     KxConfig* config = KxConfig::getConfig();
-    if (config->getCoins() < kPushUpCost) {
+    ShootManager* shots = ShootManager::shareShootManager();
+    // A world-1 board that has not been pushed down has nothing to rise: the purchase is refused
+    // like an unaffordable one, and nothing is charged.
+    const int rows = mGameType == World2 ? 0 : std::min(shots->getPushCount(), kPushUpMaxRows);
+    if (config->getCoins() < kPushUpCost || (mGameType != World2 && rows == 0)) {
         CrossUtil::showAndroidAppList();
         return;
     }
@@ -193,12 +199,8 @@ void BubbleMap::pushUpBtnClicked() {
         liftBoard(kWorldTwoPushUp);
         return;
     }
-    ShootManager* shots = ShootManager::shareShootManager();
-    const int rows = std::min(shots->getPushCount(), kPushUpMaxRows);
-    if (rows > 0) {
-        shots->setPushCount(shots->getPushCount() - rows);
-        liftBoard(rows * kRowPitch);
-    }
+    shots->setPushCount(shots->getPushCount() - rows);
+    liftBoard(rows * kRowPitch);
 }
 
 void BubbleMap::playPushUpSprites() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/GameType.h"
 #include "engine/scene/Layer.h"
@@ -32,6 +33,8 @@ private:
     // Each load ends in its completion, also without a texture, so the screen never waits forever.
     void completeAtlas(engine::Texture* texture, const char* textureFile, const char* plistFile);
     void requestAtlas(const char* textureFile, const char* plistFile);
+    // The first in-game frame the frame cache lacks, "" when it has all.
+    static std::string firstMissingFrame();
 
     int count;
     int level;

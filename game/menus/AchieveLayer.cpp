@@ -4,6 +4,7 @@
 #include "app/Constants.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuCommon.h"
+#include "menus/PageBacking.h"
 #include "menus/RowSlide.h"
 #include "menus/SettingLayer.h"
 #include "resources/Res.h"
@@ -102,6 +103,7 @@ bool AchieveLayer::init() {
     if (!engine::Layer::init()) {
         return false;
     }
+    addPageBacking(this);
     fillTexts();
 
     DBUtil::openSqlite();
@@ -148,10 +150,12 @@ void AchieveLayer::onExit() {
 int AchieveLayer::getItems(void* data, int columnCount, char** columnTexts, char**) {
     auto* items = static_cast<std::vector<AchieveItem>*>(data);
     AchieveItem item;
-    int* fields[] = {&item.id, &item.idx, &item.state};
-    for (int i = 0; i < 3 && i < columnCount; ++i) {
-        *fields[i] = DBUtil::columnInt(columnTexts[i]);
+    if (columnCount < 3) {
+        return 0;
     }
+    item.id = DBUtil::columnInt(columnTexts[0]);
+    item.idx = DBUtil::columnInt(columnTexts[1]);
+    item.state = DBUtil::columnInt(columnTexts[2], kLocked, kTaken);
     items->push_back(item);
     return 0;
 }
@@ -262,33 +266,56 @@ void AchieveLayer::reward(KxButton* button) {
     if (item == nullptr || item->state != kEarned) {
         return;
     }
-    item->state = kTaken;
     playMenuClick();
     const int coins = rewardOf(item->idx);
-    KxConfig::getConfig()->addCoins(coins);
-    // The row is marked taken at once below, so the coins must not wait for the next save either.
-    KxConfig::getConfig()->save();
+    if (!payReward(item->idx, coins)) {
+        return;
+    }
+    item->state = kTaken;
     engine::log("领取奖励金币 : %d", coins);
     button->setSpriteFrame(OUTGAMES.achieve_ok);
-
-    DBUtil::openSqlite();
-    DBUtil::updateData(formatInt(DBUtil::kUpdateAchieveRewarded, item->idx));
-    DBUtil::closeDB();
-
     showReward(button, false);
     // Last: this clears the very callback that is running.
     disable(button);
 }
 
+bool AchieveLayer::payReward(int idx, int coins) {
+    // The row is marked taken and the coins are saved inside one transaction: a failure before the
+    // commit undoes both, and a crash after the coins' flush can at worst pay this reward once more.
+    if (!DBUtil::beginTransaction()) {
+        return false;
+    }
+    KxConfig* config = KxConfig::getConfig();
+    const int before = config->getCoins();
+    bool paid = DBUtil::updateData(formatInt(DBUtil::kUpdateAchieveRewarded, idx));
+    if (paid) {
+        config->addCoins(coins);
+        paid = config->save();
+    }
+    paid = paid ? DBUtil::commitTransaction() : (DBUtil::rollbackTransaction(), false);
+    if (!paid) {
+        engine::log("AchieveLayer: the reward of achievement %d is not paid; it can be taken later", idx);
+        if (config->getCoins() != before) {
+            config->setCoins(before);
+            config->save();
+        }
+    }
+    return paid;
+}
+
 void AchieveLayer::playEnterAnimation() {
     setMenuInputEnabled(false);
-    slideRowsIn(heldPlates(tableView(), kPlateTag), [] { setMenuInputEnabled(true); });
+    slideRowsIn(this, heldPlates(tableView(), kPlateTag), [] { setMenuInputEnabled(true); });
     shiftHeader(-kHeaderShift);
 }
 
 void AchieveLayer::playExitAnimation(std::function<void()> callback) {
     setMenuInputEnabled(false);
-    slideRowsOut(heldPlates(tableView(), kPlateTag), std::move(callback));
+    // Rows gliding in and out of view would leave some plates behind.
+    if (KxTableView* table = getTable()) {
+        table->stopScrolling();
+    }
+    slideRowsOut(this, heldPlates(tableView(), kPlateTag), std::move(callback));
     shiftHeader(kHeaderShift);
 }
 

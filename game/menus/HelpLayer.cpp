@@ -5,6 +5,7 @@
 #include "menus/DescNode.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuCommon.h"
+#include "menus/PageBacking.h"
 #include "menus/SettingLayer.h"
 #include "platform/CrossUtil.h"
 #include "resources/Res.h"
@@ -57,6 +58,8 @@ bool HelpLayer::init() {
             background->setPosition(0.0f, 0.0f);
             addChild(background);
         }
+    } else {
+        addPageBacking(this);
     }
 
     if (engine::Sprite* title = engine::Sprite::createWithSpriteFrameName(HELP.help_title)) {

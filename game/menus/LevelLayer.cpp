@@ -1,9 +1,12 @@
 // Level list: database rows, row cells, touch launch and the slide animations.
 #include "menus/LevelLayer.h"
 
+#include <climits>
+
 #include "app/SceneFlow.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuCommon.h"
+#include "menus/PageBacking.h"
 #include "menus/RowSlide.h"
 #include "resources/Res.h"
 #include "storage/DBUtil.h"
@@ -60,6 +63,7 @@ bool LevelLayer::init() {
     if (!engine::Layer::init()) {
         return false;
     }
+    addPageBacking(this);
     readLevels();
 
     KxTableView* table = KxTableView::createTableView(
@@ -111,13 +115,20 @@ void LevelLayer::readLevels() {
 }
 
 int LevelLayer::getLevelItems(void* data, int columnCount, char** columnTexts, char**) {
-    auto* items = static_cast<std::vector<LevelItem>*>(data);
-    LevelItem item;
-    int* fields[] = {&item.id, &item.level, &item.bestscore, &item.star};
-    for (int i = 0; i < 4 && i < columnCount; ++i) {
-        *fields[i] = DBUtil::columnInt(columnTexts[i]);
+    if (columnCount < 4) {
+        return 0;
     }
-    items->push_back(item);
+    LevelItem item;
+    item.id = DBUtil::columnInt(columnTexts[0]);
+    item.level = DBUtil::columnInt(columnTexts[1]);
+    item.bestscore = DBUtil::columnInt(columnTexts[2], 0, INT_MAX);
+    item.star = DBUtil::columnInt(columnTexts[3], 0, 3);
+    if (item.level < 1 || item.level > kLevelCount) {
+        engine::log("LevelLayer: a row for level %s ignored (levels run from 1 to %d)",
+                    columnTexts[1] ? columnTexts[1] : "NULL", kLevelCount);
+        return 0;
+    }
+    static_cast<std::vector<LevelItem>*>(data)->push_back(item);
     return 0;
 }
 
@@ -233,6 +244,7 @@ void LevelLayer::tableCellTouched(engine::TableView* table, engine::TableViewCel
     }
     playMenuClick();
     const int level = idx + 1;
+    mLaunching = true;
     table->setTouchEnabled(false);
     engine::Node* plate = cell->getChildByTag(kPlateTag);
     if (plate == nullptr) {
@@ -252,13 +264,17 @@ void LevelLayer::launch(engine::TableView* table, int level) {
 
 void LevelLayer::playEnterAnimation() {
     setMenuInputEnabled(false);
-    slideRowsIn(heldPlates(tableView(), kPlateTag), [] { setMenuInputEnabled(true); });
+    slideRowsIn(this, heldPlates(tableView(), kPlateTag), [] { setMenuInputEnabled(true); });
     shiftHeader(-kHeaderShift);
 }
 
 void LevelLayer::playExitAnimation(std::function<void()> callback) {
     setMenuInputEnabled(false);
-    slideRowsOut(heldPlates(tableView(), kPlateTag), std::move(callback));
+    // Rows gliding in and out of view would leave some plates behind.
+    if (KxTableView* table = getTable()) {
+        table->stopScrolling();
+    }
+    slideRowsOut(this, heldPlates(tableView(), kPlateTag), std::move(callback));
     shiftHeader(kHeaderShift);
 }
 

@@ -40,6 +40,8 @@ public:
     GameType getGameType() const { return mGameType; }
     int getUnlockMaxLevel() const { return mUnlockMaxLevel; }
     KxTableView* getTable() const;
+    // A touched level is starting (from the touch until the scene is replaced).
+    bool isLaunching() const { return mLaunching; }
 
 private:
     explicit LevelLayer(GameType type);
@@ -55,6 +57,7 @@ private:
 
     GameType mGameType;
     int mUnlockMaxLevel = 0;
+    bool mLaunching = false;
     std::vector<LevelItem> mLevelItems;
     std::array<std::string, 4> mStarFrames;
 };

@@ -238,6 +238,10 @@ void MainMenu::onExit() {
 void MainMenu::playEnterAnimation() {
     mCurLayer = MenuPage;
     setLeavingButtonsTouchable(true);
+    // The settings page has its own sound switch: show what the store holds now.
+    if (auto* sound = dynamic_cast<KxChangeableButton*>(mMenuLayer->getChildByTag(kSoundTag))) {
+        sound->setState(!KxConfig::getConfig()->getSound());
+    }
     if (engine::Node* world1 = mMenuLayer->getChildByTag(kWorld1ButtonTag)) {
         world1->runAction(engine::EaseElasticOut::create(engine::ScaleTo::create(1.5f, 1.0f)));
     }
@@ -260,6 +264,7 @@ void MainMenu::playEnterAnimation() {
 }
 
 void MainMenu::playExitAnimation(std::function<void()> callback) {
+    mLeaving = true;
     setLeavingButtonsTouchable(false);
     if (engine::Node* world1 = mMenuLayer->getChildByTag(kWorld1ButtonTag)) {
         world1->runAction(engine::ScaleTo::create(0.3f, 0.01f));
@@ -273,19 +278,19 @@ void MainMenu::playExitAnimation(std::function<void()> callback) {
     if (engine::Node* title = mMenuLayer->getChildByTag(kTitleTag)) {
         title->runAction(engine::MoveBy::create(kExitTime, {0.0f, 400.0f}));
     }
-    engine::Node* settings = mMenuLayer->getChildByTag(kSettingsTag);
-    if (settings == nullptr) {
+    auto done = [this, callback] {
+        mLeaving = false;
         if (callback) {
             callback();
         }
+    };
+    engine::Node* settings = mMenuLayer->getChildByTag(kSettingsTag);
+    if (settings == nullptr) {
+        done();
         return;
     }
     settings->runAction(engine::Sequence::create(engine::MoveBy::create(kExitTime, {0.0f, -480.0f}),
-                                                 engine::CallFunc::create([callback] {
-                                                     if (callback) {
-                                                         callback();
-                                                     }
-                                                 })));
+                                                 engine::CallFunc::create(done)));
 }
 
 // Parked off the page, the settings button still shows its top edge at the bottom of the screen and
@@ -427,6 +432,12 @@ void MainMenu::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
         return;
     }
     engine::log("back clicked.....");
+    // Input stays on while the settings button leaves and while a touched level starts; the page
+    // the back key would act on is already on its way out.
+    if (isTransitionRunning()) {
+        engine::log("back key ignored: a page transition is running");
+        return;
+    }
     switch (mCurLayer) {
     case MenuPage:
         KxConfig::getConfig()->save();
@@ -448,6 +459,11 @@ void MainMenu::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
         engine::log("no handler keypad..........");
         break;
     }
+}
+
+bool MainMenu::isTransitionRunning() const {
+    auto* list = dynamic_cast<LevelLayer*>(mLevelContainer->getChildByTag(kLevelListTag));
+    return mLeaving || (list != nullptr && list->isLaunching());
 }
 
 void MainMenu::closeLevelList() {

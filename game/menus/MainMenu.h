@@ -67,6 +67,8 @@ private:
     void addKeyListener();
     void setLeavingButtonsTouchable(bool touchable);
     void openLevelList(GameType type, const char* viewName);
+    // The menu page is leaving, or a touched level is about to start.
+    bool isTransitionRunning() const;
     void closeLevelList();
     void closeSettings();
     void closeHelp();
@@ -79,6 +81,7 @@ private:
     engine::Layer* mLevelContainer = nullptr;
     engine::Layer* mSettingContainer = nullptr;
     int mCurLayer = MenuPage;
+    bool mLeaving = false;
     std::vector<engine::Vec2> mBubPositions;
     std::vector<engine::Sprite*> mBubSprites;
     BubPool* mBubPool = nullptr;

@@ -2,6 +2,7 @@
 #include "menus/RowSlide.h"
 
 #include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/scene/Node.h"
@@ -12,7 +13,8 @@ namespace {
 constexpr float kSlide = 720.0f;
 constexpr float kSlideTime = 0.6f;
 
-void slide(const std::vector<engine::Node*>& plates, bool entering, std::function<void()> done) {
+void slide(engine::Node* carrier, const std::vector<engine::Node*>& plates, bool entering,
+           std::function<void()> done) {
     if (plates.empty()) {
         if (done) {
             done();
@@ -25,17 +27,14 @@ void slide(const std::vector<engine::Node*>& plates, bool entering, std::functio
         if (entering) {
             plate->setPositionX(plate->getPositionX() + side);
         }
-        auto* move = engine::MoveBy::create(kSlideTime, {entering ? -side : side, 0.0f});
-        if (k + 1 < plates.size()) {
-            plate->runAction(move);
-            continue;
-        }
-        plate->runAction(engine::Sequence::create(move, engine::CallFunc::create([done] {
-                                                      if (done) {
-                                                          done();
-                                                      }
-                                                  })));
+        plate->runAction(engine::MoveBy::create(kSlideTime, {entering ? -side : side, 0.0f}));
     }
+    carrier->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kSlideTime), engine::CallFunc::create([done] {
+                                     if (done) {
+                                         done();
+                                     }
+                                 })));
 }
 } // namespace
 
@@ -52,10 +51,12 @@ std::vector<engine::Node*> heldPlates(const engine::TableView* table, int plateT
     return plates;
 }
 
-void slideRowsIn(const std::vector<engine::Node*>& plates, std::function<void()> done) {
-    slide(plates, true, std::move(done));
+void slideRowsIn(engine::Node* carrier, const std::vector<engine::Node*>& plates,
+                 std::function<void()> done) {
+    slide(carrier, plates, true, std::move(done));
 }
 
-void slideRowsOut(const std::vector<engine::Node*>& plates, std::function<void()> done) {
-    slide(plates, false, std::move(done));
+void slideRowsOut(engine::Node* carrier, const std::vector<engine::Node*>& plates,
+                  std::function<void()> done) {
+    slide(carrier, plates, false, std::move(done));
 }

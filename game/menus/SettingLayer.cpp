@@ -5,6 +5,7 @@
 #include "menus/HelpLayer.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuCommon.h"
+#include "menus/PageBacking.h"
 #include "platform/CrossUtil.h"
 #include "resources/Res.h"
 #include "storage/KxConfig.h"
@@ -67,6 +68,7 @@ bool SettingLayer::init() {
     if (!engine::Layer::init()) {
         return false;
     }
+    addPageBacking(this);
     createControls();
     for (int tag : kPopInOrder) {
         if (engine::Node* node = getChildByTag(tag)) {

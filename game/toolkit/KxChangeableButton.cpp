@@ -144,6 +144,11 @@ void KxChangeableButton::showPressedLook() {
     }
 }
 
+void KxChangeableButton::setState(bool state) {
+    _state = state;
+    showNormalLook();
+}
+
 void KxChangeableButton::showNormalLook() {
     switch (_type) {
     case kTwoTextures:

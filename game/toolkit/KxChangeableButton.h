@@ -38,6 +38,8 @@ public:
     void onExit() override;
 
     bool getState() const { return _state; }
+    // Shows the state's pictures without calling back.
+    void setState(bool state);
 
     Callback _callback;
 

@@ -4,6 +4,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TableViewCell.h"
 
+#include <algorithm>
+
 KxTableView* KxTableView::createTableView(int count, const engine::Size& viewSize,
                                           const engine::Size& cellSize, const engine::Vec2& position,
                                           const CellSource& cellSource, const CellTouched& cellTouched) {
@@ -96,6 +98,13 @@ void KxTableView::setScorebar(const std::string& trackFrame, const std::string& 
 void KxTableView::setRelativeOffsetItem(int rows) {
     const engine::Vec2 offset = _tableView->getContentOffset();
     _tableView->setContentOffset({0.0f, offset.y + static_cast<float>(rows) * _cellSize.height}, false);
+}
+
+void KxTableView::stopScrolling() {
+    const float low = _tableView->minContainerOffset().y;
+    const float high = std::max(low, _tableView->maxContainerOffset().y);
+    const float y = std::clamp(_tableView->getContentOffset().y, low, high);
+    _tableView->setContentOffset({0.0f, y}, false);
 }
 
 void KxTableView::scroll(engine::TableView* table) {

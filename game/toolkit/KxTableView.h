@@ -47,6 +47,8 @@ public:
                      float scaleX, float scaleY);
     // Scrolls by whole rows from where the list is now; positive counts bring later rows into view.
     void setRelativeOffsetItem(int rows);
+    // Ends a glide or a spring-back at once, where the list is (pulled back inside its ends).
+    void stopScrolling();
     // Moves the thumb to match the list's offset.
     void scroll(engine::TableView* table);
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -222,6 +224,18 @@ TEST_F(BoardFlightTest, AWorldTwoShotIntoRowsHiddenAboveTheCeilingIsDiscarded) {
     EXPECT_EQ(board->getState(), Ready);
 }
 
+// The layer position that puts a row whose origin is `origin` exactly at screen y `target`.
+float layerYPuttingRowAt(float origin, float target) {
+    float y = target - origin;
+    while (origin + y < target) {
+        y = std::nextafter(y, std::numeric_limits<float>::infinity());
+    }
+    while (origin + y > target) {
+        y = std::nextafter(y, -std::numeric_limits<float>::infinity());
+    }
+    return y;
+}
+
 TEST_F(BoardFlightTest, AWorldTwoBoardSinksByTheHeightOfItsLowestRow) {
     BubbleMap* board = startReady(World2, 2);
     BubbleLayer* layer = board->getBubbleLayer();
@@ -231,9 +245,12 @@ TEST_F(BoardFlightTest, AWorldTwoBoardSinksByTheHeightOfItsLowestRow) {
         double sink;
         bool risk;
     };
+    // The bands' edges: at 405 the board is in danger, at 647 it is far again.
     for (const Case& c : {Case{700.0f, 1.6, false}, Case{500.0f, 0.16, false}, Case{350.0f, 0.048, true},
-                          Case{700.0f, 1.6, false}}) {
-        layer->setPositionY(c.lowestY - lowestOrigin);
+                          Case{405.0f, 0.048, true}, Case{405.01f, 0.16, false}, Case{646.9f, 0.16, false},
+                          Case{647.0f, 1.6, false}, Case{700.0f, 1.6, false}}) {
+        layer->setPositionY(layerYPuttingRowAt(lowestOrigin, c.lowestY));
+        ASSERT_EQ(lowestOrigin + layer->getPositionY(), c.lowestY);
         const float before = layer->getPositionY();
         harness.step();
         EXPECT_NEAR(before - layer->getPositionY(), c.sink, 1e-3) << c.lowestY;

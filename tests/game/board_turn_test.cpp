@@ -14,12 +14,15 @@
 #include "board/DeadLine.h"
 #include "board/Route.h"
 #include "board/ShootManager.h"
+#include "engine/platform/HostMethods.h"
+#include "engine/scene/CharMapLabel.h"
+#include "engine/scene/Sprite.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "game/board_support.h"
 #include "game/support/TestFrames.h"
 #include "matching/Combo.h"
+#include "platform/AndroidBridge.h"
 #include "storage/KxConfig.h"
-#include "engine/scene/Sprite.h"
 #include "toolkit/KxAnimationSprite.h"
 
 namespace {
@@ -182,8 +185,9 @@ TEST_F(BoardTurnTest, EveryTenthCountedShotOfAnEarlyLevelPushesTheBoardDownARow)
 TEST_F(BoardTurnTest, ShotsPerPushFollowTheLevel) {
     startReady();
     ShootManager* shots = ShootManager::shareShootManager();
-    for (auto [level, standard] : {std::pair{1, 10}, std::pair{29, 10}, std::pair{30, 9}, std::pair{79, 9},
-                                   std::pair{80, 8}, std::pair{149, 8}, std::pair{150, 7}, std::pair{300, 7}}) {
+    for (auto [level, standard] :
+         {std::pair{1, 10}, std::pair{29, 10}, std::pair{30, 9}, std::pair{79, 9}, std::pair{80, 8},
+          std::pair{149, 8}, std::pair{150, 7}, std::pair{300, 7}}) {
         game->setLevel(level);
         shots->computeStandard();
         EXPECT_EQ(shots->getStandard(), standard) << level;
@@ -209,18 +213,68 @@ TEST_F(BoardTurnTest, PushUpLiftsAtMostThreeRows) {
     EXPECT_EQ(ShootManager::shareShootManager()->getPushCount(), 0);
 }
 
+TEST_F(BoardTurnTest, PushUpOnABoardNotPushedDownIsRefusedWithoutCharge) {
+    int appLists = 0;
+    engine::HostMethods& host = engine::HostMethods::instance();
+    host.registerMethod(AndroidBridge::kGameLibActivity, "showApplist", engine::HostMethods::kVoidSignature,
+                        std::function<void()>([&appLists] { ++appLists; }));
+    BubbleMap* board = startReady();
+    BubbleLayer* layer = board->getBubbleLayer();
+    ShootManager::shareShootManager()->setPushCount(0);
+    const float y = layer->getPositionY();
+    const size_t children = board->getChildren().size();
+    board->pushUpBtnClicked();
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 200);
+    EXPECT_EQ(appLists, 1) << "refused the way an unaffordable prop is";
+    EXPECT_EQ(board->getState(), Ready);
+    EXPECT_EQ(board->getChildren().size(), children) << "no chevrons";
+    harness.step(37);
+    EXPECT_EQ(layer->getPositionY(), y);
+
+    ShootManager::shareShootManager()->setPushCount(1);
+    board->pushUpBtnClicked();
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 170);
+    EXPECT_EQ(appLists, 1);
+    harness.step(37);
+    EXPECT_NEAR(layer->getPositionY(), y + kRowPitch, 1e-2);
+    host.clear();
+}
+
+// The newest combo display: a sprite of the board holding the number and the bonus labels.
+engine::Sprite* latestComboDisplay(BubbleMap* board) {
+    engine::Sprite* latest = nullptr;
+    for (engine::Node* child : board->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite != nullptr && sprite->getChildrenCount() == 2 &&
+            dynamic_cast<engine::CharMapLabel*>(sprite->getChildren()[0]) != nullptr) {
+            latest = sprite;
+        }
+    }
+    return latest;
+}
+
+std::string labelText(engine::Node* display, std::size_t i) {
+    return static_cast<engine::CharMapLabel*>(display->getChildren()[i])->getString();
+}
+
 TEST_F(BoardTurnTest, ConsecutiveBurstingShotsPayGrowingCombos) {
     BubbleMap* board = startReady();
     Combo* combo = board->getCombo();
     std::vector<int> gains;
-    for (int shot = 0; shot < 4; ++shot) {
+    std::vector<std::string> shown;
+    for (int shot = 0; shot < 5; ++shot) {
         const int before = game->getScore();
         combo->_burstThisShot = true;
         board->shooting2ReadyShoot();
         gains.push_back(game->getScore() - before);
+        if (engine::Sprite* display = latestComboDisplay(board)) {
+            shown.push_back(labelText(display, 0) + " " + labelText(display, 1));
+        }
     }
-    EXPECT_EQ(gains, (std::vector<int>{0, 100, 200, 500}));
-    EXPECT_EQ(board->getMaxCombo(), 4);
+    EXPECT_EQ(gains, (std::vector<int>{0, 100, 200, 500, 1000}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"2 :100", "3 :200", "4 :500", "5 :1000"}))
+        << "the first bursting shot shows nothing";
+    EXPECT_EQ(board->getMaxCombo(), 5);
     EXPECT_TRUE(board->getBubbleLayer()->isBackActionOn());
 
     board->shooting2ReadyShoot();
@@ -229,7 +283,7 @@ TEST_F(BoardTurnTest, ConsecutiveBurstingShotsPayGrowingCombos) {
     combo->_burstThisShot = true;
     board->shooting2ReadyShoot();
     EXPECT_EQ(game->getScore(), before) << "a miss breaks the chain; the next burst only re-arms it";
-    EXPECT_EQ(board->getMaxCombo(), 4);
+    EXPECT_EQ(board->getMaxCombo(), 5);
 }
 
 TEST_F(BoardTurnTest, TheEndOfATurnCollectsTheBoardColours) {
@@ -262,9 +316,9 @@ TEST_F(BoardTurnTest, TheSecondRingFollowsItsFixedOrder) {
     Bubble* around[18];
     board->getBombAroundBubbles(around, 1, 4);
     // Odd row 1, column 4: x = 4; the ring cells, of which rows -1 do not exist.
-    const Pos expected[] = {Pos(1, 3), Pos(0, 4), Pos(0, 5), Pos(1, 5), Pos(2, 4), Pos(2, 5), Pos(-1, 3), Pos(-1, 4),
-                            Pos(-1, 5), Pos(3, 3), Pos(3, 4), Pos(3, 5), Pos(1, 2), Pos(1, 6), Pos(0, 3), Pos(0, 6),
-                            Pos(2, 3), Pos(2, 6)};
+    const Pos expected[] = {Pos(1, 3),  Pos(0, 4),  Pos(0, 5),  Pos(1, 5), Pos(2, 4), Pos(2, 5),
+                            Pos(-1, 3), Pos(-1, 4), Pos(-1, 5), Pos(3, 3), Pos(3, 4), Pos(3, 5),
+                            Pos(1, 2),  Pos(1, 6),  Pos(0, 3),  Pos(0, 6), Pos(2, 3), Pos(2, 6)};
     for (int i = 0; i < 18; ++i) {
         EXPECT_EQ(around[i], board->findBubble(expected[i])) << i;
     }
@@ -322,4 +376,4 @@ TEST_F(BoardTurnTest, AimAssistCostsFiftyCoinsAndLengthensThePreview) {
     EXPECT_LE(stick.row, 1) << "the last dot stands one step before the ceiling";
 }
 
-}  // namespace
+} // namespace

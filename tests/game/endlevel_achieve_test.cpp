@@ -32,6 +32,7 @@ protected:
     AchieveManager* rules = AchieveManager::getInstance();
 };
 
+// Every tier just below and at its bound.
 TEST_F(AchieveRulesTest, EachRuleMarksTheBoundsItsValuePasses) {
     struct Case {
         const char* what;
@@ -40,8 +41,10 @@ TEST_F(AchieveRulesTest, EachRuleMarksTheBoundsItsValuePasses) {
     };
     const Case cases[] = {
         {"combo 3", [this] { rules->checkCombo(3); }, {}},
+        {"combo 4", [this] { rules->checkCombo(4); }, {9}},
         {"combo 5", [this] { rules->checkCombo(5); }, {9}},
         {"combo 6", [this] { rules->checkCombo(6); }, {9, 10}},
+        {"combo 7", [this] { rules->checkCombo(7); }, {9, 10}},
         {"combo 8", [this] { rules->checkCombo(8); }, {9, 10, 11}},
         {"999 destroyed",
          [this] {
@@ -55,9 +58,21 @@ TEST_F(AchieveRulesTest, EachRuleMarksTheBoundsItsValuePasses) {
              rules->checkDestoryBubbleCount();
          },
          {12}},
+        {"19999 destroyed",
+         [this] {
+             KxConfig::getConfig()->setDestoryedBubbleCount(19999);
+             rules->checkDestoryBubbleCount();
+         },
+         {12}},
         {"20000 destroyed",
          [this] {
              KxConfig::getConfig()->setDestoryedBubbleCount(20000);
+             rules->checkDestoryBubbleCount();
+         },
+         {12, 13}},
+        {"49999 destroyed",
+         [this] {
+             KxConfig::getConfig()->setDestoryedBubbleCount(49999);
              rules->checkDestoryBubbleCount();
          },
          {12, 13}},
@@ -69,9 +84,13 @@ TEST_F(AchieveRulesTest, EachRuleMarksTheBoundsItsValuePasses) {
          {12, 13, 14}},
         {"world 2 level 29", [this] { rules->checkLevel(World2, 29); }, {}},
         {"world 2 level 30", [this] { rules->checkLevel(World2, 30); }, {6}},
+        {"world 2 level 99", [this] { rules->checkLevel(World2, 99); }, {6}},
         {"world 2 level 100", [this] { rules->checkLevel(World2, 100); }, {7}},
+        {"world 2 level 199", [this] { rules->checkLevel(World2, 199); }, {7}},
         {"world 2 level 200", [this] { rules->checkLevel(World2, 200); }, {8}},
+        {"world 1 level 29", [this] { rules->checkLevel(World1, 29); }, {}},
         {"world 1 level 30", [this] { rules->checkLevel(World1, 30); }, {3}},
+        {"world 1 level 99", [this] { rules->checkLevel(World1, 99); }, {3}},
         {"world 1 level 100", [this] { rules->checkLevel(World1, 100); }, {4}},
         {"world 1 level 199", [this] { rules->checkLevel(World1, 199); }, {4}},
         {"world 1 level 200", [this] { rules->checkLevel(World1, 200); }, {5}},
@@ -92,6 +111,12 @@ TEST_F(AchieveRulesTest, EachRuleMarksTheBoundsItsValuePasses) {
         {"20 three-star levels over both worlds",
          [this] {
              addThreeStarLevels(10, 10);
+             rules->checkStar();
+         },
+         {0, 1}},
+        {"49 three-star levels",
+         [this] {
+             addThreeStarLevels(25, 24);
              rules->checkStar();
          },
          {0, 1}},

@@ -161,4 +161,94 @@ TEST_F(MenusTour, EveryScreenShowsWithAllItsPictures) {
         EXPECT_EQ(line.find("cannot"), std::string::npos) << line;
     }
 }
+// The menu page's own nodes (its buttons, the parked gear, the floating bubbles) hidden or shown.
+void showMenuPage(MainMenu* menu, bool shown) {
+    for (engine::Node* child : menu->getChildByTag(5)->getChildren()) {
+        if (child != menu->getSettingContainer()) {
+            child->setVisible(shown);
+        }
+    }
+}
+
+// The frame pixels, every 6 points, with the menu page drawn and with it hidden: a page that covers
+// the menu looks the same either way.
+int pixelsShowingTheMenu(engine::testing::HeadlessHarness& harness, MainMenu* menu) {
+    std::vector<engine::Color4B> shown;
+    harness.render();
+    for (int y = 0; y < 1280; y += 6) {
+        for (int x = 0; x < 720; x += 6) {
+            shown.push_back(harness.pixelAt(x, y));
+        }
+    }
+    showMenuPage(menu, false);
+    harness.render();
+    showMenuPage(menu, true);
+    int differing = 0;
+    size_t i = 0;
+    for (int y = 0; y < 1280; y += 6) {
+        for (int x = 0; x < 720; x += 6) {
+            const engine::Color4B hidden = harness.pixelAt(x, y);
+            const engine::Color4B& seen = shown[i++];
+            differing += seen.r != hidden.r || seen.g != hidden.g || seen.b != hidden.b ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
+TEST_F(MenusTour, PagesOverTheMenuHideItAndKeepItsButtonsFromTouches) {
+    MainMenu* menu = runMenu();
+    settle();
+    harness.step(120); // floating bubbles all over the lower screen
+    ASSERT_GT(pixelsShowingTheMenu(harness, menu), 100) << "the menu page itself is drawn";
+    // The fixed buttons and the parked gear, where they stay while a page is up.
+    const std::vector<engine::Vec2> coveredButtons = {{98, 331}, {312, 213}, {581, 248}, {344, 30}};
+    auto tapCoveredButtons = [&] {
+        harness.clearLog();
+        for (const engine::Vec2& place : coveredButtons) {
+            harness.tap(place);
+            harness.step(30);
+        }
+    };
+    auto menuButtonLogged = [&] {
+        return harness.logContains("rank btn clicked...") || harness.logContains("share btn clicked...") ||
+               harness.logContains("rating btn clicked...");
+    };
+
+    harness.tap({387.0f, 760.0f});
+    ASSERT_TRUE(stepUntil(harness, [&] { return menu->getCurLayer() == MainMenu::LevelPage && inputOn(); }));
+    EXPECT_EQ(pixelsShowingTheMenu(harness, menu), 0) << "level list";
+    tapCoveredButtons();
+    EXPECT_FALSE(menuButtonLogged()) << "level list";
+    EXPECT_EQ(menu->getSettingLayer(), nullptr) << "the parked gear took a touch";
+    harness.key(engine::KeyCode::Back);
+    ASSERT_TRUE(stepUntil(harness, [&] { return menu->getCurLayer() == MainMenu::MenuPage && inputOn(); }));
+
+    harness.tap({344.0f, 469.0f});
+    ASSERT_TRUE(stepUntil(harness, [&] { return menu->getSettingLayer() != nullptr && inputOn(); }));
+    harness.step(60);
+    EXPECT_EQ(pixelsShowingTheMenu(harness, menu), 0) << "settings";
+    // The settings page has rank, share and a switch where the menu has its three; the gear is the
+    // menu's alone.
+    harness.tap({344.0f, 30.0f});
+    harness.step(60);
+    EXPECT_EQ(menu->getSettingContainer()->getChildren().size(), 1u) << "the parked gear took a touch";
+    EXPECT_EQ(menu->getCurLayer(), MainMenu::SettingPage);
+
+    harness.tap({369.0f, 690.0f});
+    ASSERT_TRUE(stepUntil(harness, [&] { return menu->getChildByTag(100) != nullptr && inputOn(); }));
+    EXPECT_EQ(pixelsShowingTheMenu(harness, menu), 0) << "achievements";
+    tapCoveredButtons();
+    EXPECT_FALSE(menuButtonLogged()) << "achievements";
+    EXPECT_EQ(menu->getCurLayer(), MainMenu::AchievePage);
+    harness.key(engine::KeyCode::Back);
+    ASSERT_TRUE(stepUntil(harness, [&] { return menu->getChildByTag(100) == nullptr && inputOn(); }));
+
+    harness.tap({391.0f, 446.0f});
+    ASSERT_TRUE(stepUntil(harness, [&] { return menu->getChildByTag(101) != nullptr && inputOn(); }));
+    harness.step(30);
+    EXPECT_EQ(pixelsShowingTheMenu(harness, menu), 0) << "help";
+    tapCoveredButtons();
+    EXPECT_FALSE(menuButtonLogged()) << "help";
+    EXPECT_EQ(menu->getCurLayer(), MainMenu::HelpPage);
+}
 } // namespace

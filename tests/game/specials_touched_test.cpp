@@ -43,6 +43,34 @@ TEST_P(PopTest, AShotPopsTheAirAndCoinBubblesOnItsPathAndLandsBeyondThem) {
 // Two air bubbles; a coin, then an air bubble.
 INSTANTIATE_TEST_SUITE_P(Paths, PopTest, ::testing::Values(PopCase{13, 0}, PopCase{19, 1}));
 
+struct PopAndDropCase {
+    int level; // (2, 4) holds an air, liquid or trap bubble; the plain one at (3, 4) hangs only from it
+    BubbleType shot;
+};
+
+class PopAndDropTest : public specialstest::SpecialsTest,
+                       public ::testing::WithParamInterface<PopAndDropCase> {};
+
+// One check meets (2, 4) and (3, 4) together: the pop of the first drops the second, which must then
+// neither stop the shot nor be read at all. The shot flies on and lands under the ceiling row.
+TEST_P(PopAndDropTest, AShotFliesOnPastWhatItsPopDropped) {
+    BubbleMap* board = startReady(World1, GetParam().level);
+    Bubble* shot = launch(board, GetParam().shot, 330.0f);
+    // One step below the point within reach of both, whose fit cell is (2, 5).
+    shot->setPositionY(board->getBubbleLayer()->getRowColumnPosition(3, 4).y - 10.0f);
+    flyOut(board);
+    EXPECT_FALSE(has(board, Pos(2, 4)));
+    EXPECT_FALSE(has(board, Pos(3, 4))) << "it hung only from the popped bubble";
+    EXPECT_EQ(shot->getPos(), Pos(1, 4));
+    EXPECT_EQ(board->findBubble(1, 4), shot);
+    EXPECT_FALSE(harness.logContains("[KxException]"));
+    EXPECT_EQ(board->getState(), Ready);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pops, PopAndDropTest,
+                         ::testing::Values(PopAndDropCase{20, Normal5}, PopAndDropCase{21, Normal1},
+                                           PopAndDropCase{22, Colorful}));
+
 class TrapBreakerTest : public specialstest::SpecialsTest,
                         public ::testing::WithParamInterface<BubbleType> {};
 

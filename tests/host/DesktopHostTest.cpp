@@ -83,6 +83,21 @@ TEST_F(DesktopHostTest, MissingPackagedDatabaseIsLoggedAndNothingIsCreated) {
     EXPECT_FALSE(std::filesystem::exists(data / "databases/bub"));
 }
 
+TEST_F(DesktopHostTest, FoldersInPlaceOfTheHostFilesAreLoggedNotThrown) {
+    std::filesystem::create_directories(resources / "bub");
+    testsupport::CapturedLog log;
+    EXPECT_TRUE(methods.callVoid(kSqlite, "copySqlite"));
+    EXPECT_TRUE(log.contains("it is a folder"));
+    EXPECT_FALSE(std::filesystem::exists(data / "databases/bub"));
+
+    std::filesystem::create_directories(data / "award_coins");
+    EXPECT_EQ(awardCoins(), 0);
+    EXPECT_FALSE(std::filesystem::exists(data / "award_coins"));
+    EXPECT_EQ(testsupport::filesStartingWith(data.path(), "award_coins.invalid-").size(), 1u);
+    testsupport::writeFile(data / "award_coins", "7\n");
+    EXPECT_EQ(awardCoins(), 7);
+}
+
 TEST_F(DesktopHostTest, AwardedCoinsAreReportedExactlyOnce) {
     EXPECT_EQ(awardCoins(), 0);
     testsupport::writeFile(data / "award_coins", "25\n");

@@ -45,12 +45,26 @@ TEST(LevelsProgramTest, ACheckWritesOneCsvRowPerLevelAndAChartPerWorld) {
               0);
     const std::vector<std::string> csv = lines(folder / "c.csv");
     ASSERT_EQ(csv.size(), 7u);
-    EXPECT_EQ(csv[0], "world,level,runs,wins,mean_shots,mean_score,mean_stars,kinds");
+    EXPECT_EQ(csv[0], "world,level,runs,wins,mean_shots,mean_score,mean_stars,kinds,player,goal");
     EXPECT_EQ(csv[1].rfind("1,1,2,", 0), 0u) << csv[1];
     EXPECT_EQ(csv[6].rfind("2,3,2,", 0), 0u) << csv[6];
     EXPECT_NE(csv[1].find(",c3"), std::string::npos) << csv[1];
     EXPECT_TRUE(isPng(folder / "charts/world1_curve.png"));
     EXPECT_TRUE(isPng(folder / "charts/world2_curve.png"));
+}
+
+TEST(LevelsProgramTest, TheNoviceIsNamedInItsCsvAndGetsMoreRunsOfTheOpeningLevels) {
+    testsupport::TempFolder folder;
+    runLevels("check --player novice --worlds 2 --levels 10-11 --runs 1 --opening-runs 3 --jobs 2 --quiet "
+              "--csv " +
+              folder / "novice.csv");
+    const std::vector<std::string> csv = lines(folder / "novice.csv");
+    ASSERT_EQ(csv.size(), 3u);
+    EXPECT_EQ(csv[1].rfind("2,10,3,", 0), 0u) << csv[1];
+    EXPECT_EQ(csv[2].rfind("2,11,1,", 0), 0u) << csv[2];
+    for (size_t i = 1; i < csv.size(); ++i) {
+        EXPECT_NE(csv[i].find(",novice,"), std::string::npos) << csv[i];
+    }
 }
 
 TEST(LevelsProgramTest, TheSameCheckGivesTheSameCsvWhateverTheWorkers) {
@@ -73,9 +87,9 @@ TEST(LevelsProgramTest, SheetsAndPreviewsArePictures) {
 }
 
 TEST(LevelsProgramTest, BadArgumentsAreRefused) {
-    for (const char* arguments :
-         {"", "play", "check --runs 0", "check --levels 5-2", "check --levels 1-301", "check --worlds 3",
-          "preview 3:1 x.png", "preview 1:0 x.png", "sheet 1", "check --every"}) {
+    for (const char* arguments : {"", "play", "check --runs 0", "check --levels 5-2", "check --levels 1-301",
+                                  "check --worlds 3", "preview 3:1 x.png", "preview 1:0 x.png", "sheet 1",
+                                  "check --every", "check --player pro", "check --opening-runs 0"}) {
         EXPECT_EQ(runLevels(arguments), 2) << arguments;
     }
 }

@@ -1,5 +1,7 @@
 #include "levels/CurveChart.h"
 
+#include "levels/CurveGoals.h"
+
 #include <algorithm>
 #include <cairo.h>
 #include <cctype>
@@ -75,6 +77,22 @@ void drawIntroductions(cairo_t* cr, const Frame& f, const std::vector<const Leve
     }
 }
 
+// The novice's goal over the opening levels: a dashed line at 90 %.
+void drawOpeningGoal(cairo_t* cr, const Frame& f, const std::vector<const LevelRow*>& rows) {
+    if (rows.empty() || rows.front()->player != "novice" || f.first > CurveGoals::kOpeningLevels) {
+        return;
+    }
+    const double last = std::min(f.last, CurveGoals::kOpeningLevels) + 0.5;
+    cairo_set_source_rgb(cr, 0.1, 0.6, 0.1);
+    cairo_set_line_width(cr, 2.0);
+    const double dash[] = {6.0, 4.0};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_move_to(cr, f.x(f.first - 0.5), f.y(CurveGoals::kOpeningWinRate));
+    cairo_line_to(cr, f.x(last), f.y(CurveGoals::kOpeningWinRate));
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
 } // namespace
 
 bool CurveChart::write(const std::vector<LevelRow>& all, int world, const std::string& file) {
@@ -95,26 +113,31 @@ bool CurveChart::write(const std::vector<LevelRow>& all, int world, const std::s
     const int last = rows.empty() ? 1 : rows.back()->level;
     const Frame f{kLeft, kTop, kWidth - kLeft - kRight - 30, kHeight - kTop - kBottom - 10, first, last};
     double maxShots = 1.0;
-    int unwon = 0;
+    int missed = 0;
     for (const LevelRow* row : rows) {
         maxShots = std::max(maxShots, row->meanShots);
-        unwon += row->wins == 0 ? 1 : 0;
+        missed += row->goal.empty() ? 0 : 1;
     }
     drawAxes(cr, f, maxShots);
     drawIntroductions(cr, f, rows);
 
     const double barWidth = std::max(1.0, f.w / (last - first + 1) - 1.0);
     for (const LevelRow* row : rows) {
-        if (row->wins == 0) {
+        if (row->wins == 0 && !row->goal.empty()) {
             cairo_set_source_rgb(cr, 0.85, 0.1, 0.1);
             cairo_rectangle(cr, f.x(row->level) - barWidth / 2, f.y0, barWidth, f.h);
         } else {
-            cairo_set_source_rgb(cr, 0.55, 0.7, 0.9);
+            if (row->goal.empty()) {
+                cairo_set_source_rgb(cr, 0.55, 0.7, 0.9);
+            } else {
+                cairo_set_source_rgb(cr, 0.9, 0.3, 0.3);
+            }
             cairo_rectangle(cr, f.x(row->level) - barWidth / 2, f.y(row->winRate()), barWidth,
                             f.h * row->winRate());
         }
         cairo_fill(cr);
     }
+    drawOpeningGoal(cr, f, rows);
     cairo_set_line_width(cr, 2.0);
     cairo_set_source_rgb(cr, 0.05, 0.2, 0.6);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -139,8 +162,10 @@ bool CurveChart::write(const std::vector<LevelRow>& all, int world, const std::s
 
     cairo_set_source_rgb(cr, 0, 0, 0);
     std::ostringstream title;
-    title << "World " << world << ": bot win rate per level (bars), running mean of " << kWindow
-          << " (blue), mean shots (orange, right scale); levels never won: " << unwon;
+    const std::string player = rows.empty() ? "bot" : rows.front()->player;
+    title << "World " << world << ": " << player << " win rate per level (bars; red: misses the goals"
+          << (player == "novice" ? ", green dash: 90 % over levels 1-10" : "") << "), running mean of "
+          << kWindow << " (blue), mean shots (orange, right scale); levels missing the goals: " << missed;
     text(cr, kLeft, 30, title.str(), 16);
     cairo_destroy(cr);
     const bool written = cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;

@@ -1,5 +1,6 @@
 // CurveChart: the difficulty curve of one world as a PNG: the bot's win rate per level, its running
-// mean, the mean shots, and a mark where a kind first appears. Unwon levels are drawn in red.
+// mean, the mean shots, and a mark where a kind first appears. Levels that miss the player's goals
+// are drawn in red (at full height when never won).
 #pragma once
 
 #include <string>

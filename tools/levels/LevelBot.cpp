@@ -1,6 +1,7 @@
 #include "levels/LevelBot.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "app/Game.h"
 #include "board/Bubble.h"
@@ -38,7 +39,8 @@ bool hopeless(BubbleMap* board) {
 
 } // namespace
 
-LevelBot::LevelBot(BotSession& session) : mSession(session) {}
+LevelBot::LevelBot(BotSession& session, PlayerProfile player)
+    : mSession(session), mPlayer(std::move(player)) {}
 
 PlayResult LevelBot::play(GameType type, int level, uint64_t seed) {
     PlayResult result;
@@ -55,7 +57,7 @@ PlayResult LevelBot::play(GameType type, int level, uint64_t seed) {
     if (board == nullptr || !board->isPlayable() || !waitForTurn(board)) {
         return result;
     }
-    ShotPlanner planner(harness, seed);
+    ShotPlanner planner(harness, mPlayer, seed);
     result.end = PlayResult::End::ShotLimit;
     while (result.shots < kMaxShots) {
         // A board can leave Won again while the key flies or the dialog is up; the game's own log
@@ -69,7 +71,7 @@ PlayResult LevelBot::play(GameType type, int level, uint64_t seed) {
             break;
         }
         // A player takes a moment to aim, and a world-2 board sinks meanwhile.
-        harness.step(kThinkFrames);
+        harness.step(mPlayer.thinkFrames);
         if (board->getState() != Ready) {
             continue;
         }

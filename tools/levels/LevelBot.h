@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/GameType.h"
+#include "levels/PlayerProfile.h"
 
 class BotSession;
 class BubbleMap;
@@ -34,12 +35,10 @@ public:
     static constexpr int kMaxShots = 300;
     // Frames a shot may take to settle (flight, bursts, a push).
     static constexpr int kMaxFramesPerTurn = 1800;
-    // Frames the bot waits before each shot.
-    static constexpr int kThinkFrames = 60;
     // A won level's dialog comes after the key's flight: 0.08 s for each other bubble.
     static constexpr int kMaxFramesToDialog = 3600;
 
-    explicit LevelBot(BotSession& session);
+    LevelBot(BotSession& session, PlayerProfile player = PlayerProfile::expert());
 
     PlayResult play(GameType type, int level, uint64_t seed);
 
@@ -50,4 +49,5 @@ private:
     bool waitForTurn(BubbleMap* board);
 
     BotSession& mSession;
+    PlayerProfile mPlayer;
 };

@@ -25,15 +25,16 @@ constexpr auto kPollInterval = std::chrono::milliseconds(100);
 
 } // namespace
 
-LevelCheck::LevelCheck(std::string resources, int workers)
-    : mResources(std::move(resources)), mWorkers(std::max(1, workers)) {}
+LevelCheck::LevelCheck(std::string resources, int workers, PlayerProfile player)
+    : mResources(std::move(resources)), mWorkers(std::max(1, workers)), mPlayer(std::move(player)) {}
 
 std::vector<CheckJob> LevelCheck::plan(const std::vector<int>& worlds, int firstLevel, int lastLevel,
-                                       int every, int runs) {
+                                       int every, int runs, int openingRuns) {
     std::vector<CheckJob> jobs;
     for (int world : worlds) {
         for (int level = firstLevel; level <= lastLevel; level += every) {
-            for (int run = 0; run < runs; ++run) {
+            const int count = level <= kOpeningLevels ? openingRuns : runs;
+            for (int run = 0; run < count; ++run) {
                 jobs.push_back(CheckJob{world, level, run, seedFor(world, level, run)});
             }
         }
@@ -70,7 +71,7 @@ bool LevelCheck::run(const std::vector<CheckJob>& jobs, std::vector<RunRecord>& 
     for (int w = 0; w < workers; ++w) {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            work(mResources, table, count, counters);
+            work(mResources, mPlayer, table, count, counters);
         }
         if (pid > 0) {
             children.push_back(pid);
@@ -118,7 +119,8 @@ void LevelCheck::playApart(LevelBot& bot, RunRecord& record) {
     }
 }
 
-void LevelCheck::work(const std::string& resources, RunRecord* records, int count, void* claim) {
+void LevelCheck::work(const std::string& resources, const PlayerProfile& player, RunRecord* records,
+                      int count, void* claim) {
     auto* counters = static_cast<Counters*>(claim);
     int exitCode = 0;
     {
@@ -126,7 +128,7 @@ void LevelCheck::work(const std::string& resources, RunRecord* records, int coun
         if (!session.start()) {
             exitCode = 3;
         } else {
-            LevelBot bot(session);
+            LevelBot bot(session, player);
             for (int i = counters->next.fetch_add(1); i < count; i = counters->next.fetch_add(1)) {
                 playApart(bot, records[i]);
                 counters->done.fetch_add(1);

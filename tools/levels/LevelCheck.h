@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "levels/LevelBot.h"
+#include "levels/PlayerProfile.h"
 
 struct CheckJob {
     int world = 1;
@@ -27,12 +28,15 @@ class LevelCheck {
 public:
     static constexpr uint64_t kBaseSeed = 20261223;
 
-    LevelCheck(std::string resources, int workers);
+    // The opening levels of each world, where a first-time player must be sure to win.
+    static constexpr int kOpeningLevels = 10;
 
-    // K runs of every `every`-th level from firstLevel to lastLevel of every world given, in that order;
-    // each run has its own seed.
+    LevelCheck(std::string resources, int workers, PlayerProfile player = PlayerProfile::expert());
+
+    // K runs of every `every`-th level from firstLevel to lastLevel of every world given, in that order
+    // (openingRuns instead of K for the opening levels); each run has its own seed.
     static std::vector<CheckJob> plan(const std::vector<int>& worlds, int firstLevel, int lastLevel,
-                                      int every, int runs);
+                                      int every, int runs, int openingRuns);
     static uint64_t seedFor(int world, int level, int run);
 
     // False when a worker could not start or stopped early; the runs it left are not finished.
@@ -41,8 +45,10 @@ public:
 private:
     // Every run starts from the same process state: a child of the prepared worker plays it.
     static void playApart(LevelBot& bot, RunRecord& record);
-    static void work(const std::string& resources, RunRecord* records, int count, void* claim);
+    static void work(const std::string& resources, const PlayerProfile& player, RunRecord* records, int count,
+                     void* claim);
 
     std::string mResources;
     int mWorkers;
+    PlayerProfile mPlayer;
 };

@@ -87,7 +87,7 @@ std::string LevelSummary::toCsv(const std::vector<LevelRow>& rows) {
     for (const LevelRow& row : rows) {
         std::snprintf(line, sizeof line, "%d,%d,%d,%d,%.2f,%.1f,%.2f,", row.world, row.level, row.runs,
                       row.wins, row.meanShots, row.meanScore, row.meanStars);
-        csv += line + row.kinds + "\n";
+        csv += line + row.kinds + "," + row.player + "," + row.goal + "\n";
     }
     return csv;
 }

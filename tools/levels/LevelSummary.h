@@ -17,13 +17,17 @@ struct LevelRow {
     double meanStars = 0.0;
     // "c3" for three plain colours, then the other kinds the file places, ';' between.
     std::string kinds;
+    // Who played ("expert", "novice") and what the level misses of that player's goals ("": none).
+    std::string player;
+    std::string goal;
 
     double winRate() const { return runs > 0 ? static_cast<double>(wins) / runs : 0.0; }
 };
 
 class LevelSummary {
 public:
-    static constexpr const char* kHeader = "world,level,runs,wins,mean_shots,mean_score,mean_stars,kinds";
+    static constexpr const char* kHeader =
+        "world,level,runs,wins,mean_shots,mean_score,mean_stars,kinds,player,goal";
 
     // One row per level, in the order the records first name them; kinds read through the file
     // search paths.

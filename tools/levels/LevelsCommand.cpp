@@ -3,6 +3,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "levels/PlayerProfile.h"
+
 namespace {
 
 bool toInt(const std::string& text, int& value) {
@@ -79,6 +81,11 @@ std::variant<LevelsOptions, std::string> LevelsCommand::parse(const std::vector<
             ok = parseLevels(value, options.firstLevel, options.lastLevel);
         } else if (flag == "--runs") {
             ok = toInt(value, options.runs) && options.runs >= 1;
+        } else if (flag == "--opening-runs") {
+            ok = toInt(value, options.openingRuns) && options.openingRuns >= 1;
+        } else if (flag == "--player") {
+            ok = PlayerProfile::named(value).has_value();
+            options.player = value;
         } else if (flag == "--every") {
             ok = toInt(value, options.every) && options.every >= 1;
         } else if (flag == "--jobs") {
@@ -123,10 +130,15 @@ std::variant<LevelsOptions, std::string> LevelsCommand::parse(const std::vector<
 }
 
 std::string LevelsCommand::usage() {
-    return "usage: popcomb-levels check [--worlds 1,2] [--levels A-B] [--every N] [--runs K] [--csv FILE]\n"
-           "                            [--charts DIR] [--jobs N] [--quiet] [--resources DIR]\n"
+    return "usage: popcomb-levels check [--worlds 1,2] [--levels A-B] [--every N] [--runs K] [--opening-runs "
+           "K]\n"
+           "                            [--player expert|novice] [--csv FILE] [--charts DIR] [--jobs N]\n"
+           "                            [--quiet] [--resources DIR]\n"
            "       popcomb-levels preview W:L FILE [--resources DIR]\n"
            "       popcomb-levels sheet W FILE [--resources DIR]\n"
-           "check plays each level K times (default 3) with the bot over all cores, writes the CSV and one\n"
-           "chart per world (world1_curve.png, world2_curve.png), and fails when a level is never won.\n";
+           "check plays each level K times (default 5; levels 1-10 --opening-runs times) with the bot over\n"
+           "all cores, writes the CSV and one chart per world (world1_curve.png, world2_curve.png), and "
+           "fails\n"
+           "when a level misses the player's goals: the expert must win every level; the novice must win\n"
+           "levels 1-10 of each world in 90% of runs and never fall 25 points below its neighbours.\n";
 }

@@ -1,6 +1,6 @@
 // LevelsCommand: the popcomb-levels command line.
-//   check [--worlds 1,2] [--levels A-B] [--every N] [--runs K] [--csv FILE] [--charts DIR] [--jobs N]
-//         [--quiet]
+//   check [--worlds 1,2] [--levels A-B] [--every N] [--runs K] [--opening-runs K] [--player P]
+//         [--csv FILE] [--charts DIR] [--jobs N] [--quiet]
 //   preview W:L FILE
 //   sheet W FILE
 // Every command also takes --resources DIR (the generated resource tree).
@@ -17,6 +17,9 @@ struct LevelsOptions {
     int firstLevel = 1;
     int lastLevel = 300;
     int runs = 5;
+    // Runs of each world's opening levels (0: as many as the others).
+    int openingRuns = 0;
+    std::string player = "expert";
     // Every n-th level of the range only (a sample).
     int every = 1;
     int jobs = 0; // 0: one per core

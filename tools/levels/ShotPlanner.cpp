@@ -28,8 +28,9 @@ BubbleType launcherKind(BubbleMap* board, int tag) {
 
 } // namespace
 
-ShotPlanner::ShotPlanner(engine::testing::HeadlessHarness& harness, uint64_t seed)
-    : mHarness(harness), mRandom(seed) {}
+ShotPlanner::ShotPlanner(engine::testing::HeadlessHarness& harness, const PlayerProfile& player,
+                         uint64_t seed)
+    : mHarness(harness), mPlayer(player), mRandom(seed) {}
 
 engine::Vec2 ShotPlanner::aimPointFor(float degrees) {
     const float c = std::cos(degrees * kDegrees);
@@ -41,7 +42,8 @@ engine::Vec2 ShotPlanner::aimPointFor(float degrees) {
 
 ShotChoice ShotPlanner::choose(BubbleMap* board) {
     const BubbleType current = launcherKind(board, BubbleMap::kCurrentBubbleTag);
-    const BubbleType next = board->canExchange() ? launcherKind(board, BubbleMap::kNextBubbleTag) : None;
+    const BubbleType next =
+        mPlayer.exchanges && board->canExchange() ? launcherKind(board, BubbleMap::kNextBubbleTag) : None;
     std::uniform_real_distribution<double> jitter(0.0, kJitter);
     const ShotScorer scorer(board);
     const ShotTracer tracer(board);
@@ -55,8 +57,9 @@ ShotChoice ShotPlanner::choose(BubbleMap* board) {
     };
     ShotChoice best;
     best.score = -1e18;
-    for (int i = 0; i < kCandidates; ++i) {
-        const float degrees = kLowestAngle + (kHighestAngle - kLowestAngle) * i / (kCandidates - 1);
+    const int candidates = std::max(2, mPlayer.candidates);
+    for (int i = 0; i < candidates; ++i) {
+        const float degrees = kLowestAngle + (kHighestAngle - kLowestAngle) * i / (candidates - 1);
         const double noise = jitter(mRandom);
         consider(current, degrees, false, noise, best);
         if (next != None && next != current) {
@@ -70,7 +73,7 @@ void ShotPlanner::fire(BubbleMap* board, const ShotChoice& choice) {
     if (choice.exchange) {
         board->exchangeBubble();
     }
-    std::normal_distribution<float> error(0.0f, kAimError);
+    std::normal_distribution<float> error(0.0f, mPlayer.aimError);
     const float degrees = std::clamp(choice.degrees + error(mRandom), kLowestAngle, kHighestAngle);
     const engine::Vec2 aim = aimPointFor(degrees);
     mHarness.touchDown(aim);

@@ -1,6 +1,7 @@
 // ShotPlanner: where the bot aims. Every candidate direction is traced the way the board moves a
 // shot, for the current and for the next bubble, and the outcome is scored by what would burst or
-// drop; the best is fired by touch, after an exchange when the next bubble does better.
+// drop; the best is fired by touch, after an exchange when the next bubble does better (for a
+// player who exchanges).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "board/Pos.h"
 #include "engine/base/Vec2.h"
+#include "levels/PlayerProfile.h"
 
 class BubbleMap;
 namespace engine::testing {
@@ -27,14 +29,10 @@ struct ShotChoice {
 
 class ShotPlanner {
 public:
-    // Directions tried per shot, evenly spread over the aim band.
-    static constexpr int kCandidates = 121;
     static constexpr float kLowestAngle = 34.0f;
     static constexpr float kHighestAngle = 146.0f;
-    // Spread of the aiming error, in degrees.
-    static constexpr float kAimError = 0.8f;
 
-    ShotPlanner(engine::testing::HeadlessHarness& harness, uint64_t seed);
+    ShotPlanner(engine::testing::HeadlessHarness& harness, const PlayerProfile& player, uint64_t seed);
 
     ShotChoice choose(BubbleMap* board);
     // Exchanges if asked, touches the aim point and lets go; the finger misses the chosen direction
@@ -46,5 +44,6 @@ public:
 
 private:
     engine::testing::HeadlessHarness& mHarness;
+    PlayerProfile mPlayer;
     std::mt19937_64 mRandom;
 };

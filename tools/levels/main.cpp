@@ -12,10 +12,12 @@
 #include "levels/BoardPreview.h"
 #include "levels/BotSession.h"
 #include "levels/CurveChart.h"
+#include "levels/CurveGoals.h"
 #include "levels/LevelCheck.h"
 #include "levels/LevelSheet.h"
 #include "levels/LevelSummary.h"
 #include "levels/LevelsCommand.h"
+#include "levels/PlayerProfile.h"
 
 namespace {
 
@@ -49,18 +51,20 @@ void printEndings(const std::vector<RunRecord>& records) {
 }
 
 void printSummary(const std::vector<LevelRow>& rows, double seconds, int workers) {
-    std::vector<int> unwon;
     int runs = 0;
     int wins = 0;
     for (const LevelRow& row : rows) {
         runs += row.runs;
         wins += row.wins;
-        if (row.wins == 0) {
-            std::printf("never won: world %d level %d (%s)\n", row.world, row.level, row.kinds.c_str());
+        if (!row.goal.empty()) {
+            std::printf("%s: world %d level %d, %d of %d won (%s)\n", row.goal.c_str(), row.world, row.level,
+                        row.wins, row.runs, row.kinds.c_str());
         }
     }
-    std::printf("%zu levels, %d runs, %d won (%.1f%%), %.0f s on %d workers\n", rows.size(), runs, wins,
-                runs > 0 ? 100.0 * wins / runs : 0.0, seconds, workers);
+    const long missed =
+        std::count_if(rows.begin(), rows.end(), [](const LevelRow& row) { return !row.goal.empty(); });
+    std::printf("%zu levels, %d runs, %d won (%.1f%%), %ld levels miss the goals, %.0f s on %d workers\n",
+                rows.size(), runs, wins, runs > 0 ? 100.0 * wins / runs : 0.0, missed, seconds, workers);
 }
 
 int check(const LevelsOptions& options) {
@@ -69,10 +73,16 @@ int check(const LevelsOptions& options) {
         options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     const auto start = std::chrono::steady_clock::now();
     const std::vector<CheckJob> jobs =
-        LevelCheck::plan(options.worlds, options.firstLevel, options.lastLevel, options.every, options.runs);
+        LevelCheck::plan(options.worlds, options.firstLevel, options.lastLevel, options.every, options.runs,
+                         options.openingRuns > 0 ? options.openingRuns : options.runs);
+    const PlayerProfile player = PlayerProfile::named(options.player).value_or(PlayerProfile::expert());
     std::vector<RunRecord> records;
-    const bool complete = LevelCheck(options.resources, workers).run(jobs, records, !options.quiet);
-    const std::vector<LevelRow> rows = LevelSummary::summarise(records);
+    const bool complete = LevelCheck(options.resources, workers, player).run(jobs, records, !options.quiet);
+    std::vector<LevelRow> rows = LevelSummary::summarise(records);
+    for (LevelRow& row : rows) {
+        row.player = player.name;
+    }
+    CurveGoals::judge(rows, player.name);
     bool written = true;
     if (!options.csv.empty()) {
         const std::filesystem::path folder = std::filesystem::path(options.csv).parent_path();
@@ -98,9 +108,9 @@ int check(const LevelsOptions& options) {
     if (!written) {
         std::fprintf(stderr, "popcomb-levels: could not write the CSV or a chart\n");
     }
-    const bool allWon =
-        std::all_of(rows.begin(), rows.end(), [](const LevelRow& row) { return row.wins > 0; });
-    return complete && written && allWon ? 0 : 1;
+    const bool goalsMet =
+        std::all_of(rows.begin(), rows.end(), [](const LevelRow& row) { return row.goal.empty(); });
+    return complete && written && goalsMet ? 0 : 1;
 }
 
 int preview(const LevelsOptions& options) {
