@@ -1,6 +1,8 @@
 // InputScript: parsing the input script.
 #include "host/InputScript.h"
 
+#include "engine/director/Director.h"
+#include "engine/director/EventDispatcher.h"
 #include "engine/platform/WholeFile.h"
 
 #include <algorithm>
@@ -110,6 +112,28 @@ std::vector<InputEvent> InputScript::eventsAt(long frame) const {
     for (auto it = first; it != mEvents.end() && it->frame == frame; ++it)
         events.push_back(*it);
     return events;
+}
+
+void InputScript::deliverAt(long frame) const {
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    for (const InputEvent& event : eventsAt(frame)) {
+        const engine::Vec2 point{event.x, event.y};
+        switch (event.type) {
+        case InputEvent::Type::Down:
+            dispatcher->dispatchTouch(engine::TouchPhase::Began, 0, point);
+            break;
+        case InputEvent::Type::Move:
+            dispatcher->dispatchTouch(engine::TouchPhase::Moved, 0, point);
+            break;
+        case InputEvent::Type::Up:
+            dispatcher->dispatchTouch(engine::TouchPhase::Ended, 0, point);
+            break;
+        case InputEvent::Type::KeyBack:
+            dispatcher->dispatchKey(engine::KeyCode::Back, true);
+            dispatcher->dispatchKey(engine::KeyCode::Back, false);
+            break;
+        }
+    }
 }
 
 } // namespace host
