@@ -95,6 +95,7 @@ const std::map<std::string, ValueParser>& valueFlags() {
         {"--input", [](const std::string& v, Options& o) { return parseText("--input", v, o.inputFile); }},
         {"--seed", parseSeed},
         {"--language", parseLanguage},
+        {"--stats", [](const std::string& v, Options& o) { return parseText("--stats", v, o.statsFile); }},
     };
     return flags;
 }
@@ -156,6 +157,8 @@ std::string CommandLine::usage() {
            "  --seed N            seed the shared random generator\n"
            "  --language CODE     override the device language (en, zh, fr, it, de, es, nl, ru, ko,\n"
            "                      ja, hu, pt)\n"
+           "  --stats FILE        write per-second frame statistics (busy ms mean and max, draw\n"
+           "                      calls, quads) and the moments of scene changes to FILE\n"
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n";
 }
