@@ -266,6 +266,26 @@ TEST_F(FailTest, AShotInFlightKeepsItsPlaceOnScreenWhenRowsAreAdded) {
     EXPECT_NEAR(flying->getPositionY() + layerY(), screenY, 1e-2);
 }
 
+TEST_F(FailTest, AReviveBoughtWhileAShotFliesLetsTheNextShotGoOnlyWhenItHasLanded) {
+    startGame(World2, 2);
+    Bubble* flying = board()->getBubbleManager()->createBubble(Normal2);
+    flying->setPosition(kLauncherPos.x, kLauncherPos.y - layerY());
+    flying->setVelocityY(kShotSpeed);
+    board()->getBubbleLayer()->addChild(flying, 0, BubbleMap::kFlyingBubbleTag);
+    board()->setState(Flying);
+    flying->scheduleUpdate();
+    harness.step();
+    board()->gameFail();
+    harness.tap(kOffer);
+    ASSERT_TRUE(board()->isRevived());
+    EXPECT_EQ(board()->getState(), Flying) << "no second shot while the first flies";
+    for (int frame = 0; frame < 60 && board()->getBubbleLayer()->getChildByTag(BubbleMap::kFlyingBubbleTag);
+         ++frame) {
+        harness.step();
+    }
+    EXPECT_EQ(board()->getState(), Ready);
+}
+
 TEST_F(FailTest, ALossDuringAPushStaysALoss) {
     startGame(World1, 4);
     clearSounds();
