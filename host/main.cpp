@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
         }
         input = std::move(std::get<host::InputScript>(loaded));
     }
-    if (!host::ProgramSetup::configure(options, POPCOMB_DEFAULT_RESOURCES))
+    if (!host::ProgramSetup::configure(
+            options, host::ProgramSetup::defaultResources(host::ProgramSetup::programFolder())))
         return 1;
 
     if (options.level)
