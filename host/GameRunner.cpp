@@ -72,25 +72,7 @@ engine::View* GameRunner::createView() const {
 }
 
 void GameRunner::deliverInput(long frame) const {
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    for (const InputEvent& event : mInput.eventsAt(frame)) {
-        const engine::Vec2 point{event.x, event.y};
-        switch (event.type) {
-        case InputEvent::Type::Down:
-            dispatcher->dispatchTouch(engine::TouchPhase::Began, 0, point);
-            break;
-        case InputEvent::Type::Move:
-            dispatcher->dispatchTouch(engine::TouchPhase::Moved, 0, point);
-            break;
-        case InputEvent::Type::Up:
-            dispatcher->dispatchTouch(engine::TouchPhase::Ended, 0, point);
-            break;
-        case InputEvent::Type::KeyBack:
-            dispatcher->dispatchKey(engine::KeyCode::Back, true);
-            dispatcher->dispatchKey(engine::KeyCode::Back, false);
-            break;
-        }
-    }
+    mInput.deliverAt(frame);
 }
 
 // Headless frames are one logic step each. A window runs as many steps as real time calls for.

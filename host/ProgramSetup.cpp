@@ -24,15 +24,19 @@ std::string absolute(const std::string& path) {
     return error ? path : full.lexically_normal().string();
 }
 
-void configureFiles(const Options& options, const std::string& defaultResources) {
+// False (told on standard error) when there is no resource folder to play from.
+bool configureFiles(const Options& options, const std::string& defaultResources) {
     engine::Files& files = engine::Files::instance();
     files.setResourceRoot(absolute(options.resources.empty() ? defaultResources : options.resources));
     std::error_code error;
     if (!fs::is_directory(files.resourceRoot(), error)) {
-        engine::log("popcomb: the resource folder \"%s\" does not exist", files.resourceRoot().c_str());
+        std::fprintf(stderr, "popcomb: the resource folder \"%s\" does not exist\n",
+                     files.resourceRoot().c_str());
+        return false;
     }
     if (!options.dataDir.empty())
         files.setDataRoot(absolute(options.dataDir));
+    return true;
 }
 
 void seedRandomNumbers(const Options& options) {
@@ -47,7 +51,8 @@ void seedRandomNumbers(const Options& options) {
 } // namespace
 
 bool ProgramSetup::configure(const Options& options, const std::string& defaultResources) {
-    configureFiles(options, defaultResources);
+    if (!configureFiles(options, defaultResources))
+        return false;
     const std::string writable = engine::Files::instance().writablePath();
     std::error_code error;
     if (!fs::is_directory(writable, error)) {

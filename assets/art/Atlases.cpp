@@ -123,7 +123,9 @@ AtlasRecipe Atlases::inGamesSingle() {
                              [](Painter& p, int i, int n) { EffectArt::magicRune(p, 80, i, n); }));
     a.frames.push_back(
         still("push_animation.png", 120, 64, [](Painter& p) { EffectArt::pushChevron(p, 120, 64); }));
-    a.frames.push_back(still("circle.png", 16, 16, [](Painter& p) { EffectArt::dot(p, 16); }));
+    // 48 across: 30 pixels at full scale in a 450 x 800 window (the first dots sit under the deck), 12
+    // where the far dots shrink.
+    a.frames.push_back(still("circle.png", 48, 48, [](Painter& p) { EffectArt::dot(p, 48); }));
     a.frames.push_back(strip("deadline.png", 640, 36, 1, 3,
                              [](Painter& p, int i, int) { EffectArt::deadline(p, 640, 36, i); }));
     a.frames.push_back(still("cursor.png", 40, 28, [](Painter& p) { EffectArt::cursor(p, 40, 28); }));
@@ -351,8 +353,12 @@ AtlasRecipe Atlases::help() {
         p.fillVertical(0, 230, {{0, Color::hex(0x141733)}, {1, Color::hex(0x23285A)}});
         cairo_rectangle(p.cr(), 0, 227, 720, 3);
         p.fill(palette::kPanelBorder.withAlpha(0.8));
-        p.translate(120, 64);
+        p.save();
+        p.translate(120, 34);
         UiArt::banner(p, 480, 96, "HOW TO PLAY");
+        p.restore();
+        // The basics before the special bubbles, below the general help's back button (y 72 to 152).
+        UiArt::basicsLine(p, 174, 214);
     }));
     return a;
 }

@@ -120,11 +120,17 @@ void EffectArt::pushChevron(Painter& p, double w, double h) {
 }
 
 void EffectArt::dot(Painter& p, double size) {
-    double c = size / 2;
+    // A bright core inside a dark rim: it reads over the dark sky (the core) and over bright bubbles
+    // and walls (the rim) alike, even at the far end of the path where the dots shrink.
+    const double c = size / 2;
     p.circle(c, c, c);
-    p.fillRadial(
-        c, c, 0, c, c, c,
-        {{0, palette::kWhite}, {0.6, palette::kWhite.withAlpha(0.95)}, {1, palette::kWhite.withAlpha(0)}});
+    p.fillRadial(c, c, c * 0.55, c, c, c,
+                 {{0, palette::kTextOutline.withAlpha(0.95)},
+                  {0.75, palette::kTextOutline.withAlpha(0.95)},
+                  {1, palette::kTextOutline.withAlpha(0)}});
+    p.circle(c, c, c * 0.6);
+    p.fillRadial(c - c * 0.15, c - c * 0.15, 0, c, c, c * 0.6,
+                 {{0, palette::kWhite}, {0.7, palette::kWhite}, {1, Color::hex(0xFFF3B0)}});
 }
 
 void EffectArt::launcher(Painter& p, double w, double h, double pivot, int frame, int count) {

@@ -86,8 +86,9 @@ void Icons::shape(Painter& p, Icon icon, double s, Color c) {
         p.fill(c);
         break;
     case Icon::Swap:
-        arcArrow(p, h * 0.7, -M_PI * 0.9, -M_PI * 0.1, c, w);
-        arcArrow(p, h * 0.7, M_PI * 0.1, M_PI * 0.9, c, w);
+        // Two thin arrows turning around whatever sits in the middle: up on the right, down on the left.
+        arcArrow(p, h * 0.78, -M_PI * 0.13, M_PI * 0.13, c, w * 0.4, false);
+        arcArrow(p, h * 0.78, M_PI * 0.87, M_PI * 1.13, c, w * 0.4, false);
         break;
     case Icon::Note:
         p.ellipse(-h * 0.35, h * 0.5, h * 0.3, h * 0.22);

@@ -90,13 +90,14 @@ void ScreenArt::cap(Painter& p) {
                    {{0, Color::hex(0x2A2F6A)}, {0.25, Color::hex(0x1B1F4B)}, {1, Color::hex(0x0F1234)}},
                    true);
     p.stroke(palette::kPanelBorder, 3);
-    // The launcher pad and the swap marks beside it.
+    // The launcher pad, with the swap mark turning around the next bubble: the mark lies inside the
+    // exchange buttons' touch area (126 x 70 around (360, 70), two more stacked above), so what looks
+    // tappable is what takes the tap.
     p.circle(360, down(70), 60);
     p.fillRadial(360, down(70), 30, 360, down(70), 60, {{0, Color::hex(0x0B0D26)}, {1, Color::hex(0x2A2F6A)}},
                  true);
     p.stroke(palette::kPanelBorder.withAlpha(0.6), 2);
-    Icons::draw(p, Icon::Swap, 360 + 92, down(78), 34, palette::kWhite.withAlpha(0.55));
-    Icons::draw(p, Icon::Swap, 360 - 92, down(78), 34, palette::kWhite.withAlpha(0.55));
+    Icons::draw(p, Icon::Swap, 360, down(70), 134, palette::kWhite.withAlpha(0.9));
 }
 
 void ScreenArt::ceilingBar(Painter& p, double w, double h) {

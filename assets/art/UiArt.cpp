@@ -19,6 +19,14 @@ void switchCaption(Painter& p, Icon icon, const std::string& text, double cx, do
     p.text(text, cx + 16, cy, 24, Color::hex(0xC9D2FF), palette::kTextOutline, 2);
 }
 
+void segment(Painter& p, double x0, double y0, double x1, double y1, Color c, double w) {
+    cairo_new_path(p.cr());
+    cairo_move_to(p.cr(), x0, y0);
+    cairo_line_to(p.cr(), x1, y1);
+    cairo_set_line_cap(p.cr(), CAIRO_LINE_CAP_ROUND);
+    p.stroke(c, w);
+}
+
 } // namespace
 
 void UiArt::iconButton(Painter& p, double w, double h, Icon icon, ButtonStyle style) {
@@ -348,6 +356,75 @@ void UiArt::scrollThumb(Painter& p, double w, double h) {
     p.roundRect(0.5, 0.5, w - 1, h - 1, w / 2);
     p.fillVertical(0, h, {{0, palette::kSecondaryTop}, {1, palette::kSecondaryBottom}}, true);
     p.stroke(Color::hex(0xBFE8FF), 1);
+}
+
+void UiArt::basicsLine(Painter& p, double iconY, double captionY) {
+    const Color ink = palette::kWhite;
+    const Color dots = Color::hex(0xFFF3B0);
+    // Centres spread so that the captions, of different lengths, keep clear of one another.
+    const double centre[] = {70, 232, 435, 640};
+    auto bubbleAt = [&](double cx, double cy, double r, int colour) {
+        p.save();
+        p.translate(cx - r, cy - r);
+        p.scale(2 * r / BubbleArt::kSize, 2 * r / BubbleArt::kSize);
+        BubbleArt::plain(p, colour);
+        p.restore();
+    };
+    auto dot = [&](double x, double y, double r) {
+        p.circle(x, y, r + 1.5);
+        p.fill(palette::kTextOutline);
+        p.circle(x, y, r);
+        p.fill(dots);
+    };
+    // Each picture is drawn small and shown a third larger around its centre, its caption below.
+    auto begin = [&](int i) {
+        p.save();
+        p.translate(centre[i], iconY);
+        p.scale(1.35, 1.35);
+    };
+    auto end = [&](int i, const std::string& caption) {
+        p.restore();
+        p.text(caption, centre[i], captionY, 16, ink, palette::kTextOutline, 3);
+    };
+    // Drag to aim: a finger pulled sideways, the dotted guide rising from the bubble.
+    begin(0);
+    bubbleAt(-20, 12, 11, 3);
+    for (int i = 1; i <= 3; ++i)
+        dot(-20 + i * 8, 12 - i * 9, 2.8 - i * 0.4);
+    p.ellipse(22, 4, 8, 11);
+    p.fillKeep(Color::hex(0xFFD7B0));
+    p.stroke(palette::kTextOutline, 2);
+    segment(p, 4, 18, 12, 18, ink, 3);
+    p.polygon({{1, 18}, {7, 13}, {7, 23}});
+    p.fill(ink);
+    end(0, "DRAG TO AIM");
+    // Release to shoot: the bubble flies up with speed lines.
+    begin(1);
+    bubbleAt(0, -5, 12, 1);
+    for (double dx : {-7.0, 0.0, 7.0})
+        segment(p, dx, 12, dx, 21 - std::abs(dx) * 0.5, ink.withAlpha(0.8), 2.5);
+    end(1, "RELEASE TO SHOOT");
+    // Three of a colour burst: three bubbles and a star of shards.
+    begin(2);
+    bubbleAt(-22, 7, 10, 4);
+    bubbleAt(-2, 7, 10, 4);
+    bubbleAt(-12, -10, 10, 4);
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * M_PI / 4;
+        segment(p, 20 + 6 * std::cos(a), -1 + 6 * std::sin(a), 20 + 12 * std::cos(a), -1 + 12 * std::sin(a),
+                Color::hex(0xFFD54A), 2.5);
+    }
+    end(2, "3 OF A COLOUR BURST");
+    // Walls bounce: the dotted path meets the wall and turns back.
+    begin(3);
+    p.roundRect(20, -20, 6, 40, 3);
+    p.fill(palette::kPanelBorder);
+    bubbleAt(-24, 14, 8, 2);
+    for (int i = 1; i <= 4; ++i)
+        dot(-24 + i * 10, 14 - i * 4.5, 2.4);
+    for (int i = 1; i <= 3; ++i)
+        dot(16 - i * 10, -4 - i * 4.5, 2.4);
+    end(3, "WALLS BOUNCE");
 }
 
 } // namespace assets

@@ -37,6 +37,9 @@ public:
     static void coinPack(Painter& p, double size, int coins, int piles);
     static void descPlate(Painter& p, double w, double h, const std::vector<std::string>& lines);
     static void helpCap(Painter& p, double size);
+    // How to play in one line of pictures with a caption each: drag to aim, release to shoot, three
+    // of a colour burst, walls bounce; across a 720-wide picture, pictures centred on `iconY`.
+    static void basicsLine(Painter& p, double iconY, double captionY);
     static void scrollTrack(Painter& p, double w, double h);
     static void scrollThumb(Painter& p, double w, double h);
 };

@@ -23,9 +23,11 @@ constexpr Range kWorld1[] = {
 };
 
 // World 2 rises, then sinks: tall boards whose upper rows come into view as it sinks.
+// Its opening levels are short, so that a first-time player reaches the key in a few shots while
+// the board is still far from the danger line.
 constexpr Range kWorld2[] = {
-    {10, 3, 3, 12, 14, 0.0},  {30, 4, 4, 15, 18, 0.1},  {60, 4, 5, 18, 22, 0.2},   {100, 5, 6, 22, 26, 0.25},
-    {150, 5, 6, 24, 30, 0.3}, {225, 6, 7, 28, 36, 0.3}, {300, 7, 7, 32, 40, 0.25},
+    {5, 3, 3, 7, 8, 0.0},      {10, 3, 3, 9, 11, 0.0},   {30, 4, 4, 12, 17, 0.1},  {60, 4, 5, 18, 22, 0.2},
+    {100, 5, 6, 22, 26, 0.25}, {150, 5, 6, 24, 30, 0.3}, {225, 6, 7, 28, 36, 0.3}, {300, 7, 7, 32, 40, 0.25},
 };
 
 struct Introduction {
@@ -79,6 +81,8 @@ LevelParams LevelCurve::base(int world, int level) {
     }
     if (world == 2) {
         p.density[static_cast<int>(Kind::Key)] = (level > 100 && level % 3 == 0) ? 2 : 1;
+        // The first levels keep the key a few shots away, in plain view.
+        p.keyRowsBelow = level <= 5 ? 2 : level <= 10 ? 3 : 0;
     } else if (level >= kWorld1Keys) {
         p.density[static_cast<int>(Kind::Key)] = 1;
         p.keyChance = 0.3;
@@ -97,7 +101,7 @@ LevelParams LevelCurve::at(int world, int level) {
         // A new kind gets a smaller board than a breather, so that it is the only new thing to learn.
         const int fewer = world == 2 ? p.rowsMin * 3 / 10 : (introducing ? 3 : 2);
         p.colours = std::max(3, p.colours - (introducing ? 2 : 1));
-        p.rowsMin = std::max(world == 2 ? 12 : 4, p.rowsMin - fewer);
+        p.rowsMin = std::max(world == 2 ? 7 : 4, p.rowsMin - fewer);
         p.rowsMax = std::max(p.rowsMin, p.rowsMax - fewer);
         for (int k = 0; k < static_cast<int>(Kind::Key); ++k)
             p.density[k] *= 0.5;

@@ -222,13 +222,15 @@ void LevelGenerator::placeKinds(Grid& g, int world, int level, const LevelParams
     }
 }
 
-void LevelGenerator::placeKeys(Grid& g, int world, int count, Rng& rng) {
+void LevelGenerator::placeKeys(Grid& g, int world, int count, int rowsBelow, Rng& rng) {
     int rows = static_cast<int>(g.size());
     for (int k = 0; k < count; ++k) {
         // World 2: high enough to be hidden at the start and revealed as the board sinks, with
-        // at least six full rows below. World 1: high on the board.
+        // at least six full rows below, or with just `rowsBelow` rows under it. World 1: high on the board.
         int top = world == 2 ? 2 : 0;
         int bottom = world == 2 ? std::max(top, std::min(rows / 4 + 1, rows - 7)) : std::min(1, rows - 3);
+        if (world == 2 && rowsBelow > 0)
+            top = bottom = std::max(1, rows - 1 - rowsBelow);
         for (int attempt = 0; attempt < 40; ++attempt) {
             int r = rng.between(top, std::max(top, bottom));
             int c = rng.between(1, width(r) - 2);
@@ -339,7 +341,7 @@ std::vector<std::string> LevelGenerator::generate(int world, int level) {
     int keys = static_cast<int>(p.density[static_cast<int>(Kind::Key)]);
     if (world == 2 ||
         (keys > 0 && (level == LevelCurve::introduction(1, Kind::Key) || rng.chance(p.keyChance)))) {
-        placeKeys(g, world, std::max(1, keys), rng);
+        placeKeys(g, world, std::max(1, keys), p.keyRowsBelow, rng);
     }
     bool hasKey = std::any_of(g.begin(), g.end(),
                               [](const std::string& row) { return row.find('p') != std::string::npos; });

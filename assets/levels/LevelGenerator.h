@@ -30,7 +30,7 @@ private:
     // Bands of one colour, one or two rows deep, with a few odd cells.
     static void paintStripes(Grid& g, int colours, Rng& rng);
     static void placeKinds(Grid& g, int world, int level, const LevelParams& p, Rng& rng);
-    static void placeKeys(Grid& g, int world, int count, Rng& rng);
+    static void placeKeys(Grid& g, int world, int count, int rowsBelow, Rng& rng);
     static void anchorKey(Grid& g, int r, int c);
     static void dropUnattached(Grid& g);
     static void ensurePlainColour(Grid& g);

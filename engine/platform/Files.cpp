@@ -2,11 +2,10 @@
 #include "engine/platform/Files.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/WholeFile.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace engine {
@@ -28,14 +27,12 @@ bool isPresent(const fs::path& path) {
     return fs::exists(path, error);
 }
 
-template <typename Container> std::optional<Container> readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+// A file that exists but cannot be read (a folder, an I/O error) is logged by WholeFile.
+std::optional<std::string> readWhole(const std::string& path) {
+    WholeFile::Result file = WholeFile::read(path);
+    if (!file.ok())
         return std::nullopt;
-    Container data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return std::nullopt;
-    return data;
+    return std::move(file.data);
 }
 
 } // namespace
@@ -122,10 +119,10 @@ std::optional<std::vector<uint8_t>> Files::readBytes(const std::string& name) co
         log("Files: \"%s\" not found under the resource root \"%s\"", name.c_str(), resourceRoot().c_str());
         return std::nullopt;
     }
-    auto bytes = readWhole<std::vector<uint8_t>>(path);
-    if (!bytes)
-        log("Files: cannot read \"%s\"", path.c_str());
-    return bytes;
+    auto text = readWhole(path);
+    if (!text)
+        return std::nullopt;
+    return std::vector<uint8_t>(text->begin(), text->end());
 }
 
 std::optional<std::string> Files::readText(const std::string& name) const {
@@ -134,10 +131,7 @@ std::optional<std::string> Files::readText(const std::string& name) const {
         log("Files: \"%s\" not found under the resource root \"%s\"", name.c_str(), resourceRoot().c_str());
         return std::nullopt;
     }
-    auto text = readWhole<std::string>(path);
-    if (!text)
-        log("Files: cannot read \"%s\"", path.c_str());
-    return text;
+    return readWhole(path);
 }
 
 void Files::setDataRoot(std::string root) {

@@ -258,7 +258,15 @@ void BubbleMap::extendMap() {
     mBubbleLayer->updateRow(mTotalRows);
     mBubbleLayer->setPositionY(mBubbleLayer->getPositionY() - added * kRowPitch);
     mCollisionManager->updateRow(mTotalRows);
+    // A shot still in flight keeps its place on screen, as the board's bubbles do.
+    if (engine::Node* flying = mBubbleLayer->getChildByTag(kFlyingBubbleTag)) {
+        flying->setPositionY(flying->getPositionY() + added * kRowPitch);
+    }
     for (const BubbleIndex::Entry& entry : mBubbles) {
+        // A nudge would take the bubble back to where it started, in the old rows.
+        while (entry.bubble->getActionByTag(Bubble::kNudgeActionTag) != nullptr) {
+            entry.bubble->stopActionByTag(Bubble::kNudgeActionTag);
+        }
         entry.bubble->setPosition(mBubbleLayer->getRowColumnPosition(entry.pos.row, entry.pos.col));
     }
 }

@@ -173,7 +173,9 @@ void BubbleMap::push() {
 
 void BubbleMap::pushAnimation(Bubble* bubble, float dx, float dy, float duration) {
     engine::MoveBy* nudge = engine::MoveBy::create(duration, engine::Vec2{dx, dy});
-    bubble->runAction(engine::Sequence::create(nudge, nudge->reverse()));
+    engine::Action* outAndBack = engine::Sequence::create(nudge, nudge->reverse());
+    outAndBack->setTag(Bubble::kNudgeActionTag);
+    bubble->runAction(outAndBack);
 }
 
 void BubbleMap::pushUpBtnClicked() {

@@ -11,6 +11,8 @@
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/textures/SpriteFrame.h"
+#include "engine/textures/SpriteFrameCache.h"
 #include "overlays/PauseLayer.h"
 #include "platform/CrossUtil.h"
 #include "resources/Res.h"
@@ -28,6 +30,35 @@ constexpr int kCoinTextShown = 99999;
 const engine::Vec2 kGaugePosition{645.0f, 54.0f};
 constexpr float kGaugeRotation = -29.0f;
 constexpr float kAwardPollInterval = 1.0f;
+
+// The counters' slots in the top band, with their rims (design points, origin bottom-left).
+constexpr engine::Rect kCounterSlots[] = {
+    {{82.0f, 1041.0f}, {132.0f, 38.0f}},  // level
+    {{256.0f, 1066.0f}, {208.0f, 42.0f}}, // score
+    {{483.0f, 1041.0f}, {184.0f, 38.0f}}, // coins
+};
+
+// The part of the play screen's cap (a 720 x 1280 picture laid at the origin) that covers `box`.
+engine::Sprite* capPiece(const engine::Rect& box) {
+    engine::SpriteFrame* cap = engine::SpriteFrameCache::instance().getSpriteFrameByName(INGAMES.game_cap);
+    if (cap == nullptr || cap->getOriginalSize().width != cap->getRect().size.width ||
+        cap->getOriginalSize().height != cap->getRect().size.height) {
+        return nullptr; // missing or trimmed: no piece to cut
+    }
+    const engine::Rect& frame = cap->getRect();
+    const float fromTop = frame.size.height - box.origin.y - box.size.height;
+    // A frame stored a quarter turn clockwise has the picture's bottom edge on the region's left.
+    const engine::Vec2 origin =
+        cap->isRotated() ? engine::Vec2{frame.origin.x + box.origin.y, frame.origin.y + box.origin.x}
+                         : engine::Vec2{frame.origin.x + box.origin.x, frame.origin.y + fromTop};
+    engine::Sprite* piece =
+        engine::Sprite::createWithTexture(cap->getTexture(), {origin, box.size}, cap->isRotated());
+    if (piece != nullptr) {
+        piece->setAnchorPoint({0.0f, 0.0f});
+        piece->setPosition(box.origin);
+    }
+    return piece;
+}
 
 std::string formatInt(const char* format, int value) {
     char text[32];
@@ -75,6 +106,7 @@ bool InfoLayer::init() {
     if (!engine::Layer::init()) {
         return false;
     }
+    addCounterPlates();
     addLabels();
     if (mScoreLabel == nullptr || mCoinLabel == nullptr) {
         engine::log("[InfoLayer] the number labels could not be built from %s", LBL.number.c_str());
@@ -91,6 +123,16 @@ bool InfoLayer::init() {
              kAwardPollInterval, "checkAndroidAwardCoins");
     addKeyListener();
     return true;
+}
+
+void InfoLayer::addCounterPlates() {
+    // The slots again, cut from the cap, above the board: points that float up from bursts pass under
+    // them, so no stray digits ever sit beside a count.
+    for (const engine::Rect& slot : kCounterSlots) {
+        if (engine::Sprite* plate = capPiece(slot)) {
+            addChild(plate);
+        }
+    }
 }
 
 void InfoLayer::addLabels() {
@@ -255,6 +297,11 @@ void InfoLayer::disableAimatProp() {
 
 void InfoLayer::checkAndroidAwardCoins(float /*dt*/) {
     const int awarded = CrossUtil::getAndroidAwardCoins();
+    if (awarded < 0 || awarded > kMaxAward) {
+        engine::log("InfoLayer: an award of %d coins from the host is refused (0 to %d are taken)", awarded,
+                    kMaxAward);
+        return;
+    }
     if (awarded > 0) {
         KxConfig::getConfig()->addCoins(awarded);
         updateCoinLabel();

@@ -105,6 +105,20 @@ private:
     std::vector<std::string> mOldPaths;
 };
 
+// The build's generated resources (its fonts among them) as the resource root while it lives.
+class BuiltResources {
+public:
+    BuiltResources() : mOldRoot(engine::Files::instance().resourceRoot()) {
+        engine::Files::instance().setResourceRoot(POPCOMB_TEST_RESOURCES);
+    }
+    ~BuiltResources() { engine::Files::instance().setResourceRoot(mOldRoot); }
+    BuiltResources(const BuiltResources&) = delete;
+    BuiltResources& operator=(const BuiltResources&) = delete;
+
+private:
+    std::string mOldRoot;
+};
+
 inline bool near(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 8) {
     auto close = [tolerance](int x, int y) { return x - y <= tolerance && y - x <= tolerance; };
     return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);

@@ -2,10 +2,8 @@
 // saved as a picture in the build folder for a person to look at.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "app/AppDelegate.h"
 #include "app/Game.h"
@@ -13,12 +11,16 @@
 #include "board/Bubble.h"
 #include "board/BubbleLayer.h"
 #include "board/BubbleMap.h"
+#include "board/CircleSprite.h"
+#include "board/Route.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Files.h"
+#include "engine/scene/CharMapLabel.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 #include "game/shell_fixture.h"
+#include "resources/Res.h"
 
 namespace {
 
@@ -43,22 +45,16 @@ protected:
         engine::TextureCache::instance().removeAllTextures();
     }
 
-    // Steps until the play scene runs; gives it a board when it does not make one itself.
+    // Steps until the play scene runs; it must have built its board.
     Game* openLevel(const LevelShot& shot) {
         SceneFlow::setStartLevel(shot.type, shot.level);
         AppDelegate app;
         EXPECT_TRUE(app.applicationDidFinishLaunching());
-        // The atlases decode on the loader's worker thread: give it real time between frames.
         for (int frame = 0; frame < 2000; ++frame) {
             harness.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
             if (auto* game = dynamic_cast<Game*>(engine::Director::getInstance()->getRunningScene())) {
-                if (game->getBubbleMap() == nullptr) {
-                    BubbleMap* board = BubbleMap::createBubbleMap(shot.type, shot.level);
-                    game->addChild(board, 0);
-                    game->setBubbleMap(board);
-                }
-                return game;
+                EXPECT_NE(game->getBubbleMap(), nullptr) << "the play scene built no board";
+                return game->getBubbleMap() != nullptr ? game : nullptr;
             }
         }
         for (const std::string& line : harness.log()) {
@@ -68,7 +64,8 @@ protected:
     }
 
     shelltest::TempDir data{"board-shot"};
-    engine::testing::HeadlessHarness harness;
+    // The window the desktop opens.
+    engine::testing::HeadlessHarness harness{450, 800};
 };
 
 TEST_P(BoardScreenshotTest, TheBoardIsReadyAfterItsOpening) {
@@ -89,6 +86,95 @@ TEST_P(BoardScreenshotTest, TheBoardIsReadyAfterItsOpening) {
     }
     const std::string file = std::string(POPCOMB_TEST_BINARY_DIR) + "/" + shot.picture;
     EXPECT_TRUE(harness.saveScreenshot(file));
+}
+
+double luminance(const engine::Color4B& c) {
+    return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+}
+
+// Frame pixels across the dot's middle, left to right, that are bright.
+int brightRun(engine::testing::HeadlessHarness& harness, const engine::Vec2& centre, float radius) {
+    int run = 0;
+    const float toFrame = 450.0f / 720.0f;
+    const int cx = static_cast<int>(centre.x * toFrame);
+    const int cy = static_cast<int>((1280.0f - centre.y) * toFrame);
+    const int reach = static_cast<int>(radius * toFrame) + 2;
+    for (int x = cx - reach; x <= cx + reach; ++x) {
+        run += luminance(harness.framePixelAt(x, cy)) >= 180.0 ? 1 : 0;
+    }
+    return run;
+}
+
+TEST_P(BoardScreenshotTest, TheAimDotsHaveABrightCoreInADarkRimSeveralPixelsAcross) {
+    Game* game = openLevel(GetParam());
+    ASSERT_NE(game, nullptr);
+    BubbleMap* board = game->getBubbleMap();
+    harness.step(200);
+    ASSERT_EQ(board->getState(), Ready);
+    int judged = 0;
+    for (const engine::Vec2 aim : {engine::Vec2{150, 900}, engine::Vec2{360, 900}, engine::Vec2{690, 700}}) {
+        harness.touchDown(aim);
+        harness.step(20);
+        harness.render();
+        for (CircleSprite* dot : board->getRoute()->getDots()) {
+            const engine::Vec2 at = dot->getPosition();
+            // Dots under the deck or the top band are hidden by them, and the far ones are small.
+            if (!dot->isVisible() || dot->getScale() < 0.5f || at.y < 340.0f || at.y > 1000.0f) {
+                continue;
+            }
+            ++judged;
+            const float radius = dot->getContentSize().width / 2 * dot->getScale();
+            EXPECT_GE(luminance(harness.pixelAt(static_cast<int>(at.x), static_cast<int>(at.y))), 200.0)
+                << "core at " << at.x << "," << at.y;
+            for (const engine::Vec2 side : {engine::Vec2{1, 0}, engine::Vec2{-1, 0}, engine::Vec2{0, 1}}) {
+                const engine::Vec2 rim = at + side * (radius * 0.8f);
+                EXPECT_LE(luminance(harness.pixelAt(static_cast<int>(rim.x), static_cast<int>(rim.y))), 90.0)
+                    << "rim at " << rim.x << "," << rim.y;
+            }
+            EXPECT_GE(brightRun(harness, at, radius), 5) << "core across at " << at.x << "," << at.y;
+        }
+        harness.touchUp({aim.x, 200.0f}); // let go below the band: nothing fires
+        harness.step();
+    }
+    EXPECT_GE(judged, 6);
+}
+
+TEST_P(BoardScreenshotTest, PointsRisingIntoTheTopBandNeverShowBesideTheCounters) {
+    Game* game = openLevel(GetParam());
+    ASSERT_NE(game, nullptr);
+    BubbleMap* board = game->getBubbleMap();
+    harness.step(200);
+    // Points labels as a big burst leaves them, at the end of their rise: beside each count.
+    std::vector<engine::CharMapLabel*> labels;
+    for (const engine::Vec2 at :
+         {engine::Vec2{185, 1059}, engine::Vec2{430, 1086}, engine::Vec2{630, 1059}}) {
+        engine::CharMapLabel* points = engine::CharMapLabel::create("00", LBL.score_number, 20, 25, '/');
+        ASSERT_NE(points, nullptr);
+        points->setScale(1.08f);
+        points->setPosition(at);
+        board->addChild(points, 2);
+        labels.push_back(points);
+    }
+    auto slotPixels = [&] {
+        harness.render();
+        std::vector<int> pixels;
+        for (const engine::Vec2 at :
+             {engine::Vec2{185, 1059}, engine::Vec2{430, 1086}, engine::Vec2{630, 1059}}) {
+            for (int dx = -14; dx <= 14; dx += 2) {
+                for (int dy = -8; dy <= 8; dy += 2) {
+                    const engine::Color4B c =
+                        harness.pixelAt(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+                    pixels.push_back(c.r + c.g * 256 + c.b * 65536);
+                }
+            }
+        }
+        return pixels;
+    };
+    const std::vector<int> withPoints = slotPixels();
+    for (engine::CharMapLabel* points : labels) {
+        points->setVisible(false);
+    }
+    EXPECT_EQ(withPoints, slotPixels());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BoardScreenshotTest,

@@ -128,6 +128,11 @@ TEST(ProgramTest, BadFlagsAndScriptsStopWithAMessage) {
     EXPECT_EQ(script.exitCode, 2);
     EXPECT_NE(script.output.find("line 2: \"4 tap 10 10\""), std::string::npos) << script.output;
 
+    const Outcome resources = runPopcomb("--headless --frames 5 --data-dir " + (folder / "d") +
+                                         " --resources " + (folder / "no-such-folder"));
+    EXPECT_EQ(resources.exitCode, 1);
+    EXPECT_NE(resources.output.find("the resource folder"), std::string::npos) << resources.output;
+
     const Outcome flag = runPopcomb("--frames=x");
     EXPECT_EQ(flag.exitCode, 2);
     EXPECT_NE(flag.output.find("--frames"), std::string::npos) << flag.output;
