@@ -11,7 +11,8 @@
   }
   for (const type of ['pointerdown', 'touchend', 'keydown']) document.addEventListener(type, resumeAudio, true);
 
-  // The game shows its top banner exactly while a level is played.
+  // The game shows its top banner exactly while a level is played; a win ends it (a loss offers to
+  // play on, so it keeps the screen on until the player leaves or starts again).
   let levelRunning = false;
   let lock = null;
   async function keepAwake() {
@@ -35,7 +36,7 @@
     if (line.includes('banner at the top')) {
       levelRunning = true;
       keepAwake();
-    } else if (line.includes('banner at the bottom') || line.includes('banner hidden') || line.includes('game fail')) {
+    } else if (line.includes('banner at the bottom') || line.includes('banner hidden') || line.includes('game win')) {
       levelRunning = false;
       letSleep();
     }
