@@ -34,8 +34,6 @@ case "$mode" in
 --build) ;;
 --test) node "$here/web/tests/run.mjs" ;;
 --serve)
-    port="${POPCOMB_WEB_PORT:-8080}"
-    echo "Popcomb is served on http://127.0.0.1:$port/ (Ctrl-C stops)"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$here/build-web/dist"
+    exec python3 "$here/web/pwa/serve.py" "$here/build-web/dist" --port "${POPCOMB_WEB_PORT:-8080}"
     ;;
 esac
