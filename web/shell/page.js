@@ -17,6 +17,8 @@
     stopped: null,
     frames: 0,
     steps: 0,
+    // Time spent in the program's frames (logic and drawing calls), for the benchmark.
+    busyMs: 0,
     syncs: 0,
     syncing: false,
     logs: [],
@@ -200,9 +202,10 @@
     popcombLeaderboard: showLeaderboard,
     popcombSceneChanged: (changes) => (state.sceneTimes[changes] = performance.now()),
     popcombStopped: stopped,
-    popcombFrameDone: (steps) => {
+    popcombFrameDone: (steps, busyMs) => {
       state.frames += 1;
       state.steps += steps;
+      state.busyMs += busyMs;
     },
   };
 })();
