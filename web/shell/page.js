@@ -142,7 +142,7 @@
   // One pointer drives (the program ignores the others); positions as fractions of the canvas.
   const phases = { pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 3 };
   function onPointer(event) {
-    event.preventDefault();
+    if (event.cancelable) event.preventDefault();
     if (event.type === 'pointerdown') canvas.setPointerCapture(event.pointerId);
     const rect = canvas.getBoundingClientRect();
     call(

@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { launch, openPage, waitForScenes } from './browser.mjs';
-import { here, serveGame, sleep, tap, waitForLog, waitForSaved, waitForSteps } from './game.mjs';
+import { here, serveGame, sleep, tap, touches, waitForLog, waitForSaved, waitForSteps } from './game.mjs';
 
 const CLASSIC = [612, 535];
 const LEVEL_ONE = [359, 1091];
@@ -86,7 +86,21 @@ test('a phone plays, keeps its progress, goes back and comes back', async (t) =>
     await tap(page, ...HELP_PLAY);
     await waitForLog(record, 'banner at the top');
     await waitForSteps(page, 150);
-    await tap(page, ...AIM_UP);
+    // A cancelled touch fires nothing.
+    await touches(page, [
+      ['touchStart', [[...AIM_UP, 0]]],
+      ['touchCancel', []],
+    ]);
+    await waitForSteps(page, 120);
+    assert.equal(record.logs.some((line) => line.includes('game win')), false, 'a cancelled aim fires nothing');
+    // The first finger aims and shoots; a second one, aiming elsewhere, is ignored.
+    await touches(page, [
+      ['touchStart', [[...AIM_UP, 0]]],
+      ['touchStart', [[...AIM_UP, 0], [40, 700, 1]]],
+      ['touchMove', [[...AIM_UP, 0], [60, 650, 1]]],
+      ['touchEnd', [[...AIM_UP, 0]]],
+      ['touchEnd', []],
+    ]);
     await waitForLog(record, 'game win........', { timeout: 10000 });
     // The win dialog records the win and opens the next level.
     await waitForLog(record, '插入新的关卡');
