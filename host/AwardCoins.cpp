@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/WholeFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,8 +16,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <unistd.h>
 #include <vector>
@@ -78,10 +77,9 @@ std::string AwardCoins::claim() {
 }
 
 int AwardCoins::collect(const std::string& claimPath) {
-    std::ifstream in(claimPath, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    in.close();
-    const std::optional<long long> coins = sumOfNumbers(text);
+    const engine::WholeFile::Result file = engine::WholeFile::read(claimPath);
+    const std::string& text = file.data;
+    const std::optional<long long> coins = file.ok() ? sumOfNumbers(text) : std::nullopt;
     if (!coins) {
         const std::string aside =
             (fs::path(mFolder) / "award_coins.invalid-").string() + std::to_string(std::time(nullptr));

@@ -95,6 +95,7 @@ const std::map<std::string, ValueParser>& valueFlags() {
         {"--input", [](const std::string& v, Options& o) { return parseText("--input", v, o.inputFile); }},
         {"--seed", parseSeed},
         {"--language", parseLanguage},
+        {"--stats", [](const std::string& v, Options& o) { return parseText("--stats", v, o.statsFile); }},
     };
     return flags;
 }
@@ -147,7 +148,8 @@ std::string CommandLine::usage() {
            "  --size WxH          the view's frame size in pixels (default 450x800)\n"
            "  --data-dir DIR      the per-user data root (default $XDG_DATA_HOME/popcomb,\n"
            "                      else ~/.local/share/popcomb)\n"
-           "  --resources DIR     the resource root (default: the build's resources)\n"
+           "  --resources DIR     the resource root (default: resources/ beside the program, else\n"
+           "                      share/popcomb/ beside the folder it is in)\n"
            "  --level W:L         skip the menus and open level L (1 to 300) of game type W:\n"
            "                      1 classic (levels/world1), 2 key hunt (levels/world2)\n"
            "  --input FILE        replay scripted input; one event a line, frames count from 0:\n"
@@ -156,6 +158,8 @@ std::string CommandLine::usage() {
            "  --seed N            seed the shared random generator\n"
            "  --language CODE     override the device language (en, zh, fr, it, de, es, nl, ru, ko,\n"
            "                      ja, hu, pt)\n"
+           "  --stats FILE        write per-second frame statistics (busy ms mean and max, draw\n"
+           "                      calls, quads) and the moments of scene changes to FILE\n"
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n";
 }

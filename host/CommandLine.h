@@ -25,6 +25,7 @@ struct Options {
     std::string inputFile;
     std::optional<long> seed;
     std::string language;
+    std::string statsFile;
     bool help = false;
     bool version = false;
 };

@@ -9,6 +9,7 @@
 #include "engine/director/FrameLoop.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/WindowView.h"
+#include "engine/render/Renderer.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 
@@ -71,30 +72,15 @@ engine::View* GameRunner::createView() const {
 }
 
 void GameRunner::deliverInput(long frame) const {
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    for (const InputEvent& event : mInput.eventsAt(frame)) {
-        const engine::Vec2 point{event.x, event.y};
-        switch (event.type) {
-        case InputEvent::Type::Down:
-            dispatcher->dispatchTouch(engine::TouchPhase::Began, 0, point);
-            break;
-        case InputEvent::Type::Move:
-            dispatcher->dispatchTouch(engine::TouchPhase::Moved, 0, point);
-            break;
-        case InputEvent::Type::Up:
-            dispatcher->dispatchTouch(engine::TouchPhase::Ended, 0, point);
-            break;
-        case InputEvent::Type::KeyBack:
-            dispatcher->dispatchKey(engine::KeyCode::Back, true);
-            dispatcher->dispatchKey(engine::KeyCode::Back, false);
-            break;
-        }
-    }
+    mInput.deliverAt(frame);
 }
 
 // Headless frames are one logic step each. A window runs as many steps as real time calls for.
 void GameRunner::runFrame() {
+    mStats.frameStarted();
     const int steps = mFrameLoop.step(steadySeconds());
+    if (steps > 0)
+        recordFrame();
     if (mOptions.headless)
         return;
     if (!engine::Director::getInstance()->isAnimating()) {
@@ -105,8 +91,17 @@ void GameRunner::runFrame() {
     }
 }
 
+void GameRunner::recordFrame() {
+    if (!mStats.isOpen())
+        return;
+    const engine::Renderer::Stats& drawn = mView->getRenderer().getStats();
+    mStats.frameEnded(drawn.geometryCalls, drawn.quads, engine::Director::getInstance()->getRunningScene());
+}
+
 int GameRunner::run(engine::Application& delegate) {
     const StopSignals signals;
+    if (!mOptions.statsFile.empty() && !mStats.open(mOptions.statsFile))
+        return 1;
     // The delegate states its drawing-context attributes before any view exists.
     delegate.initGLContextAttrs();
     mView = createView();
@@ -135,6 +130,7 @@ int GameRunner::run(engine::Application& delegate) {
 }
 
 bool GameRunner::finish(bool screenshotWanted) {
+    mStats.finish();
     const bool written = !screenshotWanted || mView->saveScreenshot(mOptions.screenshot);
     engine::Director::getInstance()->purge();
     // The caches live for the whole process; the program lets go of what they hold before it ends.

@@ -3,6 +3,7 @@
 
 #include "engine/director/FrameLoop.h"
 #include "host/CommandLine.h"
+#include "host/FrameStats.h"
 #include "host/InputScript.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ private:
     engine::View* createView() const;
     void deliverInput(long frame) const;
     void runFrame();
+    void recordFrame();
     // Writes the screenshot when one is wanted and purges the Director; false when the
     // screenshot could not be written.
     bool finish(bool screenshotWanted);
@@ -36,6 +38,7 @@ private:
     InputScript mInput;
     engine::View* mView = nullptr;
     engine::FrameLoop mFrameLoop;
+    FrameStats mStats;
 };
 
 } // namespace host

@@ -1,10 +1,13 @@
 // InputScript: parsing the input script.
 #include "host/InputScript.h"
 
+#include "engine/director/Director.h"
+#include "engine/director/EventDispatcher.h"
+#include "engine/platform/WholeFile.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <locale>
 #include <optional>
@@ -93,11 +96,10 @@ std::variant<InputScript, std::string> InputScript::parse(std::string_view text)
 }
 
 std::variant<InputScript, std::string> InputScript::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return "cannot read the input script \"" + path + "\"";
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto parsed = parse(text);
+    const engine::WholeFile::Result file = engine::WholeFile::read(path);
+    if (!file.ok())
+        return "cannot read the input script \"" + path + "\": " + file.failure;
+    auto parsed = parse(file.data);
     if (auto* error = std::get_if<std::string>(&parsed))
         return path + ": " + *error;
     return parsed;
@@ -110,6 +112,28 @@ std::vector<InputEvent> InputScript::eventsAt(long frame) const {
     for (auto it = first; it != mEvents.end() && it->frame == frame; ++it)
         events.push_back(*it);
     return events;
+}
+
+void InputScript::deliverAt(long frame) const {
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    for (const InputEvent& event : eventsAt(frame)) {
+        const engine::Vec2 point{event.x, event.y};
+        switch (event.type) {
+        case InputEvent::Type::Down:
+            dispatcher->dispatchTouch(engine::TouchPhase::Began, 0, point);
+            break;
+        case InputEvent::Type::Move:
+            dispatcher->dispatchTouch(engine::TouchPhase::Moved, 0, point);
+            break;
+        case InputEvent::Type::Up:
+            dispatcher->dispatchTouch(engine::TouchPhase::Ended, 0, point);
+            break;
+        case InputEvent::Type::KeyBack:
+            dispatcher->dispatchKey(engine::KeyCode::Back, true);
+            dispatcher->dispatchKey(engine::KeyCode::Back, false);
+            break;
+        }
+    }
 }
 
 } // namespace host

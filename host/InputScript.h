@@ -27,6 +27,8 @@ public:
     const std::vector<InputEvent>& events() const { return mEvents; }
     // The events of one frame, in script order.
     std::vector<InputEvent> eventsAt(long frame) const;
+    // Hands the events of one frame to the Director's event dispatcher (touch id 0).
+    void deliverAt(long frame) const;
 
 private:
     std::vector<InputEvent> mEvents;

@@ -8,6 +8,8 @@
 #include "engine/platform/Language.h"
 #include "host/DesktopHost.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -24,15 +26,19 @@ std::string absolute(const std::string& path) {
     return error ? path : full.lexically_normal().string();
 }
 
-void configureFiles(const Options& options, const std::string& defaultResources) {
+// False (told on standard error) when there is no resource folder to play from.
+bool configureFiles(const Options& options, const std::string& defaultResources) {
     engine::Files& files = engine::Files::instance();
     files.setResourceRoot(absolute(options.resources.empty() ? defaultResources : options.resources));
     std::error_code error;
     if (!fs::is_directory(files.resourceRoot(), error)) {
-        engine::log("popcomb: the resource folder \"%s\" does not exist", files.resourceRoot().c_str());
+        std::fprintf(stderr, "popcomb: the resource folder \"%s\" does not exist\n",
+                     files.resourceRoot().c_str());
+        return false;
     }
     if (!options.dataDir.empty())
         files.setDataRoot(absolute(options.dataDir));
+    return true;
 }
 
 void seedRandomNumbers(const Options& options) {
@@ -46,8 +52,27 @@ void seedRandomNumbers(const Options& options) {
 
 } // namespace
 
+std::string ProgramSetup::defaultResources(const std::string& programFolder) {
+    const fs::path folder(programFolder);
+    std::error_code error;
+    if (fs::is_directory(folder / "resources", error))
+        return (folder / "resources").string();
+    return (folder.parent_path() / "share" / "popcomb").lexically_normal().string();
+}
+
+std::string ProgramSetup::programFolder() {
+    std::string folder = ".";
+    if (char* base = SDL_GetBasePath()) {
+        folder = base;
+        SDL_free(base);
+    }
+    // SDL ends the folder with a separator.
+    return fs::path(folder).parent_path().string();
+}
+
 bool ProgramSetup::configure(const Options& options, const std::string& defaultResources) {
-    configureFiles(options, defaultResources);
+    if (!configureFiles(options, defaultResources))
+        return false;
     const std::string writable = engine::Files::instance().writablePath();
     std::error_code error;
     if (!fs::is_directory(writable, error)) {

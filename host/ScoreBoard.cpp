@@ -3,8 +3,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/WholeFile.h"
 
-#include <fstream>
 #include <sstream>
 
 namespace host {
@@ -13,7 +13,7 @@ ScoreBoard::ScoreBoard(std::string path) : mPath(std::move(path)) {}
 
 std::map<int, int> ScoreBoard::bestTotals() const {
     std::map<int, int> totals;
-    std::ifstream in(mPath);
+    std::istringstream in(engine::WholeFile::read(mPath).data);
     std::string line;
     int lineNumber = 0;
     while (std::getline(in, line)) {

@@ -5,10 +5,9 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/HostMethods.h"
+#include "engine/platform/WholeFile.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace host {
 
@@ -31,14 +30,10 @@ bool SqliteUtil::copyIfAbsent(const std::string& packaged, const std::string& ta
     if (fs::exists(target, error))
         return false;
 
-    std::ifstream in(packaged, std::ios::binary);
-    if (!in) {
-        engine::log("SqliteUtil: the packaged database \"%s\" is missing", packaged.c_str());
-        return false;
-    }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        engine::log("SqliteUtil: cannot read \"%s\"", packaged.c_str());
+    const engine::WholeFile::Result packagedFile = engine::WholeFile::read(packaged);
+    if (!packagedFile.ok()) {
+        engine::log("SqliteUtil: the packaged database \"%s\" cannot be read: %s", packaged.c_str(),
+                    packagedFile.failure.c_str());
         return false;
     }
     fs::create_directories(fs::path(target).parent_path(), error);
@@ -47,7 +42,7 @@ bool SqliteUtil::copyIfAbsent(const std::string& packaged, const std::string& ta
                     error.message().c_str());
         return false;
     }
-    return engine::AtomicFile::createNew(target, bytes);
+    return engine::AtomicFile::createNew(target, packagedFile.data);
 }
 
 } // namespace host

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of deps/debian-packages.txt that are missing.
+# Installs the Debian packages of a list (default: deps/debian-packages.txt) that are missing.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-list="$here/deps/debian-packages.txt"
+list="${1:-$here/deps/debian-packages.txt}"
 missing=()
 while read -r pkg; do
   case "$pkg" in ''|'#'*) continue ;; esac

@@ -2,6 +2,7 @@
 #include "engine/platform/AtomicFile.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/DataWrites.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -68,6 +69,31 @@ std::string AtomicFile::writeTemporary(const std::string& path, std::string_view
     return tempPath;
 }
 
+namespace {
+
+// link() errors of file systems without hard links (the browser's in-memory one answers EMLINK).
+bool hasNoHardLinks(int error) {
+    return error == EMLINK || error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Without hard links: claim the name with an exclusive create, which fails on an existing file,
+// then move the complete temporary file over the empty claim.
+bool claimAndRename(const std::string& tempPath, const std::string& path) {
+    FileDescriptor claim(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (!claim.valid())
+        return false;
+    claim.close();
+    if (std::rename(tempPath.c_str(), path.c_str()) != 0) {
+        const int renameError = errno;
+        ::unlink(path.c_str());
+        errno = renameError;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool AtomicFile::replace(const std::string& path, std::string_view data, const BeforeRename& beforeRename) {
     const std::string tempPath = writeTemporary(path, data);
     if (tempPath.empty())
@@ -80,7 +106,7 @@ bool AtomicFile::replace(const std::string& path, std::string_view data, const B
         ::unlink(tempPath.c_str());
         return false;
     }
-    return syncParentFolder(path);
+    return syncedAndNotified(path);
 }
 
 bool AtomicFile::createNew(const std::string& path, std::string_view data) {
@@ -88,8 +114,12 @@ bool AtomicFile::createNew(const std::string& path, std::string_view data) {
     if (tempPath.empty())
         return false;
     // link() fails with EEXIST instead of replacing, which rename() would do.
-    const bool linked = ::link(tempPath.c_str(), path.c_str()) == 0;
-    const int linkError = errno;
+    bool linked = ::link(tempPath.c_str(), path.c_str()) == 0;
+    int linkError = errno;
+    if (!linked && hasNoHardLinks(linkError)) {
+        linked = claimAndRename(tempPath, path);
+        linkError = errno;
+    }
     ::unlink(tempPath.c_str());
     if (!linked) {
         if (linkError != EEXIST) {
@@ -97,7 +127,14 @@ bool AtomicFile::createNew(const std::string& path, std::string_view data) {
         }
         return false;
     }
-    return syncParentFolder(path);
+    return syncedAndNotified(path);
+}
+
+bool AtomicFile::syncedAndNotified(const std::string& path) {
+    if (!syncParentFolder(path))
+        return false;
+    DataWrites::notify();
+    return true;
 }
 
 bool AtomicFile::syncParentFolder(const std::string& path) {

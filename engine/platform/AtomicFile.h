@@ -29,6 +29,8 @@ public:
 private:
     // Writes and syncs a new temporary file beside `path`; returns its name, or "" on failure.
     static std::string writeTemporary(const std::string& path, std::string_view data);
+    // Syncs the folder of a file that just took its name, then tells DataWrites.
+    static bool syncedAndNotified(const std::string& path);
 };
 
 } // namespace engine

@@ -2,11 +2,10 @@
 #include "engine/platform/Files.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/WholeFile.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace engine {
@@ -28,14 +27,12 @@ bool isPresent(const fs::path& path) {
     return fs::exists(path, error);
 }
 
-template <typename Container> std::optional<Container> readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+// A file that exists but cannot be read (a folder, an I/O error) is logged by WholeFile.
+std::optional<std::string> readWhole(const std::string& path) {
+    WholeFile::Result file = WholeFile::read(path);
+    if (!file.ok())
         return std::nullopt;
-    Container data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return std::nullopt;
-    return data;
+    return std::move(file.data);
 }
 
 } // namespace
@@ -50,6 +47,7 @@ Files::Files() = default;
 void Files::setResourceRoot(std::string root) {
     std::lock_guard lock(mMutex);
     mResourceRoot = std::move(root);
+    mResolved.clear();
 }
 
 std::string Files::resourceRoot() const {
@@ -60,6 +58,7 @@ std::string Files::resourceRoot() const {
 void Files::setSearchPaths(std::vector<std::string> paths) {
     std::lock_guard lock(mMutex);
     mSearchPaths = std::move(paths);
+    mResolved.clear();
 }
 
 std::vector<std::string> Files::searchPaths() const {
@@ -74,20 +73,40 @@ std::string Files::fullPath(const std::string& name) const {
     if (asGiven.is_absolute())
         return isPresent(asGiven) ? name : std::string();
 
+    {
+        std::lock_guard lock(mMutex);
+        const auto known = mResolved.find(name);
+        if (known != mResolved.end())
+            return known->second;
+    }
+    return resolveResource(name);
+}
+
+std::string Files::resolveResource(const std::string& name) const {
     std::unique_lock lock(mMutex);
-    const fs::path root(mResourceRoot);
+    const std::string rootText = mResourceRoot;
     const std::vector<std::string> searchPaths = mSearchPaths;
     lock.unlock();
 
+    const fs::path root(rootText);
+    const fs::path asGiven(name);
+    std::string found;
     for (const std::string& searchPath : searchPaths) {
         const fs::path candidate = root / searchPath / asGiven;
-        if (isPresent(candidate))
-            return candidate.lexically_normal().string();
+        if (isPresent(candidate)) {
+            found = candidate.lexically_normal().string();
+            break;
+        }
     }
-    const fs::path fromRoot = root / asGiven;
-    if (isPresent(fromRoot))
-        return fromRoot.lexically_normal().string();
-    return {};
+    if (found.empty() && isPresent(root / asGiven))
+        found = (root / asGiven).lexically_normal().string();
+    if (found.empty())
+        return found;
+    lock.lock();
+    // Remembered only if the root and the search paths did not change during the look-up.
+    if (mResourceRoot == rootText && mSearchPaths == searchPaths)
+        mResolved.emplace(name, found);
+    return found;
 }
 
 bool Files::exists(const std::string& name) const {
@@ -100,10 +119,10 @@ std::optional<std::vector<uint8_t>> Files::readBytes(const std::string& name) co
         log("Files: \"%s\" not found under the resource root \"%s\"", name.c_str(), resourceRoot().c_str());
         return std::nullopt;
     }
-    auto bytes = readWhole<std::vector<uint8_t>>(path);
-    if (!bytes)
-        log("Files: cannot read \"%s\"", path.c_str());
-    return bytes;
+    auto text = readWhole(path);
+    if (!text)
+        return std::nullopt;
+    return std::vector<uint8_t>(text->begin(), text->end());
 }
 
 std::optional<std::string> Files::readText(const std::string& name) const {
@@ -112,10 +131,7 @@ std::optional<std::string> Files::readText(const std::string& name) const {
         log("Files: \"%s\" not found under the resource root \"%s\"", name.c_str(), resourceRoot().c_str());
         return std::nullopt;
     }
-    auto text = readWhole<std::string>(path);
-    if (!text)
-        log("Files: cannot read \"%s\"", path.c_str());
-    return text;
+    return readWhole(path);
 }
 
 void Files::setDataRoot(std::string root) {

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -12,7 +13,9 @@ namespace engine {
 // Resource names resolve against the resource root: first under each search path (relative to the
 // root, in order), then from the root itself, so "number.png" finds <root>/images/number.png after
 // the search path "images", while "images/public/public.plist" still resolves from the root.
-// Absolute names are taken as they are. Safe to call from the texture loader's worker thread.
+// Absolute names are taken as they are. A resource name, once found, is remembered until the root
+// or the search paths change (resources do not move while the game runs); names not found are
+// looked for again each time. Safe to call from the texture loader's worker thread.
 class Files {
 public:
     static Files& instance();
@@ -37,11 +40,13 @@ public:
 
 private:
     Files();
+    std::string resolveResource(const std::string& name) const;
 
     mutable std::mutex mMutex;
     std::string mResourceRoot;
     std::vector<std::string> mSearchPaths;
     std::string mDataRoot;
+    mutable std::unordered_map<std::string, std::string> mResolved;
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -35,6 +36,9 @@ bool HeadlessView::initWithSize(int width, int height) {
         return false;
     }
     attachRenderer(mSdlRenderer.get());
+    // Tests and screenshots make one headless view after another in a process whose cached
+    // textures outlive each, so the pixels stay for the next upload.
+    getRenderer().setKeepsTexturePixels(true);
     setFrameSize(float(width), float(height));
     Clock::useSimulatedTime(true);
     return true;

@@ -4,14 +4,14 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 
+#include "engine/platform/WholeFile.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <tinyxml2.h>
 
 namespace engine {
@@ -20,28 +20,6 @@ namespace {
 constexpr const char* kRootElement = "preferences";
 constexpr const char* kBoolElement = "bool";
 constexpr const char* kIntElement = "int";
-
-enum class ReadOutcome { Missing, Read, Unreadable };
-
-ReadOutcome readFile(const std::string& path, std::string& text, std::string& failure) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        if (!error)
-            return ReadOutcome::Missing;
-        failure = error.message();
-        return ReadOutcome::Unreadable;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        failure = std::strerror(errno);
-        return ReadOutcome::Unreadable;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.bad())
-        return ReadOutcome::Read;
-    failure = "read error";
-    return ReadOutcome::Unreadable;
-}
 
 bool parseBool(const char* text, bool& value) {
     if (text == nullptr)
@@ -66,6 +44,65 @@ bool parseInt(const char* text, int& value) {
     return error == std::errc() && stop == end && stop != text;
 }
 
+std::string describe(const tinyxml2::XMLElement& entry) {
+    const char* key = entry.Attribute("key");
+    const char* value = entry.Attribute("value");
+    return std::string("<") + entry.Name() + " key=\"" + (key ? key : "") + "\" value=\"" +
+           (value ? value : "") + "\">";
+}
+
+// Why an entry cannot be used, or "" when it is stored into `values`.
+std::string readEntry(const tinyxml2::XMLElement& entry,
+                      std::map<std::string, std::variant<bool, int>>& values) {
+    const char* key = entry.Attribute("key");
+    if (key == nullptr)
+        return "no key";
+    if (std::strcmp(entry.Name(), kBoolElement) == 0) {
+        bool value = false;
+        if (!parseBool(entry.Attribute("value"), value))
+            return "not true or false";
+        values[key] = value;
+        return {};
+    }
+    if (std::strcmp(entry.Name(), kIntElement) == 0) {
+        int value = 0;
+        if (!parseInt(entry.Attribute("value"), value))
+            return "not a whole number in the int range";
+        values[key] = value;
+        return {};
+    }
+    return "unknown kind of entry";
+}
+
+// "<path>.corrupt-<unix time>", with "-n" added when a file of that name is already kept.
+std::string unusedAsideName(const std::string& path) {
+    const std::string base = path + ".corrupt-" + std::to_string(std::time(nullptr));
+    std::string name = base;
+    std::error_code error;
+    for (int n = 1;
+         std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found; ++n) {
+        name = base + "-" + std::to_string(n);
+    }
+    return name;
+}
+
+// Temporary files of flushes that a crash interrupted; each flush writes a fresh one.
+void removeStaleTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path file(path);
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code error;
+    fs::directory_iterator entries(file.parent_path(), error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        const fs::path& candidate = entries->path();
+        if (candidate.filename().string().rfind(prefix, 0) != 0)
+            continue;
+        std::error_code removeError;
+        if (fs::remove(candidate, removeError))
+            log("Preferences: removed \"%s\", left by an interrupted save", candidate.c_str());
+    }
+}
+
 } // namespace
 
 Preferences& Preferences::instance() {
@@ -77,24 +114,24 @@ void Preferences::load(const std::string& path) {
     mPath = path.empty() ? Files::instance().writablePath() + kDefaultFileName : path;
     mValues.clear();
     mLoaded = true;
+    removeStaleTemporaries(mPath);
 
-    std::string text;
-    std::string failure;
-    switch (readFile(mPath, text, failure)) {
-    case ReadOutcome::Missing:
+    WholeFile::Result file = WholeFile::read(mPath);
+    if (file.status == WholeFile::Status::Missing)
         return;
-    case ReadOutcome::Unreadable:
-        keepCorruptFileAside(failure);
+    if (!file.ok()) {
+        keepCorruptFileAside(file.failure);
         return;
-    case ReadOutcome::Read:
-        break;
     }
     std::map<std::string, Value> values;
-    if (!parse(text, values)) {
+    int dropped = 0;
+    if (!parse(file.data, values, dropped)) {
         keepCorruptFileAside("not a preference file");
         return;
     }
     mValues = std::move(values);
+    if (dropped > 0)
+        keepCopyAsideAndRewrite(file.data, dropped);
 }
 
 const std::string& Preferences::path() {
@@ -107,7 +144,7 @@ void Preferences::ensureLoaded() {
         load();
 }
 
-bool Preferences::parse(const std::string& text, std::map<std::string, Value>& values) const {
+bool Preferences::parse(const std::string& text, std::map<std::string, Value>& values, int& dropped) const {
     tinyxml2::XMLDocument document;
     if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
         return false;
@@ -115,23 +152,15 @@ bool Preferences::parse(const std::string& text, std::map<std::string, Value>& v
     if (root == nullptr || std::strcmp(root->Name(), kRootElement) != 0)
         return false;
 
+    int number = 0;
     for (const tinyxml2::XMLElement* entry = root->FirstChildElement(); entry != nullptr;
          entry = entry->NextSiblingElement()) {
-        const char* key = entry->Attribute("key");
-        if (key == nullptr)
-            return false;
-        if (std::strcmp(entry->Name(), kBoolElement) == 0) {
-            bool value = false;
-            if (!parseBool(entry->Attribute("value"), value))
-                return false;
-            values[key] = value;
-        } else if (std::strcmp(entry->Name(), kIntElement) == 0) {
-            int value = 0;
-            if (!parseInt(entry->Attribute("value"), value))
-                return false;
-            values[key] = value;
-        } else {
-            return false;
+        ++number;
+        const std::string problem = readEntry(*entry, values);
+        if (!problem.empty()) {
+            ++dropped;
+            log("Preferences: entry %d of \"%s\" dropped (%s): %s", number, mPath.c_str(), problem.c_str(),
+                describe(*entry).c_str());
         }
     }
     return true;
@@ -159,7 +188,7 @@ std::string Preferences::serialize() const {
 }
 
 void Preferences::keepCorruptFileAside(const std::string& reason) {
-    const std::string aside = mPath + ".corrupt-" + std::to_string(std::time(nullptr));
+    const std::string aside = unusedAsideName(mPath);
     if (std::rename(mPath.c_str(), aside.c_str()) == 0) {
         log("Preferences: \"%s\" cannot be used (%s); kept as \"%s\", starting from defaults", mPath.c_str(),
             reason.c_str(), aside.c_str());
@@ -167,6 +196,20 @@ void Preferences::keepCorruptFileAside(const std::string& reason) {
         log("Preferences: \"%s\" cannot be used (%s) nor kept aside (%s); starting from defaults",
             mPath.c_str(), reason.c_str(), std::strerror(errno));
     }
+}
+
+void Preferences::keepCopyAsideAndRewrite(const std::string& original, int dropped) {
+    const std::string aside = unusedAsideName(mPath);
+    if (!AtomicFile::createNew(aside, original)) {
+        // Rewriting would lose the only copy of the dropped entries.
+        log("Preferences: \"%s\" had %d bad entries; the original could not be kept aside, so it stays as it "
+            "is",
+            mPath.c_str(), dropped);
+        return;
+    }
+    log("Preferences: \"%s\" had %d bad entries; the original is kept as \"%s\"", mPath.c_str(), dropped,
+        aside.c_str());
+    flush();
 }
 
 bool Preferences::getBool(const std::string& key, bool defaultValue) {

@@ -11,8 +11,11 @@ namespace engine {
 
 // Values live in memory; only flush() writes the file, replacing it atomically. The store loads
 // itself from the default file (<writable path>/preferences.xml) on first use unless load() chose
-// another. A missing file means every key takes its default; an unreadable or corrupt file is logged,
-// kept aside as "<file>.corrupt-<unix time>" and the store starts from defaults.
+// another. A missing file means every key takes its default; an unreadable file or one that is not a
+// preference file is logged, kept aside as "<file>.corrupt-<unix time>" and the store starts from
+// defaults. A bad entry costs only itself: it is dropped with a log line naming it, the good ones are
+// kept, and the original file is copied aside before the store is rewritten without it. Loading also
+// removes the temporary files of flushes a crash interrupted.
 class Preferences {
 public:
     static Preferences& instance();
@@ -40,9 +43,11 @@ private:
 
     Preferences() = default;
     void ensureLoaded();
-    bool parse(const std::string& text, std::map<std::string, Value>& values) const;
+    // False when the text is no preference file at all; bad entries are counted in `dropped`.
+    bool parse(const std::string& text, std::map<std::string, Value>& values, int& dropped) const;
     std::string serialize() const;
     void keepCorruptFileAside(const std::string& reason);
+    void keepCopyAsideAndRewrite(const std::string& original, int dropped);
 
     bool mLoaded = false;
     std::string mPath;

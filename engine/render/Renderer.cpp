@@ -32,7 +32,9 @@ SDL_FPoint Renderer::Mapping::toPixels(const Vec2& p) const {
     return {viewport.origin.x + p.x * scaleX, viewport.origin.y + (designHeight - p.y) * scaleY};
 }
 
-Renderer::Renderer(SDL_Renderer* sdl) : mSdl(sdl) {}
+Renderer::Renderer(SDL_Renderer* sdl) : mSdl(sdl) {
+    updateDrawableArea();
+}
 
 Renderer::~Renderer() {
     const std::vector<Texture*> uploaded(mUploaded.begin(), mUploaded.end());
@@ -55,6 +57,7 @@ void Renderer::beginFrame(const Color4B& clear) {
     mMapping = mScreenMapping;
     SDL_SetRenderTarget(mSdl, nullptr);
     SDL_RenderSetClipRect(mSdl, nullptr);
+    updateDrawableArea();
     SDL_SetRenderDrawBlendMode(mSdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(mSdl, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(mSdl);
@@ -69,37 +72,57 @@ void Renderer::endFrame() {
     mLastStats = mStats;
 }
 
-void Renderer::switchState(Texture* texture, BlendMode blend) {
-    if (texture != mBatchTexture || blend != mBatchBlend) {
-        flush();
-        mBatchTexture = texture;
-        mBatchBlend = blend;
+// The batch to append to, or null when the points lie wholly outside the drawable area.
+BatchList::Batch* Renderer::batchFor(Texture* texture, BlendMode blend, const SDL_FPoint* points,
+                                     size_t count) {
+    float x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
+    for (size_t i = 1; i < count; ++i) {
+        x0 = std::min(x0, points[i].x);
+        y0 = std::min(y0, points[i].y);
+        x1 = std::max(x1, points[i].x);
+        y1 = std::max(y1, points[i].y);
     }
+    const SDL_FRect bounds{x0, y0, x1 - x0, y1 - y0};
+    // A margin of a pixel keeps anything that might still touch an edge pixel.
+    if (x1 < mDrawable.x - 1.0f || y1 < mDrawable.y - 1.0f || x0 > mDrawable.x + mDrawable.w + 1.0f ||
+        y0 > mDrawable.y + mDrawable.h + 1.0f) {
+        return nullptr;
+    }
+    return &mBatches.batchFor(texture, blend, bounds);
 }
 
 void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], const Color4B& color,
                         BlendMode blend) {
-    switchState(texture, blend);
-    const int base = int(mBatchVertices.size());
-    const SDL_Color c = toSdl(color);
+    SDL_FPoint points[4];
     for (int i = 0; i < 4; ++i) {
-        mBatchVertices.push_back({mMapping.toPixels(corners[i]), c, {uvs[i].x, uvs[i].y}});
+        points[i] = mMapping.toPixels(corners[i]);
     }
+    BatchList::Batch* batch = batchFor(texture, blend, points, 4);
+    if (!batch) {
+        ++mStats.culledQuads;
+        return;
+    }
+    const int base = int(batch->vertices.size());
+    const SDL_Color c = toSdl(color);
+    const SDL_Vertex quad[4] = {{points[0], c, {uvs[0].x, uvs[0].y}},
+                                {points[1], c, {uvs[1].x, uvs[1].y}},
+                                {points[2], c, {uvs[2].x, uvs[2].y}},
+                                {points[3], c, {uvs[3].x, uvs[3].y}}};
+    batch->vertices.insert(batch->vertices.end(), quad, quad + 4);
     if (uvs[0].x == uvs[1].x && uvs[0].y != uvs[1].y) {
         // Texture turned a quarter against the quad (rotated atlas frames). SDL's software renderer
         // copies two-triangle rectangles as a blit that ignores such a turn, so draw a fan of four
         // triangles around the centre instead.
         const Vec2 centre = (corners[0] + corners[3]) * 0.5f;
         const Vec2 uvCentre = (uvs[0] + uvs[3]) * 0.5f;
-        mBatchVertices.push_back({mMapping.toPixels(centre), c, {uvCentre.x, uvCentre.y}});
-        for (int index : {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4}) {
-            mBatchIndices.push_back(base + index);
-        }
+        batch->vertices.push_back({mMapping.toPixels(centre), c, {uvCentre.x, uvCentre.y}});
+        const int fan[12] = {base,     base + 1, base + 4, base + 1, base + 3, base + 4,
+                             base + 3, base + 2, base + 4, base + 2, base,     base + 4};
+        batch->indices.insert(batch->indices.end(), fan, fan + 12);
         mStats.triangles += 2;
     } else {
-        for (int index : {0, 1, 2, 2, 1, 3}) {
-            mBatchIndices.push_back(base + index);
-        }
+        const int pair[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
+        batch->indices.insert(batch->indices.end(), pair, pair + 6);
     }
     ++mStats.quads;
     mStats.triangles += 2;
@@ -117,35 +140,51 @@ void Renderer::drawSolidRect(const Rect& local, const AffineTransform& world, co
 
 void Renderer::drawTriangles(Texture* texture, const std::vector<Vertex>& vertices,
                              const std::vector<int>& indices, BlendMode blend) {
-    switchState(texture, blend);
-    const int base = int(mBatchVertices.size());
+    if (vertices.empty() || indices.empty()) {
+        return;
+    }
+    mPoints.clear();
     for (const Vertex& v : vertices) {
-        mBatchVertices.push_back({mMapping.toPixels(v.position), toSdl(v.color), {v.uv.x, v.uv.y}});
+        mPoints.push_back(mMapping.toPixels(v.position));
+    }
+    BatchList::Batch* batch = batchFor(texture, blend, mPoints.data(), mPoints.size());
+    if (!batch) {
+        return;
+    }
+    const int base = int(batch->vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        batch->vertices.push_back({mPoints[i], toSdl(v.color), {v.uv.x, v.uv.y}});
     }
     for (int index : indices) {
-        mBatchIndices.push_back(base + index);
+        batch->indices.push_back(base + index);
     }
     mStats.triangles += int(indices.size() / 3);
 }
 
 void Renderer::flush() {
-    if (mBatchIndices.empty()) {
-        mBatchVertices.clear();
+    for (size_t i = 0; i < mBatches.size(); ++i) {
+        submit(mBatches[i]);
+    }
+    mBatches.clear();
+}
+
+void Renderer::submit(const BatchList::Batch& batch) {
+    if (batch.indices.empty()) {
         return;
     }
-    SDL_Texture* device = mBatchTexture ? mBatchTexture->getDeviceTexture(*this) : nullptr;
+    SDL_Texture* device = batch.texture ? batch.texture->getDeviceTexture(*this) : nullptr;
+    if (batch.texture && !device) {
+        return;
+    }
     if (device) {
-        SDL_SetTextureBlendMode(device, toSdl(mBatchBlend));
+        SDL_SetTextureBlendMode(device, toSdl(batch.blend));
     } else {
-        SDL_SetRenderDrawBlendMode(mSdl, toSdl(mBatchBlend));
+        SDL_SetRenderDrawBlendMode(mSdl, toSdl(batch.blend));
     }
-    if (!mBatchTexture || device) {
-        SDL_RenderGeometry(mSdl, device, mBatchVertices.data(), int(mBatchVertices.size()),
-                           mBatchIndices.data(), int(mBatchIndices.size()));
-        ++mStats.geometryCalls;
-    }
-    mBatchVertices.clear();
-    mBatchIndices.clear();
+    SDL_RenderGeometry(mSdl, device, batch.vertices.data(), int(batch.vertices.size()), batch.indices.data(),
+                       int(batch.indices.size()));
+    ++mStats.geometryCalls;
 }
 
 Rect Renderer::currentClip() const {
@@ -166,9 +205,21 @@ void Renderer::popClipRect() {
     applyClip();
 }
 
+void Renderer::updateDrawableArea() {
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(mSdl, &viewport);
+    mDrawable = {0.0f, 0.0f, float(viewport.w), float(viewport.h)};
+    if (!mClips.empty()) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(mSdl, &clip);
+        mDrawable = {float(clip.x), float(clip.y), float(clip.w), float(clip.h)};
+    }
+}
+
 void Renderer::applyClip() {
     if (mClips.empty()) {
         SDL_RenderSetClipRect(mSdl, nullptr);
+        updateDrawableArea();
         return;
     }
     const Rect clip = currentClip();
@@ -179,6 +230,11 @@ void Renderer::applyClip() {
     const SDL_Rect pixels{x0, y0, std::max(1, int(std::lround(bottomRight.x)) - x0),
                           std::max(1, int(std::lround(bottomRight.y)) - y0)};
     SDL_RenderSetClipRect(mSdl, &pixels);
+    updateDrawableArea();
+}
+
+Size Renderer::pixelSizeOf(const Size& design) const {
+    return {design.width * std::fabs(mMapping.scaleX), design.height * std::fabs(mMapping.scaleY)};
 }
 
 void Renderer::pushRenderTarget(Texture* target, const Rect& area) {
@@ -198,6 +254,7 @@ void Renderer::pushRenderTarget(Texture* target, const Rect& area) {
     mMapping = {Rect{-area.origin.x * sx, 0.0f, 0.0f, 0.0f}, sx, sy, area.getMaxY()};
     SDL_SetRenderTarget(mSdl, device);
     SDL_RenderSetClipRect(mSdl, nullptr);
+    updateDrawableArea();
     SDL_SetRenderDrawBlendMode(mSdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(mSdl, 0, 0, 0, 0);
     SDL_RenderClear(mSdl);
@@ -224,12 +281,8 @@ void Renderer::registerTexture(Texture* texture) {
 
 void Renderer::unregisterTexture(Texture* texture) {
     mUploaded.erase(texture);
-    if (mBatchTexture == texture) {
-        // Dropped while queued: the pending batch can no longer be drawn.
-        mBatchVertices.clear();
-        mBatchIndices.clear();
-        mBatchTexture = nullptr;
-    }
+    // Dropped while queued: its pending batches can no longer be drawn.
+    mBatches.forget(texture);
 }
 
 } // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Rect.h"
+#include "engine/render/BatchList.h"
 #include "engine/render/BlendMode.h"
 #include "engine/render/Vertex.h"
 
@@ -18,12 +19,14 @@ class Texture;
 // How a node draws: in its draw() it appends quads or triangles whose positions are already in world
 // (design) points; it never calls SDL itself. The renderer maps design points to frame pixels with
 // the view's design-resolution mapping (or the render target's), and submits one SDL_RenderGeometry
-// per run of triangles that share texture, blend mode and clip rectangle. Texture null draws
+// per batch of triangles that share texture, blend mode and clip rectangle. Texture null draws
 // untextured (the vertex colour alone). Vertex colours carry tint and opacity (SDL ignores a
 // texture's own colour and alpha modulation in geometry calls).
 //
-// Order is preserved: everything appended is drawn in append order, including across clip and
-// render-target changes.
+// The picture is that of drawing everything in append order, including across clip and
+// render-target changes. Within one clip and target, geometry may join an earlier batch of its
+// texture and blend mode when it overlaps nothing appended in between (BatchList), and geometry
+// wholly outside the drawable area (the frame, the target, the clip) is left out.
 //
 // Render targets (for grid effects): a Texture made by Texture::createRenderTarget(w, h) may be
 // pushed as the target; until the matching pop, appended geometry draws into it, with `area` (design
@@ -34,9 +37,10 @@ class Renderer {
 public:
     // Counters of what the last submitted frame held (tests and benchmarks read them).
     struct Stats {
-        int quads = 0;
+        int quads = 0; // drawn (appended and not left out)
         int triangles = 0;
         int geometryCalls = 0;
+        int culledQuads = 0; // appended wholly outside the drawable area
     };
 
     // The renderer does not own `sdl`; it must outlive this object.
@@ -69,15 +73,22 @@ public:
     void pushClipRect(const Rect& world);
     void popClipRect();
 
+    // The pixels a design-space size covers where drawing goes now (the frame or the pushed target).
+    Size pixelSizeOf(const Size& design) const;
+
     void pushRenderTarget(Texture* target, const Rect& area);
     void popRenderTarget();
 
-    // Submits the pending batch now (done automatically whenever texture, blend, clip or target change).
+    // Submits the pending batches now (done automatically whenever the clip or the target change).
     void flush();
 
     const Stats& getStats() const { return mLastStats; }
     const Stats& getCurrentStats() const { return mStats; }
     SDL_Renderer* getSDLRenderer() const { return mSdl; }
+
+    // Whether textures keep their pixels after uploading to this renderer (default: they drop them).
+    void setKeepsTexturePixels(bool keep) { mKeepsTexturePixels = keep; }
+    bool keepsTexturePixels() const { return mKeepsTexturePixels; }
 
     // Texture bookkeeping: a texture uploaded to this renderer registers here, so the device
     // textures can be dropped before the SDL renderer goes away.
@@ -98,7 +109,9 @@ private:
         std::vector<Rect> clips;
     };
 
-    void switchState(Texture* texture, BlendMode blend);
+    BatchList::Batch* batchFor(Texture* texture, BlendMode blend, const SDL_FPoint* points, size_t count);
+    void submit(const BatchList::Batch& batch);
+    void updateDrawableArea();
     void applyClip();
     Rect currentClip() const;
 
@@ -108,13 +121,13 @@ private:
     std::vector<Rect> mClips;
     std::vector<TargetState> mTargets;
 
-    Texture* mBatchTexture = nullptr;
-    BlendMode mBatchBlend = BlendMode::Alpha;
-    std::vector<SDL_Vertex> mBatchVertices;
-    std::vector<int> mBatchIndices;
+    BatchList mBatches;
+    SDL_FRect mDrawable{};           // where drawing can show now, in the pixels vertices are given in
+    std::vector<SDL_FPoint> mPoints; // scratch for drawTriangles
 
     Stats mStats;
     Stats mLastStats;
+    bool mKeepsTexturePixels = false;
     std::unordered_set<Texture*> mUploaded;
 };
 

@@ -37,13 +37,16 @@ Vec2 Grid::getProjectedVertex(int i, int j) const {
     return centre + (flat - centre) * (mEyeDistance / distance);
 }
 
-Texture* Grid::getTexture() {
-    if (!mTexture) {
-        mTexture = Texture::createRenderTarget(std::max(1, static_cast<int>(std::lround(mArea.size.width))),
-                                               std::max(1, static_cast<int>(std::lround(mArea.size.height))));
-        if (mTexture)
-            mTexture->retain();
-    }
+Texture* Grid::getTexture(int pixelsWide, int pixelsHigh) {
+    pixelsWide = std::max(1, pixelsWide);
+    pixelsHigh = std::max(1, pixelsHigh);
+    if (mTexture && mTexture->getPixelsWide() == pixelsWide && mTexture->getPixelsHigh() == pixelsHigh)
+        return mTexture;
+    if (mTexture)
+        mTexture->release();
+    mTexture = Texture::createRenderTarget(pixelsWide, pixelsHigh);
+    if (mTexture)
+        mTexture->retain();
     return mTexture;
 }
 

@@ -28,8 +28,11 @@ public:
     // Where mesh point (i, j) is drawn.
     Vec2 getProjectedVertex(int i, int j) const;
 
-    // The texture the shown nodes are drawn into, made on first use.
-    Texture* getTexture();
+    // The texture the shown nodes are drawn into, `pixelsWide` x `pixelsHigh` (at least 1 x 1): made
+    // on first use and kept while the size stays, remade when the frame's pixels change.
+    Texture* getTexture(int pixelsWide, int pixelsHigh);
+    // The texture made by the last getTexture(w, h); null before.
+    Texture* getTexture() const { return mTexture; }
 
 private:
     Grid(int columns, int rows, const Rect& area);

@@ -1,7 +1,7 @@
 // GridNode: render-target capture and the displaced mesh.
 #include "engine/scene/GridNode.h"
 
-#include <vector>
+#include <cmath>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Vertex.h"
@@ -58,7 +58,11 @@ void GridNode::visit(Renderer& renderer, const AffineTransform& parentWorld, uin
                      bool parentCascades) {
     if (!isVisible())
         return;
-    Texture* texture = mGrid ? mGrid->getTexture() : nullptr;
+    // The target texture has the pixels the grid's area covers in the frame: no more is ever shown.
+    const Size pixels = mGrid ? renderer.pixelSizeOf(mGrid->getArea().size) : Size();
+    Texture* texture = mGrid ? mGrid->getTexture(static_cast<int>(std::lround(pixels.width)),
+                                                 static_cast<int>(std::lround(pixels.height)))
+                             : nullptr;
     if (!texture) {
         visitContent(renderer, parentWorld, parentOpacity, parentCascades);
         return;
@@ -69,24 +73,34 @@ void GridNode::visit(Renderer& renderer, const AffineTransform& parentWorld, uin
     renderer.pushRenderTarget(texture, grid->getArea());
     visitContent(renderer, parentWorld, parentOpacity, parentCascades);
     renderer.popRenderTarget();
-    drawMesh(renderer, *grid);
+    drawMesh(renderer, *grid, texture);
     grid->release();
 }
 
-void GridNode::drawMesh(Renderer& renderer, Grid& grid) {
+void GridNode::drawMesh(Renderer& renderer, const Grid& grid, Texture* texture) {
     const int columns = grid.getColumns();
     const int rows = grid.getRows();
-    std::vector<Vertex> vertices;
-    vertices.reserve(static_cast<size_t>(columns + 1) * static_cast<size_t>(rows + 1));
+    const size_t points = static_cast<size_t>(columns + 1) * static_cast<size_t>(rows + 1);
+    if (mMeshColumns != columns || mMeshRows != rows) {
+        buildMeshIndices(columns, rows);
+        mMeshVertices.resize(points);
+    }
+    size_t k = 0;
     for (int j = 0; j <= rows; ++j) {
         for (int i = 0; i <= columns; ++i) {
             const Vec2 uv(static_cast<float>(i) / static_cast<float>(columns),
                           1.0f - static_cast<float>(j) / static_cast<float>(rows));
-            vertices.push_back(Vertex{grid.getProjectedVertex(i, j), Color4B::WHITE, uv});
+            mMeshVertices[k++] = Vertex{grid.getProjectedVertex(i, j), Color4B::WHITE, uv};
         }
     }
-    std::vector<int> indices;
-    indices.reserve(static_cast<size_t>(columns) * static_cast<size_t>(rows) * 6);
+    renderer.drawTriangles(texture, mMeshVertices, mMeshIndices);
+}
+
+void GridNode::buildMeshIndices(int columns, int rows) {
+    mMeshColumns = columns;
+    mMeshRows = rows;
+    mMeshIndices.clear();
+    mMeshIndices.reserve(static_cast<size_t>(columns) * static_cast<size_t>(rows) * 6);
     const int stride = columns + 1;
     for (int j = 0; j < rows; ++j) {
         for (int i = 0; i < columns; ++i) {
@@ -94,10 +108,9 @@ void GridNode::drawMesh(Renderer& renderer, Grid& grid) {
             const int br = bl + 1;
             const int tl = bl + stride;
             const int tr = tl + 1;
-            indices.insert(indices.end(), {bl, br, tl, br, tr, tl});
+            mMeshIndices.insert(mMeshIndices.end(), {bl, br, tl, br, tr, tl});
         }
     }
-    renderer.drawTriangles(grid.getTexture(), vertices, indices);
 }
 
 } // namespace engine

@@ -1,11 +1,15 @@
 // GridNode: draws its target (and its own children) through a Grid when it has one.
 #pragma once
 
+#include <vector>
+
+#include "engine/render/Vertex.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 class Grid;
+class Texture;
 
 // The target is drawn as if it were a child of this node; it may also sit elsewhere in the scene
 // (it is then drawn there too). With a grid, the target and the children are drawn into the
@@ -28,10 +32,16 @@ public:
 private:
     void visitContent(Renderer& renderer, const AffineTransform& parentWorld, uint8_t parentOpacity,
                       bool parentCascades);
-    void drawMesh(Renderer& renderer, Grid& grid);
+    void drawMesh(Renderer& renderer, const Grid& grid, Texture* texture);
+    void buildMeshIndices(int columns, int rows);
 
     Node* mTarget = nullptr;
     Grid* mGrid = nullptr;
+    // The mesh of the last frame, kept so that drawing allocates nothing.
+    int mMeshColumns = 0;
+    int mMeshRows = 0;
+    std::vector<Vertex> mMeshVertices;
+    std::vector<int> mMeshIndices;
 };
 
 } // namespace engine

@@ -75,13 +75,16 @@ void appendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
-Glyph shapeGlyph(uint32_t cp, const std::vector<TTF_Font*>& fonts) {
-    size_t chosen = 0;
-    for (size_t i = 0; i < fonts.size(); ++i) {
-        if (TTF_GlyphIsProvided32(fonts[i], cp)) {
+// The first font that has the character; with none, the first font's missing-glyph box.
+Glyph shapeGlyph(uint32_t cp, const std::vector<TTF_Font*>& fonts, const std::string& text) {
+    size_t chosen = fonts.size();
+    for (size_t i = 0; i < fonts.size() && chosen == fonts.size(); ++i) {
+        if (TTF_GlyphIsProvided32(fonts[i], cp))
             chosen = i;
-            break;
-        }
+    }
+    if (chosen == fonts.size()) {
+        log("TextLabel: no font has U+%04X, in \"%s\"", static_cast<unsigned>(cp), text.c_str());
+        chosen = 0;
     }
     int advance = 0;
     if (TTF_GlyphMetrics32(fonts[chosen], cp, nullptr, nullptr, nullptr, nullptr, &advance) != 0)
@@ -244,7 +247,7 @@ void TextLabel::render() {
                 wrapParagraph(paragraph, static_cast<int>(mDimensions.width), lines);
                 paragraph.clear();
             } else {
-                paragraph.push_back(shapeGlyph(cp, fonts));
+                paragraph.push_back(shapeGlyph(cp, fonts, mText));
             }
         }
         wrapParagraph(paragraph, static_cast<int>(mDimensions.width), lines);

@@ -1,4 +1,4 @@
-// TextLabel: text drawn with an installed system font, one texture per text.
+// TextLabel: text drawn with a font shipped in the resources, one texture per text.
 #pragma once
 
 #include <string>
@@ -12,11 +12,11 @@ class Texture;
 enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };
 
-// The font name is resolved through fontconfig; characters the font lacks (Chinese in a Latin
-// font) come from the fallback font. Lines break at '\n' and, when a width is given, between
-// words (or between characters where a word alone is too wide). With dimensions {0,0} the content
-// size fits the text; otherwise it is the dimensions, and the text is aligned inside them.
-// The glyphs are white; setColor tints them. Anchor (0.5, 0.5).
+// The font name is resolved by SystemFont to a font file of the resources; characters the font
+// lacks (Chinese in a Latin font) come from the fallback font, and one no font has is logged. Lines break at
+// '\n' and, when a width is given, between words (or between characters where a word alone is too wide). With
+// dimensions {0,0} the content size fits the text; otherwise it is the dimensions, and the text is aligned
+// inside them. The glyphs are white; setColor tints them. Anchor (0.5, 0.5).
 class TextLabel : public Node {
 public:
     static TextLabel* create(const std::string& text, const std::string& fontName, float fontSize,

@@ -20,6 +20,8 @@ public:
     bool isFinished() const { return mFinished.load(std::memory_order_acquire); }
     bool isDecoded() const { return mDecoded; }
     const Image& getImage() const { return mImage; }
+    // The finished image for whoever answers the request, which may take its pixels.
+    Image& getImage() { return mImage; }
     const std::string& getFile() const { return mFile; }
 
 private:

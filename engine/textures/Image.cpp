@@ -30,6 +30,11 @@ bool Image::isPng(const uint8_t* data, size_t size) {
     return size >= sizeof(kPngSignature) && std::memcmp(data, kPngSignature, sizeof(kPngSignature)) == 0;
 }
 
+PixelBuffer Image::takePixels() {
+    mWidth = mHeight = 0;
+    return std::move(mPixels);
+}
+
 bool Image::initWithFile(const std::string& name, const TextureKey* key) {
     auto bytes = Files::instance().readBytes(name);
     if (!bytes) {
@@ -61,11 +66,16 @@ bool Image::decodePng(const uint8_t* data, size_t size, const std::string& name)
         log("Image: cannot decode PNG \"%s\": %s", name.c_str(), IMG_GetError());
         return false;
     }
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) {
-        log("Image: cannot convert \"%s\" to RGBA: %s", name.c_str(), SDL_GetError());
-        return false;
+    // PNGs with alpha decode as RGBA already; only other layouts need a converted copy.
+    SurfacePtr converted;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        converted.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (!converted) {
+            log("Image: cannot convert \"%s\" to RGBA: %s", name.c_str(), SDL_GetError());
+            return false;
+        }
     }
+    const SDL_Surface* rgba = converted ? converted.get() : loaded.get();
     mWidth = rgba->w;
     mHeight = rgba->h;
     const size_t rowBytes = static_cast<size_t>(mWidth) * 4;

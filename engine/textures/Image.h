@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/textures/PixelBuffer.h"
+
 namespace engine {
 
 struct TextureKey;
@@ -23,7 +25,9 @@ public:
     int getHeight() const { return mHeight; }
     bool isEmpty() const { return mPixels.empty(); }
     // Rows top to bottom, 4 bytes per pixel in R, G, B, A order, straight (not premultiplied) alpha.
-    const std::vector<uint8_t>& getPixels() const { return mPixels; }
+    const PixelBuffer& getPixels() const { return mPixels; }
+    // Hands the pixels over (a texture takes them without a copy); the image is empty afterwards.
+    PixelBuffer takePixels();
 
     static bool isPng(const uint8_t* data, size_t size);
 
@@ -33,7 +37,7 @@ private:
 
     int mWidth = 0;
     int mHeight = 0;
-    std::vector<uint8_t> mPixels;
+    PixelBuffer mPixels;
 };
 
 } // namespace engine

@@ -1,20 +1,15 @@
-// SystemFont: fontconfig matching and a cache of open TTF fonts.
+// SystemFont: the shipped font files by family and a cache of open TTF fonts.
 #include "engine/textures/SystemFont.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include "engine/base/Log.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 
 namespace {
 
-constexpr const char* kFallbackPattern = "sans-serif:lang=zh-cn";
-
-struct PatternDeleter {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+// The names a Helvetica-metric sans answers to.
+constexpr const char* kSansFamilies[] = {"Helvetica", "Arial", "sans-serif"};
 
 } // namespace
 
@@ -28,50 +23,38 @@ SystemFont::SystemFont() {
     if (!mReady) {
         log("SystemFont: TTF_Init failed: %s", TTF_GetError());
     }
-    mFallbackPath = resolvePath(kFallbackPattern);
 }
 
 // Fonts stay open until exit; SDL_ttf itself is left initialised for other users.
 SystemFont::~SystemFont() = default;
 
-std::string SystemFont::resolvePath(const std::string& pattern) {
-    FcConfig* config = FcConfigGetCurrent();
-    PatternPtr wanted(FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str())));
-    if (!config || !wanted) {
-        return "";
+const char* SystemFont::fileFor(const std::string& family) {
+    for (const char* sans : kSansFamilies) {
+        if (family == sans)
+            return kSansFile;
     }
-    FcConfigSubstitute(config, wanted.get(), FcMatchPattern);
-    FcDefaultSubstitute(wanted.get());
-    FcResult result = FcResultNoMatch;
-    PatternPtr match(FcFontMatch(config, wanted.get(), &result));
-    FcChar8* file = nullptr;
-    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) {
-        return "";
-    }
-    return reinterpret_cast<const char*>(file);
+    if (mLogged.insert("family " + family).second)
+        log("SystemFont: no font file for \"%s\"; drawing it with \"%s\"", family.c_str(), kSansFile);
+    return kSansFile;
 }
 
 std::vector<TTF_Font*> SystemFont::fontsFor(const std::string& family, int pointSize) {
-    auto known = mPathByFamily.find(family);
-    if (known == mPathByFamily.end()) {
-        std::string path = resolvePath(family);
-        if (path.empty()) {
-            log("SystemFont: no installed font matches \"%s\"", family.c_str());
-        }
-        known = mPathByFamily.emplace(family, std::move(path)).first;
-    }
     std::vector<TTF_Font*> fonts;
-    for (const std::string* path : {&known->second, &mFallbackPath}) {
-        if (path->empty() || (path == &mFallbackPath && *path == known->second))
-            continue;
-        if (TTF_Font* font = open(*path, pointSize))
+    for (const char* file : {fileFor(family), kFallbackFile}) {
+        if (TTF_Font* font = open(file, pointSize))
             fonts.push_back(font);
     }
     return fonts;
 }
 
-TTF_Font* SystemFont::open(const std::string& path, int pointSize) {
+TTF_Font* SystemFont::open(const std::string& file, int pointSize) {
     if (!mReady) {
+        return nullptr;
+    }
+    const std::string path = Files::instance().fullPath(file);
+    if (path.empty()) {
+        if (mLogged.insert("file " + file).second)
+            log("SystemFont: the font file \"%s\" is missing from the resources", file.c_str());
         return nullptr;
     }
     auto key = std::make_pair(path, pointSize);

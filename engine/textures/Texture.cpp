@@ -19,8 +19,16 @@ Texture* Texture::createWithRGBA(const uint8_t* rgba, int w, int h) {
         log("Texture::createWithRGBA: no pixels (%d x %d)", w, h);
         return nullptr;
     }
+    return createWithPixels(PixelBuffer(rgba, rgba + size_t(w) * size_t(h) * 4), w, h);
+}
+
+Texture* Texture::createWithPixels(PixelBuffer pixels, int w, int h) {
+    if (w <= 0 || h <= 0 || pixels.size() != size_t(w) * size_t(h) * 4) {
+        log("Texture::createWithPixels: %zu bytes are not %d x %d pixels", pixels.size(), w, h);
+        return nullptr;
+    }
     Texture* texture = new Texture(w, h, false);
-    texture->mPixels.assign(rgba, rgba + size_t(w) * size_t(h) * 4);
+    texture->mPixels = std::move(pixels);
     texture->autorelease();
     return texture;
 }
@@ -39,7 +47,7 @@ void Texture::updateRGBA(const uint8_t* rgba) {
     if (mRenderTarget || !rgba) {
         return;
     }
-    std::copy(rgba, rgba + mPixels.size(), mPixels.begin());
+    mPixels.assign(rgba, rgba + size_t(mWidth) * size_t(mHeight) * 4);
     mDirty = true;
 }
 
@@ -48,6 +56,10 @@ SDL_Texture* Texture::getDeviceTexture(Renderer& renderer) {
         releaseDeviceTexture();
     }
     if (!mDevice) {
+        if (!mRenderTarget && mPixels.empty()) {
+            log("Texture: \"%s\" has no pixels left to upload", mKey.c_str());
+            return nullptr;
+        }
         SDL_Renderer* sdl = renderer.getSDLRenderer();
         const int access = mRenderTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
         mDevice = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, access, mWidth, mHeight);
@@ -62,6 +74,9 @@ SDL_Texture* Texture::getDeviceTexture(Renderer& renderer) {
     }
     if (mDirty && !mRenderTarget) {
         SDL_UpdateTexture(mDevice, nullptr, mPixels.data(), mWidth * 4);
+        if (!mKeepsPixels && !renderer.keepsTexturePixels()) {
+            PixelBuffer().swap(mPixels);
+        }
     }
     mDirty = false;
     return mDevice;

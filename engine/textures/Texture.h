@@ -5,23 +5,28 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/base/RefCounted.h"
 #include "engine/base/Size.h"
+#include "engine/textures/PixelBuffer.h"
 
 namespace engine {
 
 class Renderer;
 
-// A texture keeps its pixels in memory (rows top to bottom, R G B A bytes, straight alpha) and makes
-// its SDL texture lazily, on the main thread, the first time a renderer draws it (Renderer calls
-// getDeviceTexture). Creating one never touches SDL, so decoding threads may prepare the pixels;
-// creation itself belongs to the main thread. One texel is one point: content size = pixel size.
+// A texture holds its pixels in memory (rows top to bottom, R G B A bytes, straight alpha) until it
+// is uploaded: its SDL texture is made on the main thread when a renderer first needs it (Renderer
+// calls getDeviceTexture; the texture cache calls it on load when a window draws every frame). After the
+// upload the pixels are dropped, unless the renderer keeps them (the headless view does, so that tests with
+// several views can upload again) or the texture was asked to with setKeepsPixels(true). A texture whose
+// pixels are gone cannot be uploaded to another renderer. Creating one never touches SDL, so decoding threads
+// may prepare the pixels; creation itself belongs to the main thread. One texel is one point.
 class Texture : public RefCounted {
 public:
     // Copies `w * h * 4` bytes. Returns null (and logs) for an empty size. Autoreleased.
     static Texture* createWithRGBA(const uint8_t* rgba, int w, int h);
+    // Takes `pixels` (w * h * 4 bytes) without copying them; null (and a log) when the size is wrong.
+    static Texture* createWithPixels(PixelBuffer pixels, int w, int h);
     // An empty texture that a Renderer can draw into (see Renderer::pushRenderTarget). Autoreleased.
     static Texture* createRenderTarget(int w, int h);
 
@@ -29,7 +34,11 @@ public:
     int getPixelsHigh() const { return mHeight; }
     Size getContentSize() const { return {float(mWidth), float(mHeight)}; }
     bool isRenderTarget() const { return mRenderTarget; }
-    const std::vector<uint8_t>& getPixels() const { return mPixels; }
+    // The pixels, while the texture still holds them (empty once dropped after an upload).
+    const PixelBuffer& getPixels() const { return mPixels; }
+    bool hasPixels() const { return !mPixels.empty(); }
+    // Asks the texture to keep its pixels after uploads (for code that reads them back).
+    void setKeepsPixels(bool keep) { mKeepsPixels = keep; }
 
     // The cache key (the file name it was loaded from); empty for textures made in code.
     const std::string& getKey() const { return mKey; }
@@ -52,7 +61,8 @@ private:
     int mHeight;
     bool mRenderTarget;
     bool mDirty = true;
-    std::vector<uint8_t> mPixels;
+    bool mKeepsPixels = false;
+    PixelBuffer mPixels;
     std::string mKey;
     SDL_Texture* mDevice = nullptr;
     Renderer* mDeviceOwner = nullptr;

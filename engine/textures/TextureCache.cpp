@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
+#include "engine/platform/View.h"
 #include "engine/textures/DecodeJob.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureDecoder.h"
@@ -49,14 +50,25 @@ void TextureCache::setTextureKeyPart(int part, uint32_t value) {
     mKey->parts[static_cast<size_t>(part)] = value;
 }
 
-Texture* TextureCache::upload(const Image& image, const std::string& file) {
-    Texture* texture = Texture::createWithRGBA(image.getPixels().data(), image.getWidth(), image.getHeight());
+Texture* TextureCache::upload(Image& image, const std::string& file) {
+    const int width = image.getWidth();
+    const int height = image.getHeight();
+    Texture* texture = Texture::createWithPixels(image.takePixels(), width, height);
     if (!texture) {
         log("TextureCache: cannot create a texture for \"%s\"", file.c_str());
         return nullptr;
     }
     addTexture(texture, file);
+    uploadToWindow(texture);
     return texture;
+}
+
+// A window draws every frame: uploading now, while a loading screen shows, spares the first frame
+// that draws the texture. A headless view draws only on demand and uploads then.
+void TextureCache::uploadToWindow(Texture* texture) {
+    View* view = Director::getInstance()->getOpenGLView();
+    if (view && view->drawsEveryFrame())
+        texture->getDeviceTexture(view->getRenderer());
 }
 
 Texture* TextureCache::addImage(const std::string& file) {

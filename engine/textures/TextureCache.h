@@ -60,7 +60,8 @@ private:
 
     TextureCache();
     ~TextureCache();
-    Texture* upload(const Image& image, const std::string& file);
+    Texture* upload(Image& image, const std::string& file);
+    void uploadToWindow(Texture* texture);
     void ensureFramePump();
     void answer(Request& request);
     std::optional<TextureKey> currentKey() const;

@@ -98,13 +98,45 @@ std::optional<DecodedTexture> fail(std::string* error, const std::string& why) {
     return std::nullopt;
 }
 
-std::optional<DecodedTexture> readPixels(const std::vector<uint8_t>& inflated, std::string* error) {
-    if (std::memcmp(inflated.data(), kPixelMagic, 4) != 0) {
+struct InflateStream {
+    z_stream stream{};
+    bool ready = false;
+    InflateStream(const uint8_t* data, size_t size) {
+        stream.next_in = const_cast<Bytef*>(data);
+        stream.avail_in = static_cast<uInt>(size);
+        ready = inflateInit(&stream) == Z_OK;
+    }
+    ~InflateStream() {
+        if (ready)
+            inflateEnd(&stream);
+    }
+    InflateStream(const InflateStream&) = delete;
+    InflateStream& operator=(const InflateStream&) = delete;
+
+    // Fills `out` exactly; `last` also asks for the stream (and its checksum) to end there.
+    bool inflateInto(uint8_t* out, size_t size, bool last) {
+        stream.next_out = out;
+        stream.avail_out = static_cast<uInt>(size);
+        const int rc = inflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+        return stream.avail_out == 0 && (last ? rc == Z_STREAM_END : rc == Z_OK);
+    }
+};
+
+// Inflates the pixel header first, then the pixels straight into their buffer.
+std::optional<DecodedTexture> inflatePixels(const uint8_t* payload, size_t compressedLength,
+                                            uint32_t inflatedLength, bool keyed, std::string* error) {
+    const char* noInflate = keyed ? "texture does not inflate (wrong texture key or corrupt file)"
+                                  : "texture does not inflate (corrupt file)";
+    InflateStream inflater(payload, compressedLength);
+    uint8_t header[kPixelHeaderSize];
+    if (!inflater.ready || !inflater.inflateInto(header, kPixelHeaderSize, false))
+        return fail(error, noInflate);
+    if (std::memcmp(header, kPixelMagic, 4) != 0) {
         return fail(error, "texture payload has an unknown pixel header (wrong key or corrupt file)");
     }
-    uint32_t width = getU32(&inflated[4]);
-    uint32_t height = getU32(&inflated[8]);
-    uint32_t format = getU32(&inflated[12]);
+    const uint32_t width = getU32(&header[4]);
+    const uint32_t height = getU32(&header[8]);
+    const uint32_t format = getU32(&header[12]);
     if (format != kFormatRgba8888)
         return fail(error, "texture pixel format is not RGBA8888");
     if (width == 0 || height == 0 || width > TextureContainer::kMaxSide ||
@@ -112,13 +144,15 @@ std::optional<DecodedTexture> readPixels(const std::vector<uint8_t>& inflated, s
         return fail(error, "texture size " + std::to_string(width) + "x" + std::to_string(height) +
                                " is out of range");
     }
-    if (inflated.size() != kPixelHeaderSize + size_t{width} * height * 4) {
+    if (inflatedLength != kPixelHeaderSize + size_t{width} * height * 4) {
         return fail(error, "texture size does not match its pixel data");
     }
     DecodedTexture texture;
     texture.width = static_cast<int>(width);
     texture.height = static_cast<int>(height);
-    texture.rgba.assign(inflated.begin() + kPixelHeaderSize, inflated.end());
+    texture.rgba.resize(size_t{width} * height * 4);
+    if (!inflater.inflateInto(texture.rgba.data(), texture.rgba.size(), true))
+        return fail(error, noInflate);
     return texture;
 }
 
@@ -187,14 +221,7 @@ std::optional<DecodedTexture> TextureContainer::decode(const uint8_t* data, size
         appendWords(deciphered, words);
         payload = deciphered.data();
     }
-    std::vector<uint8_t> inflated(inflatedLength);
-    uLongf written = inflatedLength;
-    int rc = uncompress(inflated.data(), &written, payload, compressedLength);
-    if (rc != Z_OK || written != inflatedLength) {
-        return fail(error, keyed ? "texture does not inflate (wrong texture key or corrupt file)"
-                                 : "texture does not inflate (corrupt file)");
-    }
-    return readPixels(inflated, error);
+    return inflatePixels(payload, compressedLength, inflatedLength, keyed, error);
 }
 
 } // namespace engine

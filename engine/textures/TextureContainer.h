@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/textures/PixelBuffer.h"
 #include "engine/textures/TextureKey.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ namespace engine {
 struct DecodedTexture {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;
+    PixelBuffer rgba;
 };
 
 class TextureContainer {

@@ -17,6 +17,8 @@ public:
     // Tags of what a bubble runs or carries.
     static constexpr int kSpinActionTag = 0;
     static constexpr int kHatTag = 1;
+    // The short nudge of a landing ripple or the idle wave.
+    static constexpr int kNudgeActionTag = 2;
 
     Bubble();
     ~Bubble() override;

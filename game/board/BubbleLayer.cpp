@@ -9,7 +9,7 @@ constexpr float kDesignWidth = 720.0f;
 constexpr float kCeilingBackgroundScale = 36.0f;
 const engine::Vec2 kCeilingBarAnchor{0.5f, 0.3211f};
 
-}  // namespace
+} // namespace
 
 BubbleLayer* BubbleLayer::createBubbleLayer(int rowCount) {
     auto* layer = new BubbleLayer();
@@ -42,12 +42,14 @@ void BubbleLayer::addCeilingBar(float height) {
         background->setPosition(kDesignWidth / 2, height);
         background->setScale(kCeilingBackgroundScale);
         addChild(background, kCeilingBackgroundZ);
+        _ceiling.push_back(background);
     }
     engine::Sprite* bar = engine::Sprite::createWithSpriteFrameName("push_down.png");
     if (bar != nullptr) {
         bar->setAnchorPoint(kCeilingBarAnchor);
         bar->setPosition(kDesignWidth / 2, height);
         addChild(bar, kCeilingBarZ);
+        _ceiling.push_back(bar);
     }
 }
 
@@ -69,6 +71,10 @@ void BubbleLayer::updateRow(int rowCount) {
     const float height = layerHeightForRows(rowCount);
     setContentSize(engine::Size{kDesignWidth, height});
     initPositions(height);
+    // The ceiling stays on the top edge, which rises in layer coordinates as rows are added below.
+    for (engine::Node* part : _ceiling) {
+        part->setPositionY(height);
+    }
 }
 
 engine::Vec2 BubbleLayer::getRowColumnPosition(int row, int col) const {

@@ -17,7 +17,8 @@ public:
     bool init() override;
     // Rebuilds the row origins for a layer of the given height.
     void initPositions(float height);
-    // Grows (or shrinks) the rows; neither the layer nor its bubbles move.
+    // Grows (or shrinks) the rows and keeps the ceiling bar on the top edge; neither the layer nor its
+    // bubbles move.
     void updateRow(int rowCount);
     // The centre of a cell in layer coordinates; the cell must lie inside the grid.
     engine::Vec2 getRowColumnPosition(int row, int col) const;
@@ -42,6 +43,8 @@ private:
     int _trapMoveCount = 0;
     int _rowCount = 0;
     std::vector<engine::Vec2> _rowOrigins;
+    // The ceiling bar's sprites, children of the layer.
+    std::vector<engine::Node*> _ceiling;
     bool _backActionOn = false;
     float _elapsedTime = 0.0f;
     float _totalTime = 0.0f;

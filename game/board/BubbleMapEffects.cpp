@@ -7,6 +7,7 @@
 #include "board/BubbleLayer.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
 #include "engine/textures/SpriteFrame.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "matching/ShadowSprite.h"
@@ -32,7 +33,14 @@ const std::string& burstFrameNameOfColor(int color) {
     return *names[color];
 }
 
-}  // namespace
+void payCoin() {
+    KxConfig::getConfig()->addCoins(1);
+    if (Game::_globalGame != nullptr && Game::_globalGame->getInfoLayer() != nullptr) {
+        Game::_globalGame->getInfoLayer()->updateCoinLabel();
+    }
+}
+
+} // namespace
 
 void BubbleMap::lookUpBurstFrames() {
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::instance();
@@ -56,7 +64,8 @@ void BubbleMap::playExplosion(Bubble* bubble, const std::string& frameName) {
     }
     explosion->setPosition(bubble->getPosition());
     mBubbleLayer->addChild(explosion);
-    explosion->animationOnce(kExplosionInterval, [](KxAnimationSprite* finished) { finished->removeFromParent(); });
+    explosion->animationOnce(kExplosionInterval,
+                             [](KxAnimationSprite* finished) { finished->removeFromParent(); });
 }
 
 void BubbleMap::playNormalBubbleExplodAnimation(Bubble* bubble) {
@@ -84,17 +93,20 @@ void BubbleMap::playCoinMoveAnimation(Bubble* bubble) {
     const engine::Vec2 start = bubble->getPosition() + mBubbleLayer->getPosition();
     engine::SpriteFrame* coin = engine::SpriteFrameCache::instance().getSpriteFrameByName(PUB.coin);
     ShadowSprite* trail =
-        coin != nullptr ? ShadowSprite::createShadowSprite(coin, kCoinTrailCopies, start, kCoinTrailOpacity) : nullptr;
+        coin != nullptr ? ShadowSprite::createShadowSprite(coin, kCoinTrailCopies, start, kCoinTrailOpacity)
+                        : nullptr;
     if (trail == nullptr || Game::_globalGame == nullptr) {
+        // Without its picture the coin does not fly, but it is still the player's.
+        engine::log("BubbleMap: no coin flight (picture %s missing); the coin is paid at once",
+                    PUB.coin.c_str());
+        payCoin();
         return;
     }
     Game::_globalGame->addChild(trail, kCoinTrailZ);
-    trail->getHead()->runAction(engine::Sequence::create(
-        KxAnimationLib::createBezierMove(start, kCoinCounter, kCoinFlightTime), engine::CallFunc::create([trail]() {
-            KxConfig::getConfig()->addCoins(1);
-            if (Game::_globalGame != nullptr && Game::_globalGame->getInfoLayer() != nullptr) {
-                Game::_globalGame->getInfoLayer()->updateCoinLabel();
-            }
-            trail->removeFromParent();
-        })));
+    trail->getHead()->runAction(
+        engine::Sequence::create(KxAnimationLib::createBezierMove(start, kCoinCounter, kCoinFlightTime),
+                                 engine::CallFunc::create([trail]() {
+                                     payCoin();
+                                     trail->removeFromParent();
+                                 })));
 }

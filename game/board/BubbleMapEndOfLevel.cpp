@@ -146,6 +146,7 @@ void BubbleMap::gameFail() {
         mDeadLine->stopSound();
     }
     KxConfig::getConfig()->playSound(kSoundGameFail);
+    mLostInFlight = mState == Flying;
     mState = Lost;
     if (mRevived) {
         unscheduleUpdate();
@@ -207,8 +208,13 @@ void BubbleMap::acceptRevive(KxButton* offer) {
     mRevived = true;
     config->minusCoins(kReviveCost);
     refreshCoinLabel();
-    mState = Ready;
+    // A second shot must not leave while the first is still flying or handing over.
+    mState = stateAfterRevive();
     revive();
+}
+
+BoardState BubbleMap::stateAfterRevive() const {
+    return mLostInFlight ? Flying : Ready;
 }
 
 void BubbleMap::revive() {
@@ -243,7 +249,7 @@ void BubbleMap::reviveWorldOne() {
     mState = PushingUp;
     mBubbleLayer->runAction(engine::Sequence::create(
         engine::MoveBy::create(kWorldOneLiftTime, engine::Vec2{0.0f, pushes * kRowPitch}),
-        engine::CallFunc::create([this]() { mState = Ready; })));
+        engine::CallFunc::create([this]() { mState = stateAfterRevive(); })));
     shots->setPushCount(0);
 }
 
@@ -258,7 +264,15 @@ void BubbleMap::extendMap() {
     mBubbleLayer->updateRow(mTotalRows);
     mBubbleLayer->setPositionY(mBubbleLayer->getPositionY() - added * kRowPitch);
     mCollisionManager->updateRow(mTotalRows);
+    // A shot still in flight keeps its place on screen, as the board's bubbles do.
+    if (engine::Node* flying = mBubbleLayer->getChildByTag(kFlyingBubbleTag)) {
+        flying->setPositionY(flying->getPositionY() + added * kRowPitch);
+    }
     for (const BubbleIndex::Entry& entry : mBubbles) {
+        // A nudge would take the bubble back to where it started, in the old rows.
+        while (entry.bubble->getActionByTag(Bubble::kNudgeActionTag) != nullptr) {
+            entry.bubble->stopActionByTag(Bubble::kNudgeActionTag);
+        }
         entry.bubble->setPosition(mBubbleLayer->getRowColumnPosition(entry.pos.row, entry.pos.col));
     }
 }

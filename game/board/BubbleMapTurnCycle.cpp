@@ -135,6 +135,7 @@ void BubbleMap::shooting2ReadyShoot() {
         mCombo->clear();
     }
     checkMovingPairTimer();
+    mLostInFlight = false;
     // A turn that ends after the level was lost or won (the shot was still in flight) leaves it so.
     if (mState != Won && mState != Lost) {
         mState = Ready;
@@ -173,7 +174,9 @@ void BubbleMap::push() {
 
 void BubbleMap::pushAnimation(Bubble* bubble, float dx, float dy, float duration) {
     engine::MoveBy* nudge = engine::MoveBy::create(duration, engine::Vec2{dx, dy});
-    bubble->runAction(engine::Sequence::create(nudge, nudge->reverse()));
+    engine::Action* outAndBack = engine::Sequence::create(nudge, nudge->reverse());
+    outAndBack->setTag(Bubble::kNudgeActionTag);
+    bubble->runAction(outAndBack);
 }
 
 void BubbleMap::pushUpBtnClicked() {

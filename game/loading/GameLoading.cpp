@@ -11,6 +11,7 @@
 #include "engine/textures/TextureCache.h"
 #include "platform/CrossUtil.h"
 #include "resources/AtlasFiles.h"
+#include "resources/Catalogues.h"
 
 GameLoading* GameLoading::createGameLoading(GameType gameType, int level) {
     GameLoading* layer = new GameLoading();
@@ -56,6 +57,15 @@ void GameLoading::check() {
     if (count < kLoadCount) {
         return;
     }
+    const std::string missing = firstMissingPicture();
+    if (!missing.empty()) {
+        // The board cannot be drawn (nor aimed) without its pictures.
+        engine::log("GameLoading: the in-game picture \"%s\" is missing; level %d of world %d is not opened, "
+                    "back to the menu",
+                    missing.c_str(), level, static_cast<int>(gameType));
+        engine::Director::getInstance()->replaceScene(SceneFlow::createMenuScene());
+        return;
+    }
     engine::Scene* next =
         level == 1 ? SceneFlow::createHelpScene(gameType, 1) : Game::createGame(gameType, level);
     if (!next) {
@@ -83,4 +93,74 @@ void GameLoading::completeAtlas(engine::Texture* texture, const char* textureFil
     }
     ++count;
     check();
+}
+
+std::string GameLoading::firstMissingPicture() {
+    // Every frame of the in-game catalogue; the play scene takes them for granted.
+    const std::string* const frames[] = {&INGAMES.aim_at_unable,
+                                         &INGAMES.btn_home,
+                                         &INGAMES.btn_next,
+                                         &INGAMES.btn_replay,
+                                         &INGAMES.btn_resume,
+                                         &INGAMES.arrow_appearance,
+                                         &INGAMES.ball_1_dismiss,
+                                         &INGAMES.ball_1,
+                                         &INGAMES.ball_2_dismiss,
+                                         &INGAMES.ball_2,
+                                         &INGAMES.ball_3_dismiss,
+                                         &INGAMES.ball_3,
+                                         &INGAMES.ball_4_dismiss,
+                                         &INGAMES.ball_4,
+                                         &INGAMES.ball_5_dismiss,
+                                         &INGAMES.ball_5,
+                                         &INGAMES.ball_6_dismiss,
+                                         &INGAMES.ball_6,
+                                         &INGAMES.ball_7_dismiss,
+                                         &INGAMES.ball_7,
+                                         &INGAMES.ball_air_dismiss,
+                                         &INGAMES.ball_air,
+                                         &INGAMES.ball_coin,
+                                         &INGAMES.battery,
+                                         &INGAMES.bomb_ball_animation,
+                                         &INGAMES.btn_exchange,
+                                         &INGAMES.btn_pause,
+                                         &INGAMES.circle,
+                                         &INGAMES.combo,
+                                         &INGAMES.cursor,
+                                         &INGAMES.deadline,
+                                         &INGAMES.failbg,
+                                         &INGAMES.game_cap,
+                                         &INGAMES.game_front_bg,
+                                         &INGAMES.go,
+                                         &INGAMES.key_animation,
+                                         &INGAMES.magic_animation,
+                                         &INGAMES.magic_position,
+                                         &INGAMES.off,
+                                         &INGAMES.on,
+                                         &INGAMES.pausebg,
+                                         &INGAMES.progress_background,
+                                         &INGAMES.progress_front,
+                                         &INGAMES.progress_mid,
+                                         &INGAMES.push_animation,
+                                         &INGAMES.push_down_bg,
+                                         &INGAMES.push_down,
+                                         &INGAMES.ready,
+                                         &INGAMES.rocket_animation,
+                                         &INGAMES.rocket_appearance,
+                                         &INGAMES.saveme_dialog,
+                                         &INGAMES.win_star_bg,
+                                         &INGAMES.win_star,
+                                         &INGAMES.winbg,
+                                         &INGAMES.worldbg1};
+    const engine::SpriteFrameCache& cache = engine::SpriteFrameCache::instance();
+    for (const std::string* frame : frames) {
+        if (!cache.hasSpriteFrame(*frame)) {
+            return *frame;
+        }
+    }
+    // The information bar, and with it the pause dialog and the back key, is made of these labels.
+    if (engine::TextureCache::instance().addImage(LBL.number) == nullptr) {
+        return LBL.number;
+    }
+    return {};
 }

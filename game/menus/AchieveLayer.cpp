@@ -150,10 +150,12 @@ void AchieveLayer::onExit() {
 int AchieveLayer::getItems(void* data, int columnCount, char** columnTexts, char**) {
     auto* items = static_cast<std::vector<AchieveItem>*>(data);
     AchieveItem item;
-    int* fields[] = {&item.id, &item.idx, &item.state};
-    for (int i = 0; i < 3 && i < columnCount; ++i) {
-        *fields[i] = DBUtil::columnInt(columnTexts[i]);
+    if (columnCount < 3) {
+        return 0;
     }
+    item.id = DBUtil::columnInt(columnTexts[0]);
+    item.idx = DBUtil::columnInt(columnTexts[1]);
+    item.state = DBUtil::columnInt(columnTexts[2], kLocked, kTaken);
     items->push_back(item);
     return 0;
 }
@@ -264,22 +266,41 @@ void AchieveLayer::reward(KxButton* button) {
     if (item == nullptr || item->state != kEarned) {
         return;
     }
-    item->state = kTaken;
     playMenuClick();
     const int coins = rewardOf(item->idx);
-    KxConfig::getConfig()->addCoins(coins);
-    // The row is marked taken at once below, so the coins must not wait for the next save either.
-    KxConfig::getConfig()->save();
+    if (!payReward(item->idx, coins)) {
+        return;
+    }
+    item->state = kTaken;
     engine::log("领取奖励金币 : %d", coins);
     button->setSpriteFrame(OUTGAMES.achieve_ok);
-
-    DBUtil::openSqlite();
-    DBUtil::updateData(formatInt(DBUtil::kUpdateAchieveRewarded, item->idx));
-    DBUtil::closeDB();
-
     showReward(button, false);
     // Last: this clears the very callback that is running.
     disable(button);
+}
+
+bool AchieveLayer::payReward(int idx, int coins) {
+    // The row is marked taken and the coins are saved inside one transaction: a failure before the
+    // commit undoes both, and a crash after the coins' flush can at worst pay this reward once more.
+    if (!DBUtil::beginTransaction()) {
+        return false;
+    }
+    KxConfig* config = KxConfig::getConfig();
+    const int before = config->getCoins();
+    bool paid = DBUtil::updateData(formatInt(DBUtil::kUpdateAchieveRewarded, idx));
+    if (paid) {
+        config->addCoins(coins);
+        paid = config->save();
+    }
+    paid = paid ? DBUtil::commitTransaction() : (DBUtil::rollbackTransaction(), false);
+    if (!paid) {
+        engine::log("AchieveLayer: the reward of achievement %d is not paid; it can be taken later", idx);
+        if (config->getCoins() != before) {
+            config->setCoins(before);
+            config->save();
+        }
+    }
+    return paid;
 }
 
 void AchieveLayer::playEnterAnimation() {

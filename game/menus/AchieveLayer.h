@@ -36,6 +36,8 @@ public:
     engine::TableViewCell* tableCellAtIndex(engine::TableView* table, ssize_t idx);
     // Pays the reward of the row whose button was pressed, once.
     void reward(KxButton* button);
+    // Marks the row taken and adds and saves the coins, all or nothing; answers whether it paid.
+    static bool payReward(int idx, int coins);
 
     static int getItems(void* data, int columnCount, char** columnTexts, char** columnNames);
 

@@ -1,6 +1,8 @@
 // Level list: database rows, row cells, touch launch and the slide animations.
 #include "menus/LevelLayer.h"
 
+#include <climits>
+
 #include "app/SceneFlow.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuCommon.h"
@@ -113,13 +115,20 @@ void LevelLayer::readLevels() {
 }
 
 int LevelLayer::getLevelItems(void* data, int columnCount, char** columnTexts, char**) {
-    auto* items = static_cast<std::vector<LevelItem>*>(data);
-    LevelItem item;
-    int* fields[] = {&item.id, &item.level, &item.bestscore, &item.star};
-    for (int i = 0; i < 4 && i < columnCount; ++i) {
-        *fields[i] = DBUtil::columnInt(columnTexts[i]);
+    if (columnCount < 4) {
+        return 0;
     }
-    items->push_back(item);
+    LevelItem item;
+    item.id = DBUtil::columnInt(columnTexts[0]);
+    item.level = DBUtil::columnInt(columnTexts[1]);
+    item.bestscore = DBUtil::columnInt(columnTexts[2], 0, INT_MAX);
+    item.star = DBUtil::columnInt(columnTexts[3], 0, 3);
+    if (item.level < 1 || item.level > kLevelCount) {
+        engine::log("LevelLayer: a row for level %s ignored (levels run from 1 to %d)",
+                    columnTexts[1] ? columnTexts[1] : "NULL", kLevelCount);
+        return 0;
+    }
+    static_cast<std::vector<LevelItem>*>(data)->push_back(item);
     return 0;
 }
 

@@ -297,6 +297,11 @@ void InfoLayer::disableAimatProp() {
 
 void InfoLayer::checkAndroidAwardCoins(float /*dt*/) {
     const int awarded = CrossUtil::getAndroidAwardCoins();
+    if (awarded < 0 || awarded > kMaxAward) {
+        engine::log("InfoLayer: an award of %d coins from the host is refused (0 to %d are taken)", awarded,
+                    kMaxAward);
+        return;
+    }
     if (awarded > 0) {
         KxConfig::getConfig()->addCoins(awarded);
         updateCoinLabel();

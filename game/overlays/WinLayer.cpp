@@ -1,6 +1,7 @@
 // WinLayer: rating, recording and the animated result of a won level.
 #include "overlays/WinLayer.h"
 
+#include <climits>
 #include <string>
 
 #include "app/Constants.h"
@@ -57,16 +58,23 @@ engine::CharMapLabel* createNumberLabel(const std::string& text) {
     return engine::CharMapLabel::create(text, LBL.number, 32, 40, '+');
 }
 
-int readFirstColumn(void* value, int columnCount, char** columnTexts, char**) {
+int readMaxLevel(void* value, int columnCount, char** columnTexts, char**) {
     if (columnCount > 0) {
-        *static_cast<int*>(value) = DBUtil::columnInt(columnTexts[0]);
+        *static_cast<int*>(value) = DBUtil::columnInt(columnTexts[0], 0, WinLayer::kLastLevel);
+    }
+    return 0;
+}
+
+int readScore(void* value, int columnCount, char** columnTexts, char**) {
+    if (columnCount > 0) {
+        *static_cast<int*>(value) = DBUtil::columnInt(columnTexts[0], 0, INT_MAX);
     }
     return 0;
 }
 
 int readBestScore(void* value, int columnCount, char** columnTexts, char**) {
     if (columnCount > 2) {
-        *static_cast<int*>(value) = DBUtil::columnInt(columnTexts[2]);
+        *static_cast<int*>(value) = DBUtil::columnInt(columnTexts[2], 0, INT_MAX);
     }
     return 0;
 }
@@ -136,10 +144,18 @@ bool WinLayer::init() {
     mShownScore = game->getScore();
     const int total = mShownScore + mBonus;
     mStars = starsFor(total, totalBubbles);
-    recordResult(game->getGameType(), game->getLevel(), total);
-
     const BubbleMap* board = game->getBubbleMap();
-    runAchievementRules(game->getGameType(), game->getLevel(), board != nullptr ? board->getMaxCombo() : 0);
+    // The whole win (score, stars, unlock, achievements) is saved in one transaction, or not at all.
+    mBestScore = total;
+    if (DBUtil::beginTransaction()) {
+        const int worldTotal = recordResult(game->getGameType(), game->getLevel(), total);
+        runAchievementRules(game->getGameType(), game->getLevel(),
+                            board != nullptr ? board->getMaxCombo() : 0);
+        // Only a saved best reaches the leaderboard.
+        if (DBUtil::commitTransaction() && worldTotal >= 0) {
+            CrossUtil::submitScore(worldTotal, game->getGameType() == World2 ? 1 : 0);
+        }
+    }
 
     addPanel();
     addLabels();
@@ -148,30 +164,31 @@ bool WinLayer::init() {
     return true;
 }
 
-void WinLayer::recordResult(GameType world, int level, int total) {
+int WinLayer::recordResult(GameType world, int level, int total) {
     DBUtil::openSqlite();
     int maxLevel = 0;
-    DBUtil::getData(DBUtil::formatSql(DBUtil::kSelectMaxLevel, world), &maxLevel, readFirstColumn);
+    DBUtil::getData(DBUtil::formatSql(DBUtil::kSelectMaxLevel, world), &maxLevel, readMaxLevel);
     engine::log("maxLevel : %d", maxLevel);
     int storedBest = 0;
+    int worldTotal = -1;
     DBUtil::getData(DBUtil::formatSql(DBUtil::kSelectLevel, level, world), &storedBest, readBestScore);
 
     if (storedBest < total) {
         mBestScore = total;
         DBUtil::updateData(DBUtil::formatSql(DBUtil::kUpdateBestScore, total, mStars, level, world));
-        int worldTotal = 0;
-        DBUtil::getData(DBUtil::formatSql(DBUtil::kSelectWorldTotal, world), &worldTotal, readFirstColumn);
-        CrossUtil::submitScore(worldTotal, world == World2 ? 1 : 0);
+        DBUtil::getData(DBUtil::formatSql(DBUtil::kSelectWorldTotal, world), &worldTotal, readScore);
     } else {
         mBestScore = storedBest;
     }
 
     // Every win of the highest unlocked level opens the next one, new best or not.
     if (maxLevel <= level && maxLevel < levelLimit(world)) {
-        engine::log("插入新的关卡");
-        DBUtil::insertData(DBUtil::formatSql(DBUtil::kInsertLevel, maxLevel + 1, world));
+        if (DBUtil::insertData(DBUtil::formatSql(DBUtil::kInsertLevel, maxLevel + 1, world))) {
+            engine::log("插入新的关卡");
+        }
     }
     DBUtil::closeDB();
+    return worldTotal;
 }
 
 void WinLayer::runAchievementRules(GameType world, int level, int maxCombo) {
@@ -231,10 +248,10 @@ void WinLayer::addStarBackgrounds() {
 
 void WinLayer::addButtons() {
     addDialogButtons(mPanel, {
-        {INGAMES.btn_home, {114.0f, 133.0f}, [this] { goHome(); }},
-        {INGAMES.btn_replay, {280.0f, 133.0f}, [this] { replayLevel(); }},
-        {INGAMES.btn_next, {447.0f, 133.0f}, [this] { playNextLevel(); }},
-    });
+                                 {INGAMES.btn_home, {114.0f, 133.0f}, [this] { goHome(); }},
+                                 {INGAMES.btn_replay, {280.0f, 133.0f}, [this] { replayLevel(); }},
+                                 {INGAMES.btn_next, {447.0f, 133.0f}, [this] { playNextLevel(); }},
+                             });
 }
 
 void WinLayer::swallowTouches() {

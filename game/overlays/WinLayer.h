@@ -40,8 +40,9 @@ public:
 private:
     WinLayer() = default;
 
-    // Best score and stars, the unlocking of the next level and the leaderboard total.
-    void recordResult(GameType world, int level, int total);
+    // Best score and stars and the unlocking of the next level; answers the world's total for the
+    // leaderboard when the score is a new best, else -1.
+    int recordResult(GameType world, int level, int total);
     void runAchievementRules(GameType world, int level, int maxCombo);
     void addPanel();
     void addLabels();

@@ -1,6 +1,8 @@
 // AchieveManager: the four achievement rules and the marking of one achievement.
 #include "storage/AchieveManager.h"
 
+#include <climits>
+
 #include "storage/DBUtil.h"
 #include "storage/KxConfig.h"
 
@@ -30,7 +32,7 @@ template <size_t N> std::vector<int> passedBounds(const Bound (&bounds)[N], int 
 
 int readCount(void* count, int columnCount, char** columnTexts, char**) {
     if (columnCount > 0) {
-        *static_cast<int*>(count) = DBUtil::columnInt(columnTexts[0]);
+        *static_cast<int*>(count) = DBUtil::columnInt(columnTexts[0], 0, INT_MAX);
     }
     return 0;
 }
@@ -39,7 +41,7 @@ int readItem(void* items, int columnCount, char** columnTexts, char**) {
     if (columnCount >= 3) {
         static_cast<std::vector<AchieveManager::AchieveItem>*>(items)->push_back(
             {DBUtil::columnInt(columnTexts[0]), DBUtil::columnInt(columnTexts[1]),
-             DBUtil::columnInt(columnTexts[2])});
+             DBUtil::columnInt(columnTexts[2], AchieveManager::kLocked, AchieveManager::kTaken)});
     }
     return 0;
 }

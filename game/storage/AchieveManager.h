@@ -17,6 +17,7 @@ public:
 
     static constexpr int kLocked = 0;
     static constexpr int kReached = 1;
+    static constexpr int kTaken = 2;
 
     static AchieveManager* getInstance();
 

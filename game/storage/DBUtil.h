@@ -1,7 +1,14 @@
 // DBUtil: the progress database (SQLite). Users follow open -> statements -> close within one call;
-// no connection stays open between frames. Failures are logged with code and message, never returned.
+// no connection stays open between frames. Failures are logged with code and message.
+//
+// Opening checks the file through (PRAGMA quick_check and the columns the game reads). A file that is
+// damaged, of another schema or not a file at all is renamed aside as "<file>.corrupt-<unix time>"
+// (never deleted) and replaced from the backup "<file>.bak" when that is sound, else from the
+// packaged copy the host puts in place. Closing a connection that changed something refreshes the
+// backup (SQLite's online backup into a temporary file, then a rename).
 #pragma once
 
+#include <climits>
 #include <string>
 
 class DBUtil {
@@ -30,23 +37,35 @@ public:
     // Asks the host to put the packaged database in place and fixes its path
     // (<writable path>../databases/<name>). The folder argument is not used. Opens nothing.
     static void initDB(const char* folder, const char* name);
+    // Inside a transaction these two do nothing: the transaction's connection serves every user.
     static void openSqlite();
     static void closeDB();
+
+    // Opens the database and starts one write transaction (BEGIN IMMEDIATE), which every following
+    // open, statement and close up to commitTransaction joins. False (logged, nothing open) when the
+    // database cannot be opened or locked.
+    static bool beginTransaction();
+    // Commits when every statement since beginTransaction succeeded, else rolls all of them back
+    // (logged); closes the connection either way. Answers whether the changes are saved.
+    static bool commitTransaction();
+    static void rollbackTransaction();
 
     // False when no connection was ever opened.
     static bool tableIsExist(const std::string& name);
     static void createTable(const std::string& sql, const std::string& name);
     static void deleteTable(const std::string& sql, const std::string& name);
-    static void insertData(const std::string& sql);
-    static void deleteData(const std::string& sql);
-    static void updateData(const std::string& sql);
+    // Answer whether the statement succeeded; a failure is logged.
+    static bool insertData(const std::string& sql);
+    static bool deleteData(const std::string& sql);
+    static bool updateData(const std::string& sql);
     // Failed queries deliver no rows and are not logged.
     static void getData(const std::string& sql, void* userData, RowCallback rowCallback);
 
     // A statement text from one of the formats above and its integers.
     static std::string formatSql(const char* format, ...) __attribute__((format(printf, 1, 2)));
-    // A column text as a decimal integer; NULL reads as 0.
-    static int columnInt(const char* text);
+    // A column text as a decimal integer, read as 64 bits and clamped to [low, high]; NULL reads as 0
+    // (clamped too).
+    static int columnInt(const char* text, int low = INT_MIN, int high = INT_MAX);
 
     static const std::string& getSqliteFullPath();
     // The SQLite result code of the last open or statement.

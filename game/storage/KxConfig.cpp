@@ -1,6 +1,8 @@
 // KxConfig: switches and counters over the preference store; the audio gateway.
 #include "storage/KxConfig.h"
 
+#include <algorithm>
+
 #include "app/Constants.h"
 #include "engine/platform/AudioService.h"
 #include "engine/platform/Preferences.h"
@@ -18,7 +20,7 @@ void KxConfig::reload() {
     engine::Preferences& store = engine::Preferences::instance();
     _sound = store.getBool(kKeySound, true);
     _music = store.getBool(kKeyMusic, false);
-    _coins = store.getInt(kKeyCoin, 200);
+    _coins = clampCoins(store.getInt(kKeyCoin, 200));
     _classicBestScore = store.getInt(kKeyClassicBestScore, 0);
     _etmBestScore = store.getInt(kKeyEtmBestScore, 0);
     _destoryedBubbleCount = store.getInt(kKeyDestoryedBubbleCount, 0);
@@ -26,7 +28,7 @@ void KxConfig::reload() {
     _iosRating = store.getBool(kKeyIOSRating, false);
 }
 
-void KxConfig::save() {
+bool KxConfig::save() {
     engine::Preferences& store = engine::Preferences::instance();
     store.setBool(kKeySound, _sound);
     store.setBool(kKeyMusic, _music);
@@ -36,11 +38,15 @@ void KxConfig::save() {
     store.setInt(kKeyDestoryedBubbleCount, _destoryedBubbleCount);
     store.setInt(kKeyIOSOpenCount, _iosOpenCount);
     store.setBool(kKeyIOSRating, _iosRating);
-    store.flush();
+    return store.flush();
 }
 
 void KxConfig::addCoins(int n) {
-    _coins += n;
+    _coins = clampCoins(static_cast<long long>(_coins) + n);
+}
+
+int KxConfig::clampCoins(long long coins) {
+    return static_cast<int>(std::clamp<long long>(coins, 0, kMaxCoins));
 }
 
 void KxConfig::minusCoins(int n) {

@@ -26,7 +26,7 @@ public:
     virtual bool getMusic() const { return _music; }
     virtual void setMusic(bool music) { _music = music; }
     virtual int getCoins() const { return _coins; }
-    virtual void setCoins(int coins) { _coins = coins; }
+    virtual void setCoins(int coins) { _coins = clampCoins(coins); }
     virtual int getClassicBestScore() const { return _classicBestScore; }
     virtual void setClassicBestScore(int score) { _classicBestScore = score; }
     virtual int getEtmBestScore() const { return _etmBestScore; }
@@ -38,8 +38,12 @@ public:
     virtual bool getIOSRating() const { return _iosRating; }
     virtual void setIOSRating(bool rating) { _iosRating = rating; }
 
-    // Writes all eight fields and flushes the store.
-    void save();
+    // The balance never goes above this (the coin label shows at most 99999).
+    static constexpr int kMaxCoins = 99999999;
+
+    // Writes all eight fields and flushes the store; answers whether the flush succeeded.
+    bool save();
+    // Saturates at 0 and kMaxCoins.
     void addCoins(int n);
     // Never below 0.
     void minusCoins(int n);
@@ -63,6 +67,7 @@ public:
 
 private:
     KxConfig();
+    static int clampCoins(long long coins);
 
     bool _sound = true;
     bool _music = false;

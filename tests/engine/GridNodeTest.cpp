@@ -8,6 +8,7 @@
 #include "engine/scene/GridNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
+#include "engine/textures/Texture.h"
 
 using namespace engine;
 
@@ -88,4 +89,33 @@ TEST_F(GridNodes, RemovingTheGridUnderARunningActionIsHarmless) {
     EXPECT_EQ(redEdge(harness, 200), 100);
     grid->removeFromParent();
     harness.step();
+}
+
+// The target holds the pixels the frame shows, not the design area's, and lasts from frame to frame.
+TEST(GridNodeTarget, MatchesTheFramesPixelsAndIsReused) {
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{450, 800}, Case{360, 640}, Case{720, 1280}}) {
+        engine::testing::HeadlessHarness harness(c.width, c.height);
+        Scene* scene = Scene::create();
+        ColorLayer* target = ColorLayer::create(Color4B(255, 0, 0, 255), 620, 1280);
+        target->setPosition(100, 0);
+        GridNode* grid = GridNode::create();
+        grid->setTarget(target);
+        scene->addChild(grid);
+        harness.run(scene);
+        grid->runAction(RepeatForever::create(Waves::create(1.0f, Size(30, 15), 2, 10)));
+        harness.step(2);
+        harness.render();
+        ASSERT_NE(grid->getGrid(), nullptr);
+        const Texture* first = grid->getGrid()->getTexture();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->getPixelsWide(), c.width);
+        EXPECT_EQ(first->getPixelsHigh(), c.height);
+        harness.step(3);
+        harness.render();
+        EXPECT_EQ(grid->getGrid()->getTexture(), first) << c.width << " x " << c.height;
+        EXPECT_EQ(harness.pixelAt(400, 640).r, 255) << "the target still shows through the grid";
+    }
 }

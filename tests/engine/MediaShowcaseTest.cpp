@@ -54,6 +54,7 @@ Sprite* barPicture() {
 } // namespace
 
 TEST(MediaShowcase, LabelPanelBarAndRipplingGridInOneFrame) {
+    media_test::BuiltResources fonts;
     engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     scene->addChild(ColorLayer::create(Color4B(25, 30, 45, 255)));
@@ -73,11 +74,11 @@ TEST(MediaShowcase, LabelPanelBarAndRipplingGridInOneFrame) {
     panel->setPosition(360, 900);
     scene->addChild(panel);
 
-    TextLabel* title = TextLabel::create("Popcomb 蜂巢泡泡 Loading...", "Helvetica", 44);
+    TextLabel* title = TextLabel::create("Popcomb 开始游戏 Loading...", "Helvetica", 44);
     ASSERT_NE(title, nullptr);
     title->setPosition(360, 1000);
     scene->addChild(title);
-    TextLabel* body = TextLabel::create("需要进行扩展 — a wrapped, left-aligned paragraph of text in a box.",
+    TextLabel* body = TextLabel::create("需要扩展 — a wrapped, left-aligned paragraph of text in a box.",
                                         "Helvetica", 30, Size(560, 0), TextHAlignment::Left);
     ASSERT_NE(body, nullptr);
     body->setColor(Color3B(255, 230, 160));

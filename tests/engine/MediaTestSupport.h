@@ -23,6 +23,11 @@
 namespace media_test {
 
 // RGBA pixels of a w x h picture, filled by `colorAt(x, y)` (y from the top).
+// A texture's or image's pixels as a plain byte vector, for comparisons.
+inline std::vector<uint8_t> asVector(const engine::PixelBuffer& pixels) {
+    return {pixels.begin(), pixels.end()};
+}
+
 template <typename Fn> std::vector<uint8_t> makePixels(int w, int h, Fn colorAt) {
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) {
@@ -98,6 +103,20 @@ private:
     std::filesystem::path mRoot;
     std::string mOldRoot;
     std::vector<std::string> mOldPaths;
+};
+
+// The build's generated resources (its fonts among them) as the resource root while it lives.
+class BuiltResources {
+public:
+    BuiltResources() : mOldRoot(engine::Files::instance().resourceRoot()) {
+        engine::Files::instance().setResourceRoot(POPCOMB_TEST_RESOURCES);
+    }
+    ~BuiltResources() { engine::Files::instance().setResourceRoot(mOldRoot); }
+    BuiltResources(const BuiltResources&) = delete;
+    BuiltResources& operator=(const BuiltResources&) = delete;
+
+private:
+    std::string mOldRoot;
 };
 
 inline bool near(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 8) {

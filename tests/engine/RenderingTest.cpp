@@ -173,6 +173,54 @@ TEST(Rendering, SpritesOfOneTextureDrawInOneGeometryCall) {
     EXPECT_EQ(stats.geometryCalls, 3);
 }
 
+// Sprites of two textures taking turns (a board of plain and special bubbles) share two geometry
+// calls when they lie apart; where one covers another the drawing order stays as appended.
+TEST(Rendering, AlternatingTexturesMergeWhereNothingOverlapsAndKeepTheirOrderWhereItDoes) {
+    struct Case {
+        const char* name;
+        float spacing; // between sprite centres; the sprites are 10 points wide
+        int geometryCalls;
+    };
+    for (const Case c : {Case{"apart", 20.0f, 2}, Case{"touching", 10.0f, 2}, Case{"overlapping", 5.0f, 6}}) {
+        engine::testing::HeadlessHarness h;
+        Scene* scene = Scene::create();
+        Texture* red = twoColourTexture(10, 10, kRed, kRed);
+        Texture* blue = twoColourTexture(10, 10, kBlue, kBlue);
+        for (int i = 0; i < 6; ++i) {
+            Sprite* s = Sprite::createWithTexture(i % 2 == 0 ? red : blue);
+            s->setAnchorPoint({0, 0});
+            s->setPosition(100.0f + c.spacing * float(i), 300.0f);
+            scene->addChild(s);
+        }
+        h.run(scene);
+        h.step();
+        h.render();
+        EXPECT_EQ(h.view().getRenderer().getStats().geometryCalls, c.geometryCalls) << c.name;
+        for (int i = 0; i < 6; ++i) {
+            // The left edge of each sprite shows it, whatever came before (the later one is on top).
+            expectColour(h, int(100.0f + c.spacing * float(i)) + 1, 305, i % 2 == 0 ? kRed : kBlue);
+        }
+    }
+}
+
+TEST(Rendering, QuadsWhollyOutsideTheFrameAreLeftOut) {
+    engine::testing::HeadlessHarness h(360, 640);
+    Scene* scene = Scene::create();
+    Texture* texture = whiteTexture();
+    for (const Vec2 at : {Vec2{-30, 600}, Vec2{800, 600}, Vec2{300, -40}, Vec2{300, 1400}, Vec2{300, 600}}) {
+        Sprite* s = Sprite::createWithTexture(texture);
+        s->setPosition(at);
+        scene->addChild(s);
+    }
+    h.run(scene);
+    h.step();
+    h.render();
+    const Renderer::Stats& stats = h.view().getRenderer().getStats();
+    EXPECT_EQ(stats.quads, 1);
+    EXPECT_EQ(stats.culledQuads, 4);
+    expectColour(h, 300, 600, Color4B::WHITE);
+}
+
 TEST(Rendering, RotatedAndTrimmedFramesShowTheirPicture) {
     engine::testing::HeadlessHarness h;
     // A 20 x 10 picture (red left half, blue right half) stored a quarter turn clockwise: a

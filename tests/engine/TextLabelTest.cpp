@@ -1,4 +1,4 @@
-// System-font labels: font resolution, the CJK fallback, layout and alignment.
+// Text labels: the shipped fonts, the CJK fallback, layout and alignment.
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MediaTestSupport.h"
+#include "engine/base/LogCapture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/testing/HeadlessHarness.h"
@@ -36,11 +37,20 @@ std::pair<int, int> inkColumns(const Texture& texture, int rowFrom = 0, int rowT
 
 } // namespace
 
-TEST(TextLabel, HelveticaResolvesToAMetricCompatibleSansAndChineseToACjkFont) {
-    // Whichever clone is installed, its advances are Helvetica's (units per 1000 em); a plain
-    // sans such as DejaVu differs on every one of these.
+// Text comes from the fonts of the resources, whatever the machine has installed.
+class TextLabelTest : public ::testing::Test {
+protected:
+    media_test::BuiltResources resources;
+};
+
+TEST_F(TextLabelTest, HelveticaIsTheShippedMetricCompatibleSansAndChineseTheShippedCjkFont) {
+    // The sans's advances are Helvetica's (units per 1000 em); a plain sans such as DejaVu differs
+    // on every one of these.
     std::vector<TTF_Font*> fonts = SystemFont::instance().fontsFor("Helvetica", 1000);
-    ASSERT_EQ(fonts.size(), 2u) << SystemFont::resolvePath("Helvetica");
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_STREQ(SystemFont::instance().fileFor("Helvetica"), SystemFont::kSansFile);
+    EXPECT_STREQ(TTF_FontFaceFamilyName(fonts[0]), "Liberation Sans");
+    EXPECT_STREQ(TTF_FontFaceFamilyName(fonts[1]), "WenQuanYi Micro Hei");
     const std::pair<char32_t, int> helvetica[] = {{U'H', 722}, {U'a', 556}, {U'i', 222},
                                                   {U'm', 833}, {U'W', 944}, {U' ', 278}};
     for (const auto& [glyph, width] : helvetica) {
@@ -51,7 +61,31 @@ TEST(TextLabel, HelveticaResolvesToAMetricCompatibleSansAndChineseToACjkFont) {
     EXPECT_TRUE(TTF_GlyphIsProvided32(fonts[1], U'需')) << "the fallback font covers Chinese";
 }
 
-TEST(TextLabel, ChineseGlyphsComeFromTheFallbackFont) {
+TEST(TextLabel, WithoutTheFontFilesLabelsStayEmptyAndSaySo) {
+    media_test::ScratchResources empty("no-fonts");
+    media_test::AutoreleaseScope scope;
+    LogCapture log;
+    TextLabel* label = TextLabel::create("Loading...", "Helvetica", 40);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getTexture(), nullptr);
+    EXPECT_TRUE(log.contains("TextLabel: no font to draw \"Loading...\""));
+    TextLabel::create("again", "Helvetica", 40);
+    int missing = 0;
+    for (const std::string& line : log.lines())
+        missing += line.find(SystemFont::kFallbackFile) != std::string::npos ? 1 : 0;
+    EXPECT_LE(missing, 1) << "a missing file is logged once";
+}
+
+TEST_F(TextLabelTest, ACharacterNoFontHasIsLogged) {
+    media_test::AutoreleaseScope scope;
+    LogCapture log;
+    // U+9F98 is not among the game's characters, so the cut-down CJK font lacks it.
+    TextLabel::create("A\xe9\xbe\x98", "Helvetica", 40);
+    EXPECT_TRUE(log.contains("TextLabel: no font has U+9F98"));
+    EXPECT_FALSE(log.contains("U+0041"));
+}
+
+TEST_F(TextLabelTest, ChineseGlyphsComeFromTheFallbackFont) {
     media_test::AutoreleaseScope scope;
     TextLabel* latin = TextLabel::create("Loading...", "Helvetica", 40);
     TextLabel* chinese = TextLabel::create("需要扩展", "Helvetica", 40);
@@ -67,7 +101,7 @@ TEST(TextLabel, ChineseGlyphsComeFromTheFallbackFont) {
     EXPECT_GE(latin->getContentSize().height, 40);
 }
 
-TEST(TextLabel, DimensionsWrapAndAlign) {
+TEST_F(TextLabelTest, DimensionsWrapAndAlign) {
     media_test::AutoreleaseScope scope;
     const std::string text = "a wide first line\nshort";
     TextLabel* left = TextLabel::create(text, "Helvetica", 30, Size(400, 0), TextHAlignment::Left);
@@ -94,7 +128,7 @@ TEST(TextLabel, DimensionsWrapAndAlign) {
     EXPECT_EQ(left->getContentSize().width, 400);
 }
 
-TEST(TextLabel, DrawsTintedTextCentredOnItsAnchor) {
+TEST_F(TextLabelTest, DrawsTintedTextCentredOnItsAnchor) {
     engine::testing::HeadlessHarness harness;
     Scene* scene = Scene::create();
     harness.run(scene);

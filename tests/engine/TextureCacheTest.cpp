@@ -17,6 +17,7 @@
 #include "engine/textures/ThreadedTextureDecoder.h"
 
 using namespace engine;
+using media_test::asVector;
 using media_test::makePixels;
 using media_test::ScratchResources;
 
@@ -83,7 +84,7 @@ TEST(TextureCache, ContainerRoundTripsPlainAndEnciphered) {
         if (texture) {
             EXPECT_EQ(texture->getPixelsWide(), kW);
             EXPECT_EQ(texture->getPixelsHigh(), kH);
-            EXPECT_EQ(texture->getPixels(), pixels) << c.file;
+            EXPECT_EQ(asVector(texture->getPixels()), pixels) << c.file;
             EXPECT_EQ(texture->getKey(), c.file);
         } else {
             EXPECT_TRUE(log.contains(c.file)) << "no log line names " << c.file;
@@ -105,6 +106,28 @@ TEST(TextureCache, EncipheredTextureWithoutAKeyFailsWithALogLine) {
     EXPECT_TRUE(log.contains("sealed.pvr.ccz"));
 }
 
+// A PNG with alpha is taken as decoded; one without (RGB) is converted, opaque.
+TEST(TextureCache, PngsWithAndWithoutAlphaDecodeToTheSameRgba) {
+    ScratchResources files("png-layouts");
+    const auto pixels = makePixels(kW, kH, [](int x, int y) {
+        return Color4B(static_cast<uint8_t>(x * 30), static_cast<uint8_t>(y * 50), 77, 255);
+    });
+    media_test::writePng(files.path("rgba.png"), pixels, kW, kH);
+    std::vector<uint8_t> rgb;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        rgb.insert(rgb.end(), {pixels[i], pixels[i + 1], pixels[i + 2]});
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), kW, kH, 24, kW * 3, SDL_PIXELFORMAT_RGB24);
+    ASSERT_EQ(IMG_SavePNG(surface, files.path("rgb.png").string().c_str()), 0);
+    SDL_FreeSurface(surface);
+    for (const char* file : {"rgba.png", "rgb.png"}) {
+        Image image;
+        ASSERT_TRUE(image.initWithFile(file, nullptr)) << file;
+        EXPECT_EQ(image.getWidth(), kW) << file;
+        EXPECT_EQ(asVector(image.getPixels()), pixels) << file;
+    }
+}
+
 TEST(TextureCache, PngIsCachedUnderItsFileNameAndRemovable) {
     ScratchResources files("png");
     const auto pixels = samplePixels();
@@ -116,7 +139,7 @@ TEST(TextureCache, PngIsCachedUnderItsFileNameAndRemovable) {
     TextureCache& cache = TextureCache::instance();
     Texture* texture = cache.addImage("pic.png");
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->getPixels(), pixels);
+    EXPECT_EQ(asVector(texture->getPixels()), pixels);
     EXPECT_EQ(cache.getTextureForKey("pic.png"), texture);
     EXPECT_EQ(cache.addImage("pic.png"), texture);
 
@@ -189,7 +212,7 @@ TEST_P(TextureCacheAsync, AnswersEveryRequestOnceInRequestOrderOnTheFirstFrame) 
     for (size_t i = 0; i < requests.size(); ++i)
         EXPECT_EQ(answers[i].first, i) << "answered out of request order";
     ASSERT_NE(answers[0].second, nullptr);
-    EXPECT_EQ(answers[0].second->getPixels(), pixels);
+    EXPECT_EQ(asVector(answers[0].second->getPixels()), pixels);
     EXPECT_EQ(answers[1].second, cache.getTextureForKey("a.png"));
     EXPECT_EQ(answers[2].second, nullptr);
     EXPECT_EQ(answers[3].second, nullptr);

@@ -55,7 +55,7 @@ TEST(TextureContainer, RoundTripsPlainAndEnciphered) {
             ASSERT_TRUE(decoded) << error;
             EXPECT_EQ(decoded->width, w);
             EXPECT_EQ(decoded->height, h);
-            EXPECT_EQ(decoded->rgba, pixels);
+            EXPECT_EQ(std::vector<uint8_t>(decoded->rgba.begin(), decoded->rgba.end()), pixels);
         }
     }
 }

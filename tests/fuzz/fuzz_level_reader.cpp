@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (layout->totalRows != layout->maxRow + kSpareRows || layout->maxRow < 0 ||
-        layout->maxRow > LevelReader::kMaxLevelRows || static_cast<int>(layout->rows.size()) > layout->totalRows) {
+        layout->maxRow > LevelReader::kMaxLevelRows ||
+        static_cast<int>(layout->rows.size()) > layout->totalRows) {
         std::abort();
     }
     int bubbles = 0;

@@ -13,6 +13,7 @@
 #include "game/board_support.h"
 #include "game/support/TestFrames.h"
 #include "matching/ShadowSprite.h"
+#include "resources/Catalogues.h"
 #include "storage/KxConfig.h"
 
 namespace {
@@ -70,6 +71,17 @@ TEST_F(BoardEffectsTest, APoppedCoinFliesToTheCounterAndPaysOneCoinOnArrival) {
     EXPECT_EQ(game->getChildren().size(), children) << "the trail leaves with the coin";
     harness.step(100);
     EXPECT_EQ(KxConfig::getConfig()->getCoins(), 11);
+}
+
+TEST_F(BoardEffectsTest, ACoinIsPaidEvenWithoutItsFlightPicture) {
+    BubbleMap* board = startReady(1);
+    KxConfig::getConfig()->setCoins(10);
+    engine::SpriteFrameCache::instance().removeSpriteFrameByName(PUB.coin);
+    const size_t children = game->getChildren().size();
+    board->playCoinMoveAnimation(board->findBubble(0, 0));
+    EXPECT_EQ(game->getChildren().size(), children);
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 11);
+    EXPECT_TRUE(harness.logContains("the coin is paid at once"));
 }
 
 TEST_F(BoardEffectsTest, ATrailFadesBehindItsHeadAndFollowsItOneFrameBehind) {

@@ -8,6 +8,7 @@
 #include "board/BubbleMap.h"
 #include "board/CollisionManager.h"
 #include "engine/base/RefCounted.h"
+#include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "game/board_support.h"
@@ -21,8 +22,8 @@ class MatchingTest : public ::testing::Test {
 protected:
     void SetUp() override { boardtest::useFixtureResources(); }
 
-    BubbleMap* startReady(int level) {
-        game = boardtest::createGameWithBoard(World1, level);
+    BubbleMap* startReady(int level, GameType type = World1) {
+        game = boardtest::createGameWithBoard(type, level);
         harness.run(game);
         harness.step(boardtest::kFramesUntilFirstTurn);
         return game->getBubbleMap();
@@ -71,6 +72,37 @@ TEST_F(MatchingTest, AGroupOfThreeBurstsOneAfterAnotherForAHundredEach) {
     }
 }
 
+// Points labels are the board's character-map labels, made in burst order.
+std::vector<engine::CharMapLabel*> pointsLabels(BubbleMap* board) {
+    std::vector<engine::CharMapLabel*> labels;
+    for (engine::Node* child : board->getChildren()) {
+        if (auto* label = dynamic_cast<engine::CharMapLabel*>(child)) {
+            labels.push_back(label);
+        }
+    }
+    return labels;
+}
+
+// Up to 100 points a label is drawn small, under the large ones, which grow from nothing.
+TEST_F(MatchingTest, AGroupOfFiveShowsThreeSmallLabelsAndTwoLargeOnes) {
+    BubbleMap* board = startReady(4);
+    land(board, Pos(1, 0), Normal1);
+    const std::vector<engine::CharMapLabel*> labels = pointsLabels(board);
+    ASSERT_EQ(labels.size(), 5u);
+    const char* texts[] = {"100", "100", "100", "200", "300"};
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        const bool small = k < 3;
+        EXPECT_EQ(labels[k]->getString(), texts[k]) << k;
+        EXPECT_EQ(labels[k]->getLocalZOrder(), small ? 1 : 2) << k;
+        EXPECT_FLOAT_EQ(labels[k]->getScale(), small ? 0.9f : 0.009f) << k;
+    }
+    // The fifth waits 4 x 0.08 s and 0.4 s, then grows to 1.44 in 0.4 s and settles at 1.08 in 0.4 s.
+    harness.step(68);
+    EXPECT_NEAR(labels[4]->getScale(), 1.44f, 0.02f);
+    harness.step(24);
+    EXPECT_NEAR(labels[4]->getScale(), 1.08f, 0.02f);
+}
+
 TEST_F(MatchingTest, APairBurstsNothingAndBreaksTheChain) {
     BubbleMap* board = startReady(3);
     board->getCombo()->_armed = true;
@@ -106,6 +138,18 @@ TEST_F(MatchingTest, ABubbleHangingOnlyFromTheGroupFallsWithoutPoints) {
     EXPECT_EQ(game->getScore(), 300);
 }
 
+// A world-2 board with rows still hidden above the ceiling hangs from its top visible row.
+TEST_F(MatchingTest, AWorldTwoBoardWithHiddenRowsKeepsWhatHangsFromItsTopVisibleRow) {
+    BubbleMap* board = startReady(3, World2);
+    ASSERT_GT(board->getMinRowIndex(), 0) << "rows are hidden above the ceiling";
+    ASSERT_EQ(board->getMaxRowIndex(), 19);
+    const std::size_t before = board->getBubbleIndex().size();
+    land(board, Pos(19, 2), Normal1);
+    EXPECT_EQ(board->getBubbleIndex().size(), before + 1 - 3) << "only the group of three leaves";
+    EXPECT_NE(board->findBubble(18, 0), nullptr);
+    EXPECT_NE(board->findBubble(board->getMinRowIndex(), 5), nullptr);
+}
+
 TEST_F(MatchingTest, ANearbyFillRepaintsWhenNothingBursts) {
     BubbleMap* board = startReady(6);
     // (1, 2) touches 1 at (0, 2)? no: upper neighbours of odd (1, 2) are (0, 2) = fill 2 and (0, 3) = 1.
@@ -130,4 +174,4 @@ TEST_F(MatchingTest, LeavingDuringTheBurstsGivesEveryBubbleBack) {
     EXPECT_EQ(engine::RefCounted::liveObjectCount(), before + 1);
 }
 
-}  // namespace
+} // namespace

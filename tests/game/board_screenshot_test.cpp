@@ -2,10 +2,8 @@
 // saved as a picture in the build folder for a person to look at.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "app/AppDelegate.h"
 #include "app/Game.h"
@@ -47,22 +45,16 @@ protected:
         engine::TextureCache::instance().removeAllTextures();
     }
 
-    // Steps until the play scene runs; gives it a board when it does not make one itself.
+    // Steps until the play scene runs; it must have built its board.
     Game* openLevel(const LevelShot& shot) {
         SceneFlow::setStartLevel(shot.type, shot.level);
         AppDelegate app;
         EXPECT_TRUE(app.applicationDidFinishLaunching());
-        // The atlases decode on the loader's worker thread: give it real time between frames.
         for (int frame = 0; frame < 2000; ++frame) {
             harness.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
             if (auto* game = dynamic_cast<Game*>(engine::Director::getInstance()->getRunningScene())) {
-                if (game->getBubbleMap() == nullptr) {
-                    BubbleMap* board = BubbleMap::createBubbleMap(shot.type, shot.level);
-                    game->addChild(board, 0);
-                    game->setBubbleMap(board);
-                }
-                return game;
+                EXPECT_NE(game->getBubbleMap(), nullptr) << "the play scene built no board";
+                return game->getBubbleMap() != nullptr ? game : nullptr;
             }
         }
         for (const std::string& line : harness.log()) {

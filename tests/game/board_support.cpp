@@ -1,11 +1,14 @@
 #include "game/board_support.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "app/Game.h"
 #include "board/BubbleMap.h"
 #include "board/BubbleType.h"
 #include "engine/platform/Files.h"
-#include "resources/Res.h"
 #include "game/support/TestFrames.h"
+#include "resources/Res.h"
 
 namespace boardtest {
 
@@ -14,19 +17,23 @@ void addBoardFrames() {
         const BubbleKindInfo& info = bubbleKindInfo(type);
         testframes::addFrame(info.picture, 63 * info.columns, 63 * info.rows, static_cast<uint8_t>(type * 7));
     }
-    for (const char* name : {"fill_ball_hat.png", "push_down_bg.png", "push_down.png", "circle.png", "game_cap.png",
-                             "cursor.png", "ready.png", "go.png", "prog_bar.png", "progress_bg.png",
-                             "push_animation.png", "aim_at.png", "combo.png"}) {
+    for (const char* name : {"fill_ball_hat.png", "push_down_bg.png", "push_down.png", "circle.png",
+                             "game_cap.png", "cursor.png", "ready.png", "go.png", "prog_bar.png",
+                             "progress_bg.png", "push_animation.png", "aim_at.png", "combo.png"}) {
         testframes::addFrame(name, 20, 20);
     }
     testframes::addFrame("battery.png", 160, 320);
     testframes::addFrame("deadline.png", 720, 30);
     testframes::addFrame("arrow_appearance.png", 5 * 63, 63);
-    for (const char* burst : {"ball_1_dismiss.png", "ball_2_dismiss.png", "ball_3_dismiss.png", "ball_4_dismiss.png",
-                              "ball_5_dismiss.png", "ball_6_dismiss.png", "ball_7_dismiss.png", "ball_air_dismiss.png"}) {
+    for (const char* burst :
+         {"ball_1_dismiss.png", "ball_2_dismiss.png", "ball_3_dismiss.png", "ball_4_dismiss.png",
+          "ball_5_dismiss.png", "ball_6_dismiss.png", "ball_7_dismiss.png", "ball_air_dismiss.png"}) {
         testframes::addFrame(burst, 4 * 63, 2 * 63);
     }
     testframes::addFrame("rocket_appearance.png", 3 * 63, 2 * 63);
+    // Character maps of the points labels ('/' to '9') and of the combo display ('0' to ':').
+    engine::TextureCache::instance().addTexture(testframes::makeTexture(11 * 20, 25), "score_number.png");
+    engine::TextureCache::instance().addTexture(testframes::makeTexture(11 * 34, 38), "combo_text.png");
 }
 
 void useFixtureResources() {
@@ -38,12 +45,12 @@ void useFixtureResources() {
 
 Game* createGameWithBoard(GameType type, int level) {
     Game* game = Game::createGame(type, level);
-    if (game->getBubbleMap() == nullptr) {
-        BubbleMap* board = BubbleMap::createBubbleMap(type, level);
-        game->addChild(board, 0);
-        game->setBubbleMap(board);
+    if (game == nullptr || game->getBubbleMap() == nullptr) {
+        // A play scene without its board is the failure these tests are there to catch.
+        throw std::runtime_error("the play scene of world " + std::to_string(static_cast<int>(type)) +
+                                 " level " + std::to_string(level) + " has no board");
     }
     return game;
 }
 
-}  // namespace boardtest
+} // namespace boardtest

@@ -18,9 +18,10 @@ void addBoardFrames();
 void useFixtureResources();
 
 // A play scene for (type, level) holding its board, registered as the running game; autoreleased.
+// Throws when the scene did not build its board.
 Game* createGameWithBoard(GameType type, int level);
 
 // Frames until the opening captions have gone (2 x 1.2 s) and a little more.
 constexpr int kFramesUntilFirstTurn = 150;
 
-}  // namespace boardtest
+} // namespace boardtest

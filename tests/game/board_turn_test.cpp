@@ -15,6 +15,7 @@
 #include "board/Route.h"
 #include "board/ShootManager.h"
 #include "engine/platform/HostMethods.h"
+#include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "game/board_support.h"
@@ -239,18 +240,41 @@ TEST_F(BoardTurnTest, PushUpOnABoardNotPushedDownIsRefusedWithoutCharge) {
     host.clear();
 }
 
+// The newest combo display: a sprite of the board holding the number and the bonus labels.
+engine::Sprite* latestComboDisplay(BubbleMap* board) {
+    engine::Sprite* latest = nullptr;
+    for (engine::Node* child : board->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite != nullptr && sprite->getChildrenCount() == 2 &&
+            dynamic_cast<engine::CharMapLabel*>(sprite->getChildren()[0]) != nullptr) {
+            latest = sprite;
+        }
+    }
+    return latest;
+}
+
+std::string labelText(engine::Node* display, std::size_t i) {
+    return static_cast<engine::CharMapLabel*>(display->getChildren()[i])->getString();
+}
+
 TEST_F(BoardTurnTest, ConsecutiveBurstingShotsPayGrowingCombos) {
     BubbleMap* board = startReady();
     Combo* combo = board->getCombo();
     std::vector<int> gains;
-    for (int shot = 0; shot < 4; ++shot) {
+    std::vector<std::string> shown;
+    for (int shot = 0; shot < 5; ++shot) {
         const int before = game->getScore();
         combo->_burstThisShot = true;
         board->shooting2ReadyShoot();
         gains.push_back(game->getScore() - before);
+        if (engine::Sprite* display = latestComboDisplay(board)) {
+            shown.push_back(labelText(display, 0) + " " + labelText(display, 1));
+        }
     }
-    EXPECT_EQ(gains, (std::vector<int>{0, 100, 200, 500}));
-    EXPECT_EQ(board->getMaxCombo(), 4);
+    EXPECT_EQ(gains, (std::vector<int>{0, 100, 200, 500, 1000}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"2 :100", "3 :200", "4 :500", "5 :1000"}))
+        << "the first bursting shot shows nothing";
+    EXPECT_EQ(board->getMaxCombo(), 5);
     EXPECT_TRUE(board->getBubbleLayer()->isBackActionOn());
 
     board->shooting2ReadyShoot();
@@ -259,7 +283,7 @@ TEST_F(BoardTurnTest, ConsecutiveBurstingShotsPayGrowingCombos) {
     combo->_burstThisShot = true;
     board->shooting2ReadyShoot();
     EXPECT_EQ(game->getScore(), before) << "a miss breaks the chain; the next burst only re-arms it";
-    EXPECT_EQ(board->getMaxCombo(), 4);
+    EXPECT_EQ(board->getMaxCombo(), 5);
 }
 
 TEST_F(BoardTurnTest, TheEndOfATurnCollectsTheBoardColours) {

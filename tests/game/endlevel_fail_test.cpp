@@ -9,6 +9,7 @@
 #include "board/BoardGeometry.h"
 #include "board/Bubble.h"
 #include "board/BubbleLayer.h"
+#include "board/BubbleManager.h"
 #include "board/BubbleMap.h"
 #include "board/CollisionManager.h"
 #include "board/ShootManager.h"
@@ -207,6 +208,82 @@ TEST_F(FailTest, AWorldTwoReviveAddsRowsThenGlidesUpFourRowsInASecond) {
     layer->stepBackAction(1.0f);
     EXPECT_NEAR(layerY() - glideStart, 4 * kRowPitch, 1e-3);
     EXPECT_FALSE(layer->isBackActionOn());
+}
+
+struct ExtensionCase {
+    int level;
+    int addedRows;
+    bool duringRipple;
+};
+
+class ExtensionTest : public FailTest, public ::testing::WithParamInterface<ExtensionCase> {};
+
+// The ceiling bar stays on the layer's top edge and no bubble keeps the offset of a nudge that was
+// running when the rows were added.
+TEST_P(ExtensionTest, TheCeilingAndEveryBubbleFollowTheExtendedGrid) {
+    startGame(World2, GetParam().level);
+    BubbleLayer* layer = board()->getBubbleLayer();
+    if (GetParam().duringRipple) {
+        const Pos lowest(board()->getMaxRowIndex(), 0);
+        board()->showAroundBallAnimation(board()->findBubble(lowest), 0.0f, lowest);
+        harness.step(4);
+    }
+    board()->gameFail();
+    harness.tap(kOffer);
+    ASSERT_TRUE(harness.logContains("需要进行扩展" + std::to_string(GetParam().addedRows) + "行"));
+    harness.step(90); // the glide up and every nudge have ended
+    const float top = layer->getContentSize().height;
+    for (const char* frame : {"push_down_bg.png", "push_down.png"}) {
+        const std::vector<engine::Sprite*> sprites = spritesShowing(layer, frame);
+        ASSERT_EQ(sprites.size(), 1u) << frame;
+        EXPECT_NEAR(sprites[0]->getPositionY(), top, 1e-3) << frame;
+    }
+    for (const BubbleIndex::Entry& entry : board()->getBubbleIndex()) {
+        EXPECT_EQ(entry.bubble->getNumberOfRunningActions(), 0u);
+        const engine::Vec2 cell = layer->getRowColumnPosition(entry.pos.row, entry.pos.col);
+        EXPECT_NEAR(entry.bubble->getPositionX(), cell.x, 1e-3) << entry.pos.row;
+        EXPECT_NEAR(entry.bubble->getPositionY(), cell.y, 1e-3) << entry.pos.row;
+    }
+}
+
+// Lowest bubble in the fourth and in the third row from the grid's end.
+INSTANTIATE_TEST_SUITE_P(Extensions, ExtensionTest,
+                         ::testing::Values(ExtensionCase{3, 1, false}, ExtensionCase{2, 2, false},
+                                           ExtensionCase{3, 1, true}, ExtensionCase{2, 2, true}));
+
+TEST_F(FailTest, AShotInFlightKeepsItsPlaceOnScreenWhenRowsAreAdded) {
+    startGame(World2, 2);
+    BubbleLayer* layer = board()->getBubbleLayer();
+    Bubble* flying = board()->getBubbleManager()->createBubble(Normal2);
+    flying->setPosition(kLauncherPos.x, kLauncherPos.y - layerY());
+    flying->setVelocityY(kShotSpeed);
+    layer->addChild(flying, 0, BubbleMap::kFlyingBubbleTag);
+    board()->setState(Flying);
+    board()->gameFail();
+    const float screenY = flying->getPositionY() + layerY();
+    harness.tap(kOffer);
+    ASSERT_TRUE(harness.logContains("需要进行扩展2行"));
+    EXPECT_NEAR(flying->getPositionY() + layerY(), screenY, 1e-2);
+}
+
+TEST_F(FailTest, AReviveBoughtWhileAShotFliesLetsTheNextShotGoOnlyWhenItHasLanded) {
+    startGame(World2, 2);
+    Bubble* flying = board()->getBubbleManager()->createBubble(Normal2);
+    flying->setPosition(kLauncherPos.x, kLauncherPos.y - layerY());
+    flying->setVelocityY(kShotSpeed);
+    board()->getBubbleLayer()->addChild(flying, 0, BubbleMap::kFlyingBubbleTag);
+    board()->setState(Flying);
+    flying->scheduleUpdate();
+    harness.step();
+    board()->gameFail();
+    harness.tap(kOffer);
+    ASSERT_TRUE(board()->isRevived());
+    EXPECT_EQ(board()->getState(), Flying) << "no second shot while the first flies";
+    for (int frame = 0; frame < 60 && board()->getBubbleLayer()->getChildByTag(BubbleMap::kFlyingBubbleTag);
+         ++frame) {
+        harness.step();
+    }
+    EXPECT_EQ(board()->getState(), Ready);
 }
 
 TEST_F(FailTest, ALossDuringAPushStaysALoss) {

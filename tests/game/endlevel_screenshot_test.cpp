@@ -1,11 +1,10 @@
-// The revive offer and the win dialog over a real level with the generated resources, saved as
-// pictures in the build folder for a person to look at.
+// The revive offer, the fail dialog and the win dialog over a real level with the generated
+// resources, checked by state and pixels and saved as pictures in the build folder for a person to
+// look at.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "app/AppDelegate.h"
 #include "app/Game.h"
@@ -15,13 +14,20 @@
 #include "board/ShootManager.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Files.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 #include "game/shell_fixture.h"
+#include "overlays/FailLayer.h"
 #include "overlays/WinLayer.h"
+#include "toolkit/KxProgBar.h"
 
 namespace {
+
+engine::Vec2 worldPosition(const engine::Node* node) {
+    return node->getParent()->convertToWorldSpace(node->getPosition());
+}
 
 class EndLevelScreenshotTest : public ::testing::Test {
 protected:
@@ -45,7 +51,6 @@ protected:
         EXPECT_TRUE(app.applicationDidFinishLaunching());
         for (int frame = 0; frame < 2000; ++frame) {
             harness.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
             auto* game = dynamic_cast<Game*>(engine::Director::getInstance()->getRunningScene());
             if (game != nullptr && game->getBubbleMap() != nullptr &&
                 game->getBubbleMap()->getState() == Ready) {
@@ -65,13 +70,29 @@ protected:
 TEST_F(EndLevelScreenshotTest, TheReviveOfferThenTheFailDialog) {
     Game* game = openLevel(World2, 3);
     ASSERT_NE(game, nullptr);
+    BubbleMap* board = game->getBubbleMap();
     harness.step(120); // the opening captions leave
-    game->getBubbleMap()->gameFail();
+    board->gameFail();
     harness.step(90);
-    ASSERT_NE(game->getBubbleMap()->getChildByTag(BubbleMap::kReviveOfferTag), nullptr);
+    EXPECT_EQ(board->getState(), Lost);
+    engine::Node* offer = board->getChildByTag(BubbleMap::kReviveOfferTag);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(shelltest::drawnAt(harness, offer, worldPosition(offer))) << "the offer is on screen";
+    auto* countdown = dynamic_cast<KxProgBar*>(offer->getChildByTag(BubbleMap::kReviveBarTag));
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_NEAR(countdown->_timer->getPercentage(), 70.0f, 1.0f) << "1.5 s of its 5 s are gone";
     EXPECT_TRUE(harness.saveScreenshot(picture("endlevel_revive_offer.png")));
+
+    // Left alone, the offer runs out and the fail dialog takes its place.
     harness.step(5 * 60);
-    ASSERT_EQ(game->getBubbleMap()->getChildByTag(BubbleMap::kReviveOfferTag), nullptr);
+    ASSERT_EQ(board->getChildByTag(BubbleMap::kReviveOfferTag), nullptr);
+    EXPECT_EQ(board->getState(), Lost);
+    FailLayer* dialog = nullptr;
+    for (engine::Node* child : game->getChildren()) {
+        dialog = dialog != nullptr ? dialog : dynamic_cast<FailLayer*>(child);
+    }
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(shelltest::drawnAt(harness, dialog, {360.0f, 690.0f})) << "the fail panel is on screen";
     EXPECT_TRUE(harness.saveScreenshot(picture("endlevel_fail_dialog.png")));
 }
 

@@ -110,6 +110,30 @@ TEST_F(AchieveTest, AnEarnedRewardPaysOnceAndStaysTaken) {
     EXPECT_EQ(KxConfig::getConfig()->getCoins(), coins + 200);
 }
 
+TEST_F(AchieveTest, ARewardTheDatabaseCannotMarkPaysNothingAndStaysOnOffer) {
+    world.setAchieveState(0, 1);
+    world.execute(
+        "create trigger no_taking before update on achieve begin select raise(abort, 'full'); end;");
+    open();
+    const int coins = KxConfig::getConfig()->getCoins();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        world.harness.tap(buttonCentre(0));
+        world.harness.step();
+    }
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), coins);
+    engine::Preferences::instance().load();
+    EXPECT_EQ(engine::Preferences::instance().getInt(KxConfig::kKeyCoin, coins), coins);
+    EXPECT_TRUE(world.harness.logContains("the reward of achievement 0 is not paid"));
+    EXPECT_FALSE(world.harness.logContains("领取奖励金币"));
+    EXPECT_EQ(world.achieveState(0), 1);
+    EXPECT_TRUE(showsFrame(button(0), OUTGAMES.achieve_btn));
+
+    world.execute("drop trigger no_taking");
+    world.harness.tap(buttonCentre(0));
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), coins + 200);
+    EXPECT_EQ(world.achieveState(0), 2);
+}
+
 TEST_F(AchieveTest, AReopenedListShowsTheTakenReward) {
     world.setAchieveState(3, 2);
     open();

@@ -11,9 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 namespace {
 bool inputOn() {
     return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
@@ -29,12 +26,10 @@ TEST(LevelOne, ShowsTheHelpPagesFirstAndTheirPlayButtonStartsIt) {
         ASSERT_TRUE(stepUntil(world.harness, inputOn, 60));
 
         world.harness.tap({359.0f, 1150.0f - 117.0f + 58.0f});
-        // The game loading screen waits for its loads, which a worker thread finishes in real time.
         HelpLayer* help = nullptr;
         for (int frame = 0; frame < 2000 && help == nullptr; ++frame) {
             world.harness.step();
             help = findNode<HelpLayer>(engine::Director::getInstance()->getRunningScene());
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_NE(help, nullptr);
         EXPECT_EQ(help->getMode(), 1);

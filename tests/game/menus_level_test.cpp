@@ -118,12 +118,16 @@ TEST_F(LevelTest, ADamagedTableShowsEachRowByItsLevel) {
     world.execute("insert into bubbles (level,bestscore,star,gametype) values (1,10,2,1)");
     world.execute("insert into bubbles (level,bestscore,star,gametype) values (2,20,9,1)");
     world.execute("insert into bubbles (level,bestscore,star,gametype) values (5,50,3,1)");
+    world.execute("insert into bubbles (level,bestscore,star,gametype) values (2147483647,0,0,1)");
+    world.execute("insert into bubbles (level,bestscore,star,gametype) values (3,99999999999,1,1)");
     open(World1);
     waitForInput();
     EXPECT_EQ(list->getUnlockMaxLevel(), 5);
-    EXPECT_TRUE(showsFrame(plate(1)->getChildByTag(3), OUTGAMES.level_progress_star_0)); // 9 stars
-    EXPECT_TRUE(showsFrame(plate(2), OUTGAMES.level_item_enable_bg));
-    EXPECT_EQ(label(2, 2)->getString(), "0");
+    EXPECT_TRUE(world.harness.logContains("a row for level 2147483647 ignored"));
+    EXPECT_TRUE(showsFrame(plate(1)->getChildByTag(3), OUTGAMES.level_progress_star_3)); // 9 stars read as 3
+    EXPECT_EQ(label(2, 2)->getString(), "2147483647");
+    EXPECT_TRUE(showsFrame(plate(3), OUTGAMES.level_item_enable_bg));
+    EXPECT_EQ(label(3, 2)->getString(), "0");
     EXPECT_EQ(label(4, 2)->getString(), "50");
     EXPECT_TRUE(showsFrame(plate(4)->getChildByTag(3), OUTGAMES.level_progress_star_3));
     EXPECT_TRUE(showsFrame(plate(5), OUTGAMES.level_item_disable_bg));

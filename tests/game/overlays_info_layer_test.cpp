@@ -182,6 +182,22 @@ TEST_F(InfoLayerTest, AwardCoinsArePolledOnceASecond) {
     EXPECT_EQ(KxConfig::getConfig()->getCoins(), 125) << "a negative answer adds nothing";
 }
 
+TEST_F(InfoLayerTest, AnAbsurdOrNegativeAwardIsRefusedWithALogLine) {
+    std::vector<int> answers = {2147483647, -5, InfoLayer::kMaxAward};
+    size_t asked = 0;
+    answerAwardCoins([&] { return asked < answers.size() ? answers[asked++] : 0; });
+    KxConfig::getConfig()->setCoins(100);
+    addInfoLayer(World1);
+    harness.step(65);
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 100);
+    EXPECT_TRUE(harness.logContains("an award of 2147483647 coins from the host is refused"));
+    harness.step(60);
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 100);
+    EXPECT_TRUE(harness.logContains("an award of -5 coins from the host is refused"));
+    harness.step(60);
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 100 + InfoLayer::kMaxAward);
+}
+
 TEST_F(InfoLayerTest, ThePauseButtonPausesAndOpensOneDialog) {
     addInfoLayer(World1);
     harness.tap(kPauseButton);

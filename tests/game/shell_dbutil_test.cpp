@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -194,17 +195,33 @@ TEST_F(DBUtilTest, MissingDatabaseIsLoggedAndNotCreated) {
     EXPECT_TRUE(query(DBUtil::formatSql(DBUtil::kSelectMaxLevel, 1)).empty());
 }
 
-TEST_F(DBUtilTest, UnreadableDatabaseIsLoggedAndLeftAlone) {
+TEST_F(DBUtilTest, AnUnusableDatabaseWithNothingToReplaceItIsKeptAsideAndLogged) {
     {
         std::ofstream out(databaseFile(), std::ios::binary | std::ios::trunc);
         out << std::string(4096, 'x');
     }
     engine::LogCapture log;
     DBUtil::openSqlite();
-    EXPECT_TRUE(log.contains("打开数据库失败，错误码:26"));
+    EXPECT_TRUE(log.contains("no backup or packaged copy could replace it"));
+    EXPECT_TRUE(log.contains("打开数据库失败，错误码:14"));
     EXPECT_TRUE(query(DBUtil::kSelectAllAchieves).empty());
-    DBUtil::insertData(DBUtil::formatSql(DBUtil::kInsertLevel, 2, 1));
-    EXPECT_EQ(fs::file_size(databaseFile()), 4096u);
+    EXPECT_FALSE(DBUtil::insertData(DBUtil::formatSql(DBUtil::kInsertLevel, 2, 1)));
+    EXPECT_FALSE(fs::exists(databaseFile()));
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(databaseFile().parent_path())) {
+        keptAside = keptAside || (entry.path().filename().string().rfind("bub.corrupt-", 0) == 0 &&
+                                  fs::file_size(entry.path()) == 4096u);
+    }
+    EXPECT_TRUE(keptAside);
+}
+
+TEST_F(DBUtilTest, ColumnIntegersAreReadAsSixtyFourBitsAndClamped) {
+    EXPECT_EQ(DBUtil::columnInt("99999999999"), INT_MAX);
+    EXPECT_EQ(DBUtil::columnInt("-99999999999999999999"), INT_MIN);
+    EXPECT_EQ(DBUtil::columnInt("99999999999", 0, 3), 3);
+    EXPECT_EQ(DBUtil::columnInt("-2", 0, 3), 0);
+    EXPECT_EQ(DBUtil::columnInt("42"), 42);
+    EXPECT_EQ(DBUtil::columnInt(nullptr, 1, 300), 1);
 }
 
 // Run in a fresh process so that no earlier test has opened a connection.

@@ -3,13 +3,12 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <stdexcept>
-#include <thread>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/Node.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "engine/textures/SpriteSheetPlist.h"
 #include "engine/textures/TextureCache.h"
@@ -56,12 +55,24 @@ std::vector<std::string> framesOfPlist(const std::string& plist) {
 
 bool stepUntil(engine::testing::HeadlessHarness& harness, const std::function<bool()>& done,
                double limitSeconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
+    const int frames = static_cast<int>(limitSeconds * 60.0);
+    for (int frame = 0; frame < frames && !done(); ++frame) {
         harness.step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
+}
+
+bool drawnAt(engine::testing::HeadlessHarness& harness, engine::Node* node, const engine::Vec2& point) {
+    const int x = static_cast<int>(point.x);
+    const int y = static_cast<int>(point.y);
+    harness.render();
+    const engine::Color4B shown = harness.pixelAt(x, y);
+    const bool visible = node->isVisible();
+    node->setVisible(false);
+    harness.render();
+    const engine::Color4B hidden = harness.pixelAt(x, y);
+    node->setVisible(visible);
+    return shown != hidden;
 }
 
 void finishTextureLoads(engine::testing::HeadlessHarness& harness) {

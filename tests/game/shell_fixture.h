@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
-namespace engine::testing {
+namespace engine {
+class Node;
+struct Vec2;
+namespace testing {
 class HeadlessHarness;
 }
+} // namespace engine
 
 namespace shelltest {
 
@@ -33,10 +37,13 @@ void usePackagedResources();
 // The frame names of an atlas's frame list, read through the engine's files.
 std::vector<std::string> framesOfPlist(const std::string& plist);
 
-// Steps frames until `done` answers true; textures decode on a worker thread, so this waits in real
-// time too (at most `limitSeconds`). Answers `done()`.
+// Steps frames until `done` answers true, for at most `limitSeconds` of game time (the harness's
+// clock waits for texture decodes itself). Answers `done()`.
 bool stepUntil(engine::testing::HeadlessHarness& harness, const std::function<bool()>& done,
                double limitSeconds = 20.0);
+
+// Whether `node` shows at the design point: the colour drawn there changes when it is hidden.
+bool drawnAt(engine::testing::HeadlessHarness& harness, engine::Node* node, const engine::Vec2& point);
 
 // Steps until every requested texture load has answered, so none spills into the next test.
 void finishTextureLoads(engine::testing::HeadlessHarness& harness);

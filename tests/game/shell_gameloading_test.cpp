@@ -106,13 +106,26 @@ TEST_F(GameLoadingTest, FailedAtlasLoadsStillEndTheLoadingScreen) {
     shelltest::TempDir emptyResources{"gameloading-res"};
     engine::Files::instance().setResourceRoot(emptyResources.str());
     engine::Scene* next = loadLevel(World1, 5);
-    EXPECT_NE(next, nullptr);
+    ASSERT_NE(next, nullptr);
+    // Without its pictures the level cannot be played: the menu comes back instead of a crash.
+    EXPECT_EQ(dynamic_cast<Game*>(next), nullptr);
+    EXPECT_TRUE(harness.logContains("level 5 of world 1 is not opened, back to the menu"));
     for (const char* texture :
          {"images/in_games/in_games_single.pvr.ccz", "images/in_games/in_games_tiled.pvr.ccz",
           "images/in_games/us/us_ingames.pvr.ccz"}) {
         EXPECT_TRUE(harness.logContains(std::string(texture) + " could not be loaded")) << texture;
     }
     shelltest::usePackagedResources();
+}
+
+TEST_F(GameLoadingTest, WithoutTheNumberImageTheLevelGoesBackToTheMenu) {
+    // Without the search path "number.png" is nowhere to be found; nothing holds it yet.
+    engine::Files::instance().setSearchPaths({});
+    engine::Scene* next = loadLevel(World1, 5);
+    Res::getInstance()->initRes();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(dynamic_cast<Game*>(next), nullptr);
+    EXPECT_TRUE(harness.logContains("the in-game picture \"number.png\" is missing"));
 }
 
 TEST_F(GameLoadingTest, ReplayPointsTheGlobalGameAtTheNewSceneAndLeavingClearsIt) {

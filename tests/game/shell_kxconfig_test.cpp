@@ -97,6 +97,23 @@ TEST_F(KxConfigTest, MinusCoinsNeverGoesBelowZero) {
     EXPECT_EQ(config->getCoins(), 30);
 }
 
+TEST_F(KxConfigTest, CoinsSaturateInsteadOfWrapping) {
+    config->setCoins(100);
+    config->addCoins(2147483647);
+    EXPECT_EQ(config->getCoins(), KxConfig::kMaxCoins);
+    config->addCoins(1);
+    EXPECT_EQ(config->getCoins(), KxConfig::kMaxCoins);
+    // A stored balance out of range is read back clamped.
+    engine::Preferences::instance().setInt(KxConfig::kKeyCoin, -40);
+    config->reload();
+    EXPECT_EQ(config->getCoins(), 0);
+    engine::Preferences::instance().setInt(KxConfig::kKeyCoin, 2147483647);
+    config->reload();
+    EXPECT_EQ(config->getCoins(), KxConfig::kMaxCoins);
+    // Later tests count coins up from the balance.
+    config->setCoins(200);
+}
+
 TEST_F(KxConfigTest, AudioGoesThroughTheSwitches) {
     engine::AudioService& audio = engine::AudioService::instance();
     using Request = engine::AudioService::Request;

@@ -257,6 +257,22 @@ TEST_F(EffectsTest, AnArrowIntoAStoneRemovesOnlyTheStoneAndWhatHangsFromIt) {
     EXPECT_FALSE(board->getCombo()->_armed) << "an arrow never counts for the combo";
 }
 
+// The arrow's two other ends: a key it reaches wins the level, and an arrow handed to a landing
+// (which its flight never does) only ends the turn; both say so in the log.
+TEST_F(EffectsTest, AnArrowIntoAKeyWinsAndAnArrowThatLandsOnlyEndsTheTurn) {
+    BubbleMap* board = startReady(World1, 10);
+    board->getBubbleManager()->changeBubble(Key, board->findBubble(1, 5));
+    launch(board, Arrow, 391.5f);
+    flyOut(board);
+    EXPECT_TRUE(harness.logContains("在这里处理的 钥匙球......"));
+    EXPECT_EQ(board->getState(), Won);
+
+    board = startReady(World1, 10);
+    land(board, Arrow, Pos(2, 5));
+    EXPECT_TRUE(harness.logContains("i am arrow bubble,please check...."));
+    EXPECT_EQ(board->getState(), Ready);
+}
+
 struct FillCase {
     int level;
     BoardCells after;

@@ -62,16 +62,7 @@ protected:
         return nullptr;
     }
 
-    // Whether `node` shows at the design point p: the drawn colour changes when it is hidden.
-    bool seenAt(engine::Node* node, const engine::Vec2& p) {
-        harness.render();
-        const engine::Color4B shown = harness.pixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
-        node->setVisible(false);
-        harness.render();
-        const engine::Color4B hidden = harness.pixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
-        node->setVisible(true);
-        return shown != hidden;
-    }
+    bool seenAt(engine::Node* node, const engine::Vec2& p) { return shelltest::drawnAt(harness, node, p); }
     void save(const char* picture) {
         EXPECT_TRUE(harness.saveScreenshot(std::string(POPCOMB_TEST_BINARY_DIR) + "/" + picture));
     }

@@ -59,10 +59,13 @@ TEST(InputScriptTest, MalformedLinesNameTheirNumberAndText) {
     }
 }
 
-TEST(InputScriptTest, AMissingFileIsAnError) {
-    auto result = InputScript::load("/nonexistent/script.txt");
-    ASSERT_TRUE(std::holds_alternative<std::string>(result));
-    EXPECT_NE(std::get<std::string>(result).find("/nonexistent/script.txt"), std::string::npos);
+TEST(InputScriptTest, AMissingFileOrAFolderIsAnError) {
+    for (const std::string path : {"/nonexistent/script.txt", "/tmp"}) {
+        auto result = InputScript::load(path);
+        ASSERT_TRUE(std::holds_alternative<std::string>(result)) << path;
+        EXPECT_NE(std::get<std::string>(result).find("cannot read the input script \"" + path + "\""),
+                  std::string::npos);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <sys/wait.h>
 
 #include "support/TempFolder.h"
@@ -72,13 +73,51 @@ TEST(ProgramTest, HeadlessRunsReachTheMenuOrTheChosenLevelTheSameWayEveryTime) {
 TEST(ProgramTest, HelpListsEveryFlagAndVersionAnswers) {
     const Outcome help = runPopcomb("--help");
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* flag : {"--headless", "--frames", "--screenshot", "--size", "--data-dir", "--resources",
-                             "--level", "--input", "--seed", "--language", "--help", "--version"}) {
+    for (const char* flag :
+         {"--headless", "--frames", "--screenshot", "--size", "--data-dir", "--resources", "--level",
+          "--input", "--seed", "--language", "--stats", "--help", "--version"}) {
         EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
     }
     const Outcome version = runPopcomb("--version");
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.output.rfind("popcomb ", 0), 0u) << version.output;
+}
+
+// The frame statistics account for every frame run and note each scene the program shows.
+TEST(ProgramTest, StatsFileCountsEveryFrameAndTheSceneChanges) {
+    testsupport::TempFolder folder;
+    const std::string stats = folder / "stats.tsv";
+    const Outcome run =
+        runPopcomb("--headless --frames 150 --data-dir " + (folder / "data") + " --stats " + stats);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::istringstream lines(testsupport::readFile(stats));
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "second\tframes\tbusy_mean_ms\tbusy_max_ms\tdraw_calls\tquads\tscene_changes");
+    int frames = 0, scenes = 0, sceneChanges = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("scene ", 0) == 0) {
+            ++scenes;
+            continue;
+        }
+        std::istringstream row(line);
+        long second = 0;
+        int count = 0, drawCalls = 0, quads = 0, changes = 0;
+        double mean = 0, max = 0;
+        ASSERT_TRUE(row >> second >> count >> mean >> max >> drawCalls >> quads >> changes) << line;
+        EXPECT_LE(mean, max) << line;
+        frames += count;
+        sceneChanges += changes;
+    }
+    EXPECT_EQ(frames, 150);
+    EXPECT_EQ(scenes, 2) << "the loading screen, then the main menu";
+    EXPECT_EQ(sceneChanges, scenes);
+
+    const Outcome unwritable = runPopcomb("--headless --frames 1 --data-dir " + (folder / "data") +
+                                          " --stats " + (folder / "missing/stats.tsv"));
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.output.find("cannot write the frame statistics"), std::string::npos)
+        << unwritable.output;
 }
 
 TEST(ProgramTest, BadFlagsAndScriptsStopWithAMessage) {
@@ -88,6 +127,11 @@ TEST(ProgramTest, BadFlagsAndScriptsStopWithAMessage) {
                                       (folder / "input.txt"));
     EXPECT_EQ(script.exitCode, 2);
     EXPECT_NE(script.output.find("line 2: \"4 tap 10 10\""), std::string::npos) << script.output;
+
+    const Outcome resources = runPopcomb("--headless --frames 5 --data-dir " + (folder / "d") +
+                                         " --resources " + (folder / "no-such-folder"));
+    EXPECT_EQ(resources.exitCode, 1);
+    EXPECT_NE(resources.output.find("the resource folder"), std::string::npos) << resources.output;
 
     const Outcome flag = runPopcomb("--frames=x");
     EXPECT_EQ(flag.exitCode, 2);

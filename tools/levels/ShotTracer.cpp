@@ -7,6 +7,7 @@
 #include "board/Bubble.h"
 #include "board/BubbleLayer.h"
 #include "board/BubbleMap.h"
+#include "board/CollisionManager.h"
 
 namespace {
 
@@ -109,28 +110,61 @@ bool ShotTracer::stopsAhead(const Pos& cell, ShotTrace& trace) const {
     return true;
 }
 
-// Air and coin pop, liquid recolours a plain shot (and stops a bomb), a trap swallows a colour.
+// Air and coin pop, liquid recolours the shot (and stops a bomb), a trap swallows a colour and is
+// popped by a colourful or magic shot.
 bool ShotTracer::passesThrough(const Pos& cell, ShotTrace& trace) const {
     if (std::find(mPopped.begin(), mPopped.end(), cell) != mPopped.end()) {
         return true;
     }
     const BubbleType kind = mBoard->findBubble(cell)->getType();
     if (kind == Air || kind == Coin) {
-        mPopped.push_back(cell);
+        pop(cell);
         ++trace.popped;
         return true;
     }
     if (isLiquid(kind) && trace.lands != Bomb) {
-        mPopped.push_back(cell);
-        if (isColorType(trace.lands)) {
-            trace.lands = static_cast<BubbleType>(Normal1 + colorOf(kind) - 1);
-        }
+        pop(cell);
+        trace.lands = static_cast<BubbleType>(Normal1 + colorOf(kind) - 1);
+        return true;
+    }
+    if (kind == Trap && (trace.lands == Colorful || trace.lands == Magic)) {
+        pop(cell);
         return true;
     }
     if (kind == Trap && isColorType(trace.lands)) {
         trace.end = ShotTrace::End::Trapped;
     }
     return false;
+}
+
+// The popped bubble goes, and with it whatever no longer hangs from the top visible row.
+void ShotTracer::pop(const Pos& cell) const {
+    mPopped.push_back(cell);
+    std::vector<Pos> held;
+    for (int col = 0; col < columnsInRow(mMinRow); ++col) {
+        if (standsAt(Pos(mMinRow, col))) {
+            held.emplace_back(mMinRow, col);
+        }
+    }
+    for (size_t i = 0; i < held.size(); ++i) {
+        Pos around[6];
+        BubbleMap::getAroundPos(around, held[i].row, held[i].col);
+        for (const Pos& p : around) {
+            if (standsAt(p) && std::find(held.begin(), held.end(), p) == held.end()) {
+                held.push_back(p);
+            }
+        }
+    }
+    for (const BubbleIndex::Entry& entry : mBoard->getBubbleIndex()) {
+        if (standsAt(entry.pos) && std::find(held.begin(), held.end(), entry.pos) == held.end()) {
+            mPopped.push_back(entry.pos);
+        }
+    }
+}
+
+bool ShotTracer::standsAt(const Pos& cell) const {
+    return cell.row >= mMinRow && mBoard->getCollisionManager()->get(cell) == CollisionManager::kOccupied &&
+           std::find(mPopped.begin(), mPopped.end(), cell) == mPopped.end();
 }
 
 ShotTrace ShotTracer::traceArrow(engine::Vec2 at, const engine::Vec2& step) const {

@@ -36,12 +36,15 @@ private:
     // What the bubble in `cell`, met one step ahead, does to the shot: true when it stops there.
     bool stopsAhead(const Pos& cell, ShotTrace& trace) const;
     bool passesThrough(const Pos& cell, ShotTrace& trace) const;
+    void pop(const Pos& cell) const;
+    // An occupied visible cell the traced shot has not popped or dropped.
+    bool standsAt(const Pos& cell) const;
     ShotTrace traceArrow(engine::Vec2 at, const engine::Vec2& step) const;
 
     BubbleMap* mBoard;
     float mLayerY;
     int mMinRow;
     int mMaxRow;
-    // Air and coin bubbles popped by the traced shot (they are gone for the rest of its way).
+    // Bubbles popped by the traced shot and those that fell with them (gone for the rest of its way).
     mutable std::vector<Pos> mPopped;
 };

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include "engine/platform/WholeFile.h"
 #include "support/CapturedLog.h"
 #include "support/TempFolder.h"
 
@@ -52,6 +55,28 @@ TEST_F(FilesTest, SearchPathsResolveBareNamesAndLeaveRootPathsAlone) {
     }
 }
 
+// A found name is resolved once; a change of root or search paths resolves it anew, and a name not
+// found is looked for again.
+TEST_F(FilesTest, FoundNamesAreRememberedUntilTheRootOrSearchPathsChange) {
+    files.setSearchPaths({"images"});
+    ASSERT_EQ(files.fullPath("number.png"), root / "images/number.png");
+    std::filesystem::rename(root / "images/number.png", root / "images/moved.png");
+    EXPECT_EQ(files.fullPath("number.png"), root / "images/number.png") << "remembered, not looked up";
+
+    files.setSearchPaths({"menu", "images"});
+    EXPECT_EQ(files.fullPath("number.png"), root / "menu/number.png");
+    files.setSearchPaths({"images"});
+    EXPECT_EQ(files.fullPath("number.png"), "");
+
+    testsupport::writeFile(root / "images/number.png", "back");
+    EXPECT_EQ(files.fullPath("number.png"), root / "images/number.png") << "a miss is not remembered";
+
+    TempFolder other;
+    testsupport::writeFile(other / "images/number.png", "other");
+    files.setResourceRoot(other.path().string());
+    EXPECT_EQ(files.fullPath("number.png"), other / "images/number.png");
+}
+
 TEST_F(FilesTest, EarlierSearchPathsWinAndAbsolutePathsStay) {
     files.setSearchPaths({"menu", "images"});
     EXPECT_EQ(files.fullPath("number.png"), root / "menu/number.png");
@@ -77,6 +102,32 @@ TEST_F(FilesTest, ReadsWholeFilesAndLogsMissingOnes) {
     EXPECT_FALSE(files.readText("nope.xml").has_value());
     EXPECT_TRUE(log.contains("\"nope.png\" not found"));
     EXPECT_TRUE(log.contains("\"nope.xml\" not found"));
+}
+
+TEST_F(FilesTest, WhatCannotBeReadIsAnswerNotAnException) {
+    std::filesystem::create_directories(root / "levels/world1/level_2.xml");
+    ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0600), 0);
+    testsupport::CapturedLog log;
+    EXPECT_FALSE(files.readText("levels/world1/level_2.xml").has_value());
+    EXPECT_FALSE(files.readBytes("pipe").has_value());
+    EXPECT_TRUE(log.contains("level_2.xml\": it is a folder"));
+    EXPECT_TRUE(log.contains("pipe\": it is not a regular file"));
+
+    struct Case {
+        std::string path;
+        engine::WholeFile::Status status;
+    };
+    testsupport::writeFile(root / "empty", "");
+    for (const Case& c : {Case{root / "empty", engine::WholeFile::Status::Read},
+                          Case{root / "absent", engine::WholeFile::Status::Missing},
+                          Case{root / "bub/inside", engine::WholeFile::Status::Missing},
+                          Case{root / "levels", engine::WholeFile::Status::Unreadable},
+                          Case{root / "pipe", engine::WholeFile::Status::Unreadable}}) {
+        const engine::WholeFile::Result read = engine::WholeFile::read(c.path);
+        EXPECT_EQ(read.status, c.status) << c.path;
+        EXPECT_TRUE(read.data.empty()) << c.path;
+        EXPECT_EQ(read.failure.empty(), c.status == engine::WholeFile::Status::Read) << c.path;
+    }
 }
 
 TEST_F(FilesTest, WritablePathIsCreatedUnderTheDataRoot) {

@@ -70,10 +70,7 @@ TEST_F(PreferencesTest, CorruptFilesAreKeptAsideAndTheStoreStartsFromDefaults) {
     const std::string cases[] = {
         "this is not xml <<<",
         "<other><int key=\"a\" value=\"1\"/></other>",
-        "<preferences><int key=\"kPreference_coin\" value=\"many\"/></preferences>",
-        "<preferences><bool key=\"kPreference_sound\" value=\"yes\"/></preferences>",
-        "<preferences><int value=\"3\"/></preferences>",
-        "<preferences><int key=\"kPreference_coin\" value=\"99999999999\"/></preferences>",
+        "<preferences><int key=\"kPreference_coin\" value=\"850\"/>",
     };
     for (const std::string& content : cases) {
         TempFolder local;
@@ -95,6 +92,74 @@ TEST_F(PreferencesTest, CorruptFilesAreKeptAsideAndTheStoreStartsFromDefaults) {
         prefs.load(path);
         EXPECT_EQ(prefs.getInt("kPreference_coin", 200), 5);
     }
+}
+
+TEST_F(PreferencesTest, ABadEntryCostsOnlyItself) {
+    struct Case {
+        std::string entry;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"<int key=\"kPerference_IOSOpenCount\" value=\"99999999999\"/>", "99999999999"},
+        {"<int key=\"kPerference_IOSOpenCount\" value=\"many\"/>", "many"},
+        {"<bool key=\"kPreference_music\" value=\"yes\"/>", "yes"},
+        {"<int value=\"3\"/>", "no key"},
+        {"<float key=\"kPreference_music\" value=\"1.5\"/>", "<float"},
+    };
+    for (const Case& c : cases) {
+        TempFolder local;
+        const std::string path = local / "preferences.xml";
+        const std::string content = "<preferences><int key=\"kPreference_coin\" value=\"850\"/>" + c.entry +
+                                    "<bool key=\"kPreference_sound\" value=\"false\"/></preferences>";
+        testsupport::writeFile(path, content);
+
+        testsupport::CapturedLog log;
+        prefs.load(path);
+        EXPECT_EQ(prefs.getInt("kPreference_coin", 200), 850) << c.entry;
+        EXPECT_FALSE(prefs.getBool("kPreference_sound", true)) << c.entry;
+        EXPECT_TRUE(log.contains("entry 2 of")) << c.entry;
+        EXPECT_TRUE(log.contains(c.named)) << c.entry;
+
+        const auto aside = testsupport::filesStartingWith(local.path(), "preferences.xml.corrupt-");
+        ASSERT_EQ(aside.size(), 1u) << c.entry;
+        EXPECT_EQ(testsupport::readFile(local / aside.front()), content);
+        // The store on disk no longer holds the bad entry, so the next start drops nothing.
+        testsupport::CapturedLog again;
+        prefs.load(path);
+        EXPECT_EQ(prefs.getInt("kPreference_coin", 200), 850) << c.entry;
+        EXPECT_FALSE(again.contains("dropped")) << c.entry;
+    }
+}
+
+TEST_F(PreferencesTest, AFolderInPlaceOfTheStoreIsMovedAsideAndSavingWorksAgain) {
+    std::filesystem::create_directories(file());
+    testsupport::CapturedLog log;
+    prefs.load(file());
+    EXPECT_EQ(prefs.getInt("kPreference_coin", 200), 200);
+    EXPECT_TRUE(log.contains("it is a folder"));
+    EXPECT_EQ(testsupport::filesStartingWith(folder.path(), "preferences.xml.corrupt-").size(), 1u);
+    prefs.setInt("kPreference_coin", 9);
+    ASSERT_TRUE(prefs.flush());
+    prefs.load(file());
+    EXPECT_EQ(prefs.getInt("kPreference_coin", 200), 9);
+}
+
+TEST_F(PreferencesTest, TemporariesOfInterruptedFlushesAreRemovedAtLoad) {
+    prefs.load(file());
+    prefs.setInt("kPreference_coin", 42);
+    ASSERT_TRUE(prefs.flush());
+    prefs.setBeforeReplaceHook([] { return false; });
+    prefs.setInt("kPreference_coin", 1);
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_FALSE(prefs.flush());
+    prefs.setBeforeReplaceHook({});
+    testsupport::writeFile(folder / "other.tmp-x", "not ours");
+    ASSERT_EQ(testsupport::filesStartingWith(folder.path(), "preferences.xml.tmp-").size(), 2u);
+
+    prefs.load(file());
+    EXPECT_TRUE(testsupport::filesStartingWith(folder.path(), "preferences.xml.tmp-").empty());
+    EXPECT_TRUE(std::filesystem::exists(folder / "other.tmp-x"));
+    EXPECT_EQ(prefs.getInt("kPreference_coin", 200), 42);
 }
 
 TEST_F(PreferencesTest, FlushInterruptedBeforeTheRenameLeavesThePreviousFile) {

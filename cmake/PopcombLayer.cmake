@@ -1,0 +1,18 @@
+# popcomb_layer(NAME DIR [PUBLIC_DEPS ...]): a static library of every .cpp under DIR
+# (an interface library while DIR holds none yet).
+function(popcomb_layer name dir)
+  cmake_parse_arguments(L "" "INCLUDE" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(ex IN LISTS L_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ex}")
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${L_INCLUDE})
+    target_link_libraries(${name} PUBLIC ${L_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${L_INCLUDE})
+    target_link_libraries(${name} INTERFACE ${L_DEPS})
+  endif()
+endfunction()

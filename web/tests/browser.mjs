@@ -1,0 +1,47 @@
+// Headless chromium through puppeteer-core, set up as a phone.
+import puppeteer from 'puppeteer-core';
+
+export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+export async function launch(userDataDir) {
+  const args = [
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+    '--disable-quic',
+    '--enable-unsafe-swiftshader',
+    '--use-angle=swiftshader',
+    '--autoplay-policy=no-user-gesture-required',
+  ];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({
+    executablePath: process.env.POPCOMB_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args,
+    userDataDir,
+  });
+}
+
+// A page that records console messages and page errors; `errors` are console errors and uncaught
+// exceptions.
+export async function openPage(browser, viewport = PHONE) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const record = { logs: [], errors: [] };
+  page.on('console', (message) => {
+    const text = message.text();
+    if (message.type() === 'error') record.errors.push(text);
+    record.logs.push(text);
+  });
+  page.on('pageerror', (error) => record.errors.push(String(error)));
+  return { page, record };
+}
+
+export async function waitForScenes(page, count, timeout = 20000) {
+  await page.waitForFunction((n) => window.popcomb && window.popcomb.sceneTimes.length > n, { timeout }, count);
+}
+
+export async function waitForFrames(page, frames, timeout = 20000) {
+  await page.waitForFunction((n) => window.popcomb && window.popcomb.stopped !== null, { timeout }, frames);
+}

@@ -1,0 +1,57 @@
+// Driving the game in the page: taps in design points, waits on the game's own log lines.
+import { serve } from './server.mjs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, '../..');
+export const dist = process.env.POPCOMB_WEB_DIST || path.join(root, 'build-web/dist');
+export const DESIGN = { width: 720, height: 1280 };
+
+// The page under a sub-path, as a static host may serve it, and the test fixtures beside it.
+export function serveGame(more = {}) {
+  return serve({ '/games/popcomb/': dist, '/fixtures/': path.join(here, 'fixtures'), ...more });
+}
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A touch at a design point (origin bottom-left), through the phone's touch screen.
+export async function tap(page, x, y) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const point = {
+    x: box.left + (x / DESIGN.width) * box.width,
+    y: box.top + (1 - y / DESIGN.height) * box.height,
+  };
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await sleep(50);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// Resolves when the game has logged a line containing `text` (counting from `from`).
+export async function waitForLog(record, text, { from = 0, timeout = 20000 } = {}) {
+  const start = Date.now();
+  for (;;) {
+    const index = record.logs.findIndex((line, i) => i >= from && line.includes(text));
+    if (index >= 0) return index;
+    if (Date.now() - start > timeout) throw new Error(`no log line "${text}" within ${timeout} ms`);
+    await sleep(50);
+  }
+}
+
+// Waits until every write of the data folder has reached IndexedDB.
+// Data written in a frame is copied when the frame ends, so two frames pass first.
+export async function waitForSaved(page) {
+  const frames = await page.evaluate(() => window.popcomb.frames);
+  await page.waitForFunction((f) => window.popcomb.frames >= f + 2 && !window.popcomb.syncing, { timeout: 10000 }, frames);
+}
+
+// Waits until the game has run `steps` more logic steps (1/60 s each) than when called.
+export async function waitForSteps(page, steps, timeout = 30000) {
+  const start = await page.evaluate(() => window.popcomb.steps);
+  await page.waitForFunction((target) => window.popcomb.steps >= target, { timeout, polling: 16 }, start + steps);
+}

@@ -1,0 +1,144 @@
+// The game on a phone: boot, a level won, progress kept across a reload, back and visibility.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { launch, openPage, waitForScenes } from './browser.mjs';
+import { here, serveGame, sleep, tap, waitForLog, waitForSaved, waitForSteps } from './game.mjs';
+
+const CLASSIC = [612, 535];
+const LEVEL_ONE = [359, 1091];
+const HELP_PLAY = [570, 50];
+const SOUND = [123, 609];
+const AIM_UP = [360, 900];
+// The main menu's cards and buttons fly in before they take touches.
+const MENU_SETTLE_STEPS = 120;
+
+const fixtureLevel = fs.readFileSync(path.join(here, 'fixtures/one_shot_level.xml'), 'utf8');
+
+async function placeFixtureLevel(page) {
+  await page.evaluateOnNewDocument((xml) => {
+    window.popcombSetup = (FS) => FS.writeFile('/resources/levels/world1/level_1.xml', xml);
+  }, fixtureLevel);
+}
+
+async function soundSetting(page) {
+  return page.evaluate(() => {
+    const folder = '/data/files/';
+    for (const name of window.Module.FS.readdir(folder)) {
+      if (name.startsWith('.')) continue;
+      const text = new TextDecoder().decode(window.Module.FS.readFile(folder + name));
+      const match = /kPreference_sound\D*(\w+)/.exec(text);
+      if (match) return match[1];
+    }
+    return null;
+  });
+}
+
+// The phone's back gesture: one step back in the page's history.
+async function back(page) {
+  await page.evaluate(() => history.back());
+}
+
+async function framePixels(page) {
+  return page.screenshot({ encoding: 'base64' });
+}
+
+test('a phone plays, keeps its progress, goes back and comes back', async (t) => {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'popcomb-profile-'));
+  const { server, origin } = await serveGame();
+  const browser = await launch(profile);
+  t.after(async () => {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  });
+  const url = origin + '/games/popcomb/';
+
+  let { page, record } = await openPage(browser);
+  await placeFixtureLevel(page);
+  await page.goto(url);
+  await waitForScenes(page, 2);
+  await waitForSteps(page, MENU_SETTLE_STEPS);
+  assert.deepEqual(record.errors, [], 'the boot to the main menu logs no console error');
+
+  await t.test('a tap on the sound button switches the sound off', async () => {
+    const before = await soundSetting(page);
+    await tap(page, ...SOUND);
+    await page.waitForFunction(() => true);
+    await waitForSteps(page, 18);
+    await waitForSaved(page);
+    const after = await soundSetting(page);
+    assert.notEqual(after, before);
+  });
+
+  await t.test('classic, level 1 help, play, one shot wins the level', async () => {
+    await tap(page, ...CLASSIC);
+    await waitForLog(record, 'mUnlockMaxLevel:1');
+    await waitForSteps(page, 48);
+    await tap(page, ...LEVEL_ONE);
+    await waitForLog(record, 'GameLibActivity: banner hidden');
+    await waitForSteps(page, 180);
+    await tap(page, ...HELP_PLAY);
+    await waitForLog(record, 'banner at the top');
+    await waitForSteps(page, 150);
+    await tap(page, ...AIM_UP);
+    await waitForLog(record, 'game win........', { timeout: 10000 });
+    // The win dialog records the win and opens the next level.
+    await waitForLog(record, '插入新的关卡');
+    await waitForSaved(page);
+    assert.deepEqual(record.errors, []);
+  });
+
+  const soundBeforeReload = await soundSetting(page);
+  await page.close();
+
+  ({ page, record } = await openPage(browser));
+  await page.goto(url);
+  await waitForScenes(page, 2);
+  await waitForSteps(page, MENU_SETTLE_STEPS);
+
+  await t.test('after a reload the list shows level 2 unlocked and the sound setting is kept', async () => {
+    assert.equal(await soundSetting(page), soundBeforeReload);
+    await tap(page, ...CLASSIC);
+    await waitForLog(record, 'mUnlockMaxLevel:2');
+  });
+
+  await t.test('the back gesture closes the level list, a second one ends the game', async () => {
+    await waitForSteps(page, 48);
+    const backs = record.logs.filter((line) => line.includes('back clicked')).length;
+    await back(page);
+    await waitForLog(record, 'back clicked', { from: record.logs.length - 1 });
+    // The menu takes keys again once the list has slid away.
+    await waitForSteps(page, 150);
+    assert.equal(await page.evaluate(() => window.popcomb.stopped), null, 'one back only closes the list');
+    assert.equal(page.url().startsWith(url), true, 'the page stays');
+    await back(page);
+    await page.waitForFunction(() => window.popcomb.stopped === 'ended');
+    assert.equal(record.logs.filter((line) => line.includes('back clicked')).length, backs + 2);
+    assert.equal(await page.evaluate(() => document.getElementById('ended').hidden), false);
+  });
+
+  await t.test('hidden stops the game, visible resumes it', async () => {
+    await page.reload();
+    await waitForScenes(page, 2);
+    await waitForSteps(page, MENU_SETTLE_STEPS);
+    const setHidden = (hidden) =>
+      page.evaluate((value) => {
+        Object.defineProperty(document, 'hidden', { value, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+    await setHidden(true);
+    await sleep(300);
+    const frozen = await framePixels(page);
+    const stepsWhenHidden = await page.evaluate(() => window.popcomb.steps);
+    await sleep(700);
+    assert.equal(await framePixels(page), frozen, 'nothing moves in the background');
+    assert.equal(await page.evaluate(() => window.popcomb.steps), stepsWhenHidden, 'no logic step runs');
+    await setHidden(false);
+    await waitForSteps(page, 42);
+    assert.notEqual(await framePixels(page), frozen, 'the menu moves again');
+    assert.deepEqual(record.errors, []);
+  });
+});
