@@ -1,6 +1,7 @@
 // The page around the game: canvas size, input, the saved data folder and the host's services.
 // URL parameters become the program's flags: seed, input (the URL of an input script), frames,
-// level (W:L), language, size (WxH, a fixed backing store instead of the viewport's).
+// level (W:L), language, size (WxH, a fixed backing store instead of the viewport's), speed (frames
+// per display frame in a replay, which then runs sooner but the same).
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -42,7 +43,8 @@
     for (const name of ['seed', 'frames', 'level', 'language']) {
       if (params.has(name)) args.push('--' + name, params.get(name));
     }
-    if (params.has('input')) args.push('--input', INPUT_FILE);
+    // A scripted input is a replay: the program runs it as its headless desktop build would.
+    if (params.has('input')) args.push('--headless', '--input', INPUT_FILE);
     return args;
   }
 
@@ -182,6 +184,7 @@
     onRuntimeInitialized: () => {
       // Tests may place files (a fixture level) before the program starts.
       if (typeof window.popcombSetup === 'function') window.popcombSetup(Module.FS);
+      if (params.has('speed')) Module._popcomb_replay_frames_per_tick(Number(params.get('speed')) || 1);
       installInput();
     },
     print: (line) => {

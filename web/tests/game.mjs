@@ -9,8 +9,8 @@ export const dist = process.env.POPCOMB_WEB_DIST || path.join(root, 'build-web/d
 export const DESIGN = { width: 720, height: 1280 };
 
 // The page under a sub-path, as a static host may serve it, and the test fixtures beside it.
-export function serveGame() {
-  return serve({ '/games/popcomb/': dist, '/fixtures/': path.join(here, 'fixtures') });
+export function serveGame(more = {}) {
+  return serve({ '/games/popcomb/': dist, '/fixtures/': path.join(here, 'fixtures'), ...more });
 }
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
