@@ -1,6 +1,6 @@
 // The first visit on a slow phone: the page's own progress bar moves until the game takes over, and
 // a failed download says so and recovers with the retry button. The throttled load reports its time;
-// the sampled screenshots are kept in POPCOMB_LOAD_SHOTS (a temporary folder otherwise).
+// POPCOMB_LOAD_SHOTS names a folder that keeps the sampled screenshots.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -11,7 +11,8 @@ import { launch, PHONE, waitForScenes } from './browser.mjs';
 import { dist, sleep } from './game.mjs';
 import { serveSite } from './site.mjs';
 
-const shots = process.env.POPCOMB_LOAD_SHOTS || fs.mkdtempSync(path.join(os.tmpdir(), 'popcomb-load-'));
+const keep = process.env.POPCOMB_LOAD_SHOTS;
+const shots = keep || fs.mkdtempSync(path.join(os.tmpdir(), 'popcomb-load-'));
 
 // A page of its own browser context: nothing cached, no worker, no saved data.
 async function freshPage(browser) {
@@ -40,6 +41,7 @@ test('first visit on a slow phone', async (t) => {
   t.after(async () => {
     await browser.close();
     await server.stop();
+    if (!keep) fs.rmSync(shots, { recursive: true, force: true });
   });
 
   await t.test('CPU x4 and Fast 4G: the bar moves, then the game reaches its main menu', async () => {
@@ -69,7 +71,7 @@ test('first visit on a slow phone', async (t) => {
     await waitForScenes(page, 2, 120000);
     const menuAt = await page.evaluate(() => window.popcomb.sceneTimes[1]);
     const text = `first load at CPU x4 and Fast 4G: main menu ${(menuAt / 1000).toFixed(1)} s after navigation, ` +
-      `${(transferred / 1e6).toFixed(2)} MB transferred; screenshots in ${shots}`;
+      `${(transferred / 1e6).toFixed(2)} MB transferred` + (keep ? `; screenshots in ${shots}` : '');
     t.diagnostic(text);
     console.log(text);
 
