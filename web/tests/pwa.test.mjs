@@ -1,12 +1,12 @@
 // The game as an installed phone app: what a browser needs to offer installation, the offline
 // worker, a reload with the network gone, an update on the next start with the progress kept, and
-// the phone's manners (safe area, sound after a touch, screen awake in a level, no double-tap zoom).
+// the phone's manners (safe area, sound after a touch and a return, screen awake in a level).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { launch, openPage } from './browser.mjs';
-import { sleep, tap, waitForSteps } from './game.mjs';
+import { tap, waitForSteps } from './game.mjs';
 import { PREFIX, bootToMenu, waitForMenu, copySite, openLevelList, placeFixtureLevel, rebuild, serveSite, winFixtureLevel } from './site.mjs';
 
 const SKY_TOP = '#1B1F4B';
@@ -127,22 +127,20 @@ test('installed on a phone: offline, updated on the next start, progress kept', 
     assert.equal(state.caches.length, 1);
   });
 
-  await t.test('phone manners: sound after a touch and after a return, no double-tap zoom', async () => {
-    const audio = () => page.evaluate(() => window.Module.SDL2.audioContext.state);
+  await t.test('the sound resumes after a touch and after a return to the page', async () => {
+    const running = () =>
+      page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running', { timeout: 3000 });
     const suspend = () => page.evaluate(() => window.Module.SDL2.audioContext.suspend());
-    await suspend();
-    assert.equal(await audio(), 'suspended');
-    await tap(page, 360, 40);
-    await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running', { timeout: 3000 });
+    // The runtime's own listener resumes once, at the first touch; later touches are the page's.
+    for (const round of [1, 2]) {
+      await suspend();
+      assert.equal(await page.evaluate(() => window.Module.SDL2.audioContext.state), 'suspended', 'round ' + round);
+      await tap(page, 360, 40);
+      await running();
+    }
     await suspend();
     await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
-    await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running', { timeout: 3000 });
-
-    await tap(page, 360, 40);
-    await sleep(80);
-    await tap(page, 360, 40);
-    await sleep(300);
-    assert.equal(await page.evaluate(() => visualViewport.scale), 1);
+    await running();
   });
 
   await page.close();

@@ -19,6 +19,7 @@
   const failures = {
     failed: 'The game could not be downloaded. Check the connection and try again.',
     broken: 'The game could not start. Try again.',
+    stopped: 'The game stopped. Try again.',
   };
   function show(phase) {
     state.phase = phase;
@@ -85,7 +86,7 @@
     const [wasm, data] = parts;
     Module.wasmBinary = wasm.bytes;
     Module.getPreloadedPackage = () => data.bytes.buffer;
-    Module.onAbort = () => show('broken');
+    Module.onAbort = () => show(state.phase === 'done' ? 'stopped' : 'broken');
     watchFirstFrame();
     const script = document.createElement('script');
     script.src = build.program['popcomb.js'].url;
@@ -107,6 +108,6 @@
     });
   }
 
-  window.popcombRetry = () => (state.phase === 'broken' ? location.reload() : start());
+  window.popcombRetry = () => (state.phase === 'failed' ? start() : location.reload());
   start();
 })();
