@@ -119,7 +119,10 @@ test('a phone plays, keeps its progress, goes back and comes back', async (t) =>
   await t.test('rank, share and rate reach the page', async () => {
     await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-sanitized-write']);
     await tap(page, ...RANK);
-    await page.waitForSelector('#leaderboard:not([hidden])', { timeout: 5000 });
+    await waitForLog(record, 'Leaderboard: board 0 best total 300');
+    // The panel stays up until it is touched (the tap that opened it does not close it).
+    await waitForSteps(page, 30);
+    assert.equal(await page.$eval('#leaderboard', (e) => e.hidden), false);
     assert.equal(await page.$eval('#board0', (e) => e.textContent), '300', 'the won level\'s total');
     await page.click('#leaderboard');
     await tap(page, ...SHARE);
