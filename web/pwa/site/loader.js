@@ -61,6 +61,8 @@
   }
 
   function registerWorker() {
+    // Asks the browser not to evict the saved progress and the offline copy when space runs short.
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
     if (!('serviceWorker' in navigator)) return;
     navigator.serviceWorker
       .register('sw.js')
