@@ -115,6 +115,9 @@ test('installed on a phone: offline, updated on the next start, progress kept', 
     const cdp = await page.createCDPSession();
     const parsed = await cdp.send('Page.getAppManifest');
     checks["the browser's parser reports no manifest error"] = parsed.errors.length === 0;
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    checks['the browser itself finds nothing missing: ' + JSON.stringify(installabilityErrors)] =
+      installabilityErrors.length === 0;
     await cdp.detach();
     const failed = Object.entries(checks).filter(([, passed]) => !passed).map(([name]) => name);
     assert.deepEqual(failed, [], JSON.stringify({ manifest: m, icons }, null, 1));

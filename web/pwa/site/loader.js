@@ -76,11 +76,14 @@
     if (watching) return;
     watching = true;
     const frameDone = Module.popcombFrameDone;
-    Module.popcombFrameDone = (steps) => {
+    Module.popcombFrameDone = (...values) => {
       Module.popcombFrameDone = frameDone;
+      // The runtime has its copies now.
+      for (const part of parts) part.bytes = null;
+      Module.wasmBinary = null;
       show('done');
       registerWorker();
-      frameDone(steps);
+      frameDone(...values);
     };
   }
 
