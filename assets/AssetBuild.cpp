@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "art/AppIcon.h"
 #include "art/Atlases.h"
 #include "art/ContactSheet.h"
 #include "art/PlainImages.h"
@@ -29,6 +30,15 @@ std::vector<AssetBuild::Group> AssetBuild::groups() {
         list.push_back(
             {atlas.path, [this, atlas]() { AtlasWriter::write(atlas, mTree, mKey ? &*mKey : nullptr); }});
     }
+    list.push_back({"icons", [this]() {
+                        for (int size : AppIcon::sizes())
+                            mTree.write("icons/popcomb-" + std::to_string(size) + ".png",
+                                        AppIcon::png(size, false));
+                        for (int size : AppIcon::maskableSizes())
+                            mTree.write("icons/popcomb-maskable-" + std::to_string(size) + ".png",
+                                        AppIcon::png(size, true));
+                        mTree.write("icons/popcomb.svg", AppIcon::svg());
+                    }});
     list.push_back({"plain images", [this]() {
                         for (const auto& f : PlainImages::all())
                             mTree.write("images/" + f.name, f.render().toPng());

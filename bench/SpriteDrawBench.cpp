@@ -1,14 +1,19 @@
-// Drawing 2000 sprites of one texture through the engine against the same quads through raw SDL.
+// Drawing 2000 sprites of one texture through the engine against the same quads through raw SDL:
+// in software at full size (filling dominates), in software on a small frame (filling is cheap, so
+// the engine's own cost per sprite shows) and on SDL's opengl renderer in a real window (under
+// Xvfb, Mesa's software GL). Each reports engine_ms, raw_ms and their ratio.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/platform/HeadlessView.h"
+#include "engine/platform/WindowView.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -74,15 +79,10 @@ double secondsOf(auto&& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_SpritesEngineVersusRawGeometry(benchmark::State& state) {
-    engine::testing::HeadlessHarness harness(720, 1280);
-    engine::Texture* texture = makeTexture();
-    engine::Scene* scene = makeScene(texture);
-    harness.run(scene);
-    harness.step();
-    harness.render(); // uploads the texture
-
-    engine::View& view = harness.view();
+// Times the engine drawing the running scene against raw SDL drawing the same quads, each frame
+// finished by `finish` (a flush, or a present in a window).
+void compareWithRaw(benchmark::State& state, engine::View& view, engine::Scene* scene,
+                    engine::Texture* texture, void (*finish)(SDL_Renderer*)) {
     const RawQuads raw = collectQuads(scene, view);
     SDL_Renderer* sdl = view.getRenderer().getSDLRenderer();
     SDL_Texture* device = texture->getDeviceTexture(view.getRenderer());
@@ -91,7 +91,7 @@ void BM_SpritesEngineVersusRawGeometry(benchmark::State& state) {
     for (auto _ : state) {
         engineSeconds += secondsOf([&] {
             engine::Director::getInstance()->drawScene();
-            SDL_RenderFlush(sdl);
+            finish(sdl);
         });
         rawSeconds += secondsOf([&] {
             SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
@@ -99,7 +99,7 @@ void BM_SpritesEngineVersusRawGeometry(benchmark::State& state) {
             SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
             SDL_RenderGeometry(sdl, device, raw.vertices.data(), int(raw.vertices.size()), raw.indices.data(),
                                int(raw.indices.size()));
-            SDL_RenderFlush(sdl);
+            finish(sdl);
         });
     }
     const double n = double(state.iterations());
@@ -109,6 +109,60 @@ void BM_SpritesEngineVersusRawGeometry(benchmark::State& state) {
     state.counters["geometry_calls"] = view.getRenderer().getStats().geometryCalls;
 }
 
+void flushOnly(SDL_Renderer* sdl) {
+    SDL_RenderFlush(sdl);
+}
+
+void present(SDL_Renderer* sdl) {
+    SDL_RenderPresent(sdl);
+}
+
+// Software rendering into memory; the argument is the frame's width (height 16:9 to it).
+void BM_SpritesEngineVersusRawGeometry(benchmark::State& state) {
+    const int width = int(state.range(0));
+    engine::testing::HeadlessHarness harness(width, width * 16 / 9);
+    engine::Texture* texture = makeTexture();
+    engine::Scene* scene = makeScene(texture);
+    harness.run(scene);
+    harness.step();
+    harness.render(); // uploads the texture
+    compareWithRaw(state, harness.view(), scene, texture, flushOnly);
+}
+
+// SDL's opengl renderer in a 450 x 800 window; needs a display (run under xvfb-run).
+void BM_SpritesEngineVersusRawGeometryGL(benchmark::State& state) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    engine::Director* director = engine::Director::getInstance();
+    director->purge();
+    engine::WindowView* view = engine::WindowView::create("sprite bench", 450, 800);
+    if (!view) {
+        state.SkipWithError("no window (run under xvfb-run)");
+        return;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(view->getRenderer().getSDLRenderer(), &info);
+    if (std::string(info.name) != "opengl") {
+        state.SkipWithError("SDL's opengl renderer is not available");
+        director->purge();
+        return;
+    }
+    view->setDesignResolutionSize(720.0f, 1280.0f, engine::ResolutionPolicy::ShowAll);
+    director->setOpenGLView(view);
+    engine::Texture* texture = makeTexture();
+    engine::Scene* scene = makeScene(texture);
+    director->runWithScene(scene);
+    director->mainLoop();
+    compareWithRaw(state, *view, scene, texture, present);
+    director->purge();
+}
+
 } // namespace
 
-BENCHMARK(BM_SpritesEngineVersusRawGeometry)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SpritesEngineVersusRawGeometry)
+    ->ArgName("frame_width")
+    ->Arg(720) // filling dominates
+    ->Arg(90)  // filling is cheap: the engine's own cost shows
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(BM_SpritesEngineVersusRawGeometryGL)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -28,14 +28,15 @@ void FrameStats::frameEnded(int drawCalls, int quads, const void* runningScene) 
     const long second = long(std::chrono::duration<double>(now - mStart).count());
     while (mSecond < second)
         writeSecond();
+    const double busy = std::chrono::duration<double, std::milli>(now - mFrameStart).count();
     if (runningScene != mScene) {
         mScene = runningScene;
         ++mSceneChanges;
         timespec wall{};
         clock_gettime(CLOCK_REALTIME, &wall);
-        std::fprintf(mFile.get(), "scene %d at %.6f\n", ++mScenes, double(wall.tv_sec) + wall.tv_nsec * 1e-9);
+        std::fprintf(mFile.get(), "scene %d at %.6f second %ld busy %.3f\n", ++mScenes,
+                     double(wall.tv_sec) + double(wall.tv_nsec) * 1e-9, second, busy);
     }
-    const double busy = std::chrono::duration<double, std::milli>(now - mFrameStart).count();
     ++mFrames;
     mBusySum += busy;
     mBusyMax = std::max(mBusyMax, busy);

@@ -12,8 +12,10 @@ namespace host {
 //   second  frames  busy_mean_ms  busy_max_ms  draw_calls  quads  scene_changes
 // "busy" is the time one frame took from the start of its input handling to the end of its present;
 // draw calls and quads are the largest count of one frame in that second. Each switch of the
-// running scene is also written on its own line, "scene <n> at <wall clock seconds>", the wall clock
-// being CLOCK_REALTIME so a script can compare it with the moment it started the program.
+// running scene is also written on its own line when the new scene's first frame has been drawn,
+// "scene <n> at <wall clock seconds> second <s> busy <ms>": the wall clock is CLOCK_REALTIME, so a
+// script can compare it with the moment it started the program; <s> is the row that frame counts
+// in and <ms> its busy time.
 class FrameStats {
 public:
     // Opens `file` for writing; false (and a message on stderr) when it cannot.

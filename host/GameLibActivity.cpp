@@ -5,12 +5,25 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/HostMethods.h"
 #include "host/AwardCoins.h"
+#include "host/DesktopServices.h"
 #include "host/ScoreBoard.h"
 
-#include <SDL.h>
+#include <algorithm>
 #include <filesystem>
 
 namespace host {
+namespace {
+
+constexpr const char* kDialogTitle = "Popcomb";
+
+// Board 0 holds the first game type's totals, board 1 the second's.
+std::string boardLine(const std::map<int, int>& totals, int board, const char* name) {
+    const auto total = totals.find(board);
+    return std::string(name) + ": " +
+           (total == totals.end() ? std::string("no score yet") : std::to_string(total->second) + " points");
+}
+
+} // namespace
 
 void GameLibActivity::registerMethods(engine::HostMethods& methods) {
     const auto add = [&methods](const char* name, void (*method)()) {
@@ -44,16 +57,36 @@ void GameLibActivity::showChartBoost() {
     engine::log("GameLibActivity: interstitial (no advertisements on the desktop)");
 }
 
+std::string GameLibActivity::shareLine() {
+    const auto totals = ScoreBoard(leaderboardPath()).bestTotals();
+    if (totals.empty())
+        return std::string("I'm popping bubbles in Popcomb. Come and play: ") + kProjectAddress;
+    const auto best = std::max_element(totals.begin(), totals.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return "My best total in Popcomb is " + std::to_string(best->second) + " points. Can you beat it? " +
+           kProjectAddress;
+}
+
 void GameLibActivity::share() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(kShareText) == 0) {
-        engine::log("GameLibActivity: share text copied to the clipboard: %s", kShareText);
+    DesktopServices& services = DesktopServices::current();
+    const std::string line = shareLine();
+    if (services.copyToClipboard(line)) {
+        engine::log("GameLibActivity: share text copied to the clipboard: %s", line.c_str());
+        services.showMessage(kDialogTitle, "Copied to the clipboard, ready to paste:\n\n" + line);
     } else {
-        engine::log("GameLibActivity: share: %s", kShareText);
+        engine::log("GameLibActivity: share: %s", line.c_str());
+        services.showMessage(kDialogTitle, "Share this line:\n\n" + line);
     }
 }
 
 void GameLibActivity::rate() {
-    engine::log("GameLibActivity: rate (no store page on the desktop)");
+    DesktopServices& services = DesktopServices::current();
+    if (services.openUrl(kProjectAddress)) {
+        engine::log("GameLibActivity: rate: opened %s", kProjectAddress);
+        return;
+    }
+    engine::log("GameLibActivity: rate: no URL opener; the page is %s", kProjectAddress);
+    services.showMessage(kDialogTitle, std::string("Rate Popcomb on its page:\n\n") + kProjectAddress);
 }
 
 void GameLibActivity::showApplist() {
@@ -62,12 +95,12 @@ void GameLibActivity::showApplist() {
 
 void GameLibActivity::showLeaderboard() {
     const auto totals = ScoreBoard(leaderboardPath()).bestTotals();
-    if (totals.empty()) {
+    if (totals.empty())
         engine::log("Leaderboard: no scores yet");
-        return;
-    }
     for (const auto& [board, total] : totals)
         engine::log("Leaderboard: board %d best total %d", board, total);
+    DesktopServices::current().showMessage(kDialogTitle, "Best totals\n\n" + boardLine(totals, 0, "Classic") +
+                                                             "\n" + boardLine(totals, 1, "Key Hunt"));
 }
 
 int GameLibActivity::getAwardCoins() {

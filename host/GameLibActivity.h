@@ -13,7 +13,8 @@ namespace host {
 class GameLibActivity {
 public:
     static constexpr const char* kClassPath = "com/popcomb/game/GameLibActivity";
-    static constexpr const char* kShareText = "I'm popping bubbles in Popcomb. Can you beat my score?";
+    // The project's page: shared, and opened for rating.
+    static constexpr const char* kProjectAddress = "https://popcomb.example.org/";
 
     static void registerMethods(engine::HostMethods& methods);
 
@@ -23,12 +24,15 @@ public:
     static void setAdBannerHidden();
     static void showChartBoost();
 
-    // Copies kShareText to the clipboard while a window is open, otherwise logs it.
+    // Copies shareLine() to the clipboard and tells the player so.
     static void share();
+    // Opens the project page, or tells the player where it is.
     static void rate();
     static void showApplist();
-    // Logs the best submitted total of every board.
+    // Logs the best submitted total of every board and shows both game types' best totals.
     static void showLeaderboard();
+    // The game's name, the player's best total (the higher of the two boards) and the project page.
+    static std::string shareLine();
     // Coins dropped into <data root>/award_coins since the last call.
     static int getAwardCoins();
 

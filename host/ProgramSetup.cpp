@@ -8,6 +8,8 @@
 #include "engine/platform/Language.h"
 #include "host/DesktopHost.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -49,6 +51,24 @@ void seedRandomNumbers(const Options& options) {
 }
 
 } // namespace
+
+std::string ProgramSetup::defaultResources(const std::string& programFolder) {
+    const fs::path folder(programFolder);
+    std::error_code error;
+    if (fs::is_directory(folder / "resources", error))
+        return (folder / "resources").string();
+    return (folder.parent_path() / "share" / "popcomb").lexically_normal().string();
+}
+
+std::string ProgramSetup::programFolder() {
+    std::string folder = ".";
+    if (char* base = SDL_GetBasePath()) {
+        folder = base;
+        SDL_free(base);
+    }
+    // SDL ends the folder with a separator.
+    return fs::path(folder).parent_path().string();
+}
 
 bool ProgramSetup::configure(const Options& options, const std::string& defaultResources) {
     if (!configureFiles(options, defaultResources))

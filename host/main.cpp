@@ -13,8 +13,17 @@
 #include "host/ProgramSetup.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Decoded textures are large buffers that live only until their upload. With a fixed mmap
+    // threshold they go back to the system when freed; glibc's sliding one would move them into
+    // the heap after the first free, where they stay resident.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     auto parsed = host::CommandLine::parse(arguments);
     if (const auto* error = std::get_if<std::string>(&parsed)) {
@@ -39,7 +48,8 @@ int main(int argc, char** argv) {
         }
         input = std::move(std::get<host::InputScript>(loaded));
     }
-    if (!host::ProgramSetup::configure(options, POPCOMB_DEFAULT_RESOURCES))
+    if (!host::ProgramSetup::configure(
+            options, host::ProgramSetup::defaultResources(host::ProgramSetup::programFolder())))
         return 1;
 
     if (options.level)

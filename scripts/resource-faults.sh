@@ -2,7 +2,7 @@
 # Runs the real program once per fault: each resource file missing in turn, and a folder in place of
 # each resource and each file the game keeps (preferences, database and its backup, award file,
 # leaderboard, the input script). Each fault is played twice, headless: the menu with the back key,
-# and a level with a shot and then the back key. A run passes when it exits normally (no crash, no
+# and a level with a shot, the back key, the pause dialog's home button and the back key again. A run passes when it exits normally (no crash, no
 # sanitizer report), answers the back key, and its log names the faulty file.
 # Usage: scripts/resource-faults.sh [build folder, default build-asan]
 set -uo pipefail
@@ -11,11 +11,13 @@ build="${1:-build-asan}"
 program="$build/popcomb"
 [[ -x "$program" && -d "$build/resources" ]] || { echo "resource-faults: build $program first" >&2; exit 2; }
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-fast_unwind_on_malloc=0:detect_leaks=1}" LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 printf '400 key back\n' >"$work/menu.txt"
-printf '300 down 360 600\n310 move 300 700\n320 up 300 700\n700 key back\n760 key back\n' >"$work/level.txt"
+# A shot, the back key (the pause dialog), its home button (the menu), the back key again (quit).
+printf '300 down 360 600\n310 move 300 700\n320 up 300 700\n700 key back\n740 down 195 568\n742 up 195 568\n900 key back\n' \
+    >"$work/level.txt"
 
 # One fault: $1 kind (missing|folder), $2 where (resource|data), $3 the file's path below that root.
 run_case() {
@@ -48,7 +50,7 @@ run_case() {
             verdict=FAIL
             notes+=" $run:rc=$rc"
         fi
-        grep -qE 'back clicked|keyCode|pause' "$dir/$run.log" || notes+=" $run:no-back-seen"
+        grep -q 'back clicked' "$dir/$run.log" || { verdict=FAIL; notes+=" $run:back-key-unanswered"; }
     done
     local base
     base="$(basename "$name")"

@@ -29,7 +29,9 @@ void paintPattern(cairo_t* cr, cairo_pattern_t* pattern, bool keep) {
 
 } // namespace
 
-Painter::Painter(Surface& surface) : mCr(cairo_create(surface.get())) {
+Painter::Painter(Surface& surface) : Painter(surface.get()) {}
+
+Painter::Painter(cairo_surface_t* surface) : mCr(cairo_create(surface)) {
     cairo_set_antialias(cr(), CAIRO_ANTIALIAS_BEST);
     cairo_set_line_join(cr(), CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr(), CAIRO_LINE_CAP_ROUND);

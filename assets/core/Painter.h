@@ -17,6 +17,8 @@ namespace assets {
 class Painter {
 public:
     explicit Painter(Surface& surface);
+    // Draws on any cairo surface (a vector one, say); the surface must outlive the painter.
+    explicit Painter(cairo_surface_t* surface);
     cairo_t* cr() const { return mCr.get(); }
 
     void save() { cairo_save(cr()); }

@@ -21,8 +21,10 @@ const MB = 1024 * 1024;
 function distBytes() {
   let raw = 0;
   let gzip = 0;
-  for (const name of fs.readdirSync(dist)) {
-    const bytes = fs.readFileSync(path.join(dist, name));
+  // The site's files; their precompressed .gz and .br copies are not counted again.
+  for (const entry of fs.readdirSync(dist, { recursive: true, withFileTypes: true })) {
+    if (!entry.isFile() || /\.(gz|br)$/.test(entry.name)) continue;
+    const bytes = fs.readFileSync(path.join(entry.path, entry.name));
     raw += bytes.length;
     gzip += zlib.gzipSync(bytes, { level: 9 }).length;
   }

@@ -16,7 +16,7 @@ class View;
 
 // One frame (mainLoop): a pending scene replacement, then the view's input events, then (unless
 // paused) the scheduler with dt = the animation interval, then the drawing the view asks for, then
-// the autorelease pool is drained. The window's loop may run several logic steps per drawn frame
+// the autorelease pool is drained. FrameLoop decides how many logic steps a presented frame runs
 // (mainLoopSteps).
 class Director {
 public:

@@ -42,7 +42,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
     }
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
         log("AudioService: no MP3 decoder (%s)", Mix_GetError());
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         log("AudioService: no audio device (%s); staying silent", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -56,13 +56,19 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
 }
 
 MixerAudioBackend::MixerAudioBackend(int frequency, Uint16 format, int channels)
-    : mFrequency(frequency), mFormat(format), mOutputChannels(channels) {
+    : mFrequency(frequency), mFormat(format), mOutputChannels(channels), mLimiter(frequency, channels) {
     mChannelCount = Mix_AllocateChannels(kInitialChannels);
     sOpenBackend.store(this);
     Mix_ChannelFinished(&MixerAudioBackend::onChannelFinished);
+    if (format == AUDIO_F32SYS) {
+        Mix_SetPostMix(&MixerAudioBackend::limitOutput, this);
+    } else {
+        log("AudioService: the mix is not in floating point; loud bursts may clip");
+    }
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_ChannelFinished(nullptr);
     sOpenBackend.store(nullptr);
@@ -79,6 +85,12 @@ void MixerAudioBackend::onChannelFinished(int channel) {
     MixerAudioBackend* backend = sOpenBackend.load();
     if (backend != nullptr && channel >= 0 && channel < kMaxChannels)
         backend->mChannelIds[channel].store(0);
+}
+
+// Runs on the audio thread, on the finished mix.
+void MixerAudioBackend::limitOutput(void* backend, Uint8* stream, int bytes) {
+    static_cast<MixerAudioBackend*>(backend)->mLimiter.process(reinterpret_cast<float*>(stream),
+                                                               size_t(bytes) / sizeof(float));
 }
 
 Mix_Music* MixerAudioBackend::music(const std::string& path) {

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "engine/platform/AudioBackend.h"
+#include "engine/platform/PeakLimiter.h"
 
 namespace engine {
 
+// The mix is summed in floating point, where it cannot clip, and a peak limiter brings it below full
+// scale before SDL converts it for the device: a burst of many effects at once stays clean.
 // Effect ids are (channel, generation) pairs folded into one number: the id that a channel holds
 // is cleared by the mixer's channel-finished callback, so an id that has ended stops nothing.
 class MixerAudioBackend : public AudioBackend {
@@ -52,6 +55,7 @@ private:
 
     MixerAudioBackend(int frequency, Uint16 format, int channels);
     static void onChannelFinished(int channel);
+    static void limitOutput(void* backend, Uint8* stream, int bytes);
 
     Mix_Music* music(const std::string& path);
     Mix_Chunk* chunk(const std::string& path);
@@ -64,6 +68,7 @@ private:
     int mFrequency;
     Uint16 mFormat;
     int mOutputChannels;
+    PeakLimiter mLimiter;
     std::string mMusicPath;
     Music mMusic;
     std::map<std::string, Chunk> mChunks;

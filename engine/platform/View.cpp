@@ -2,6 +2,7 @@
 #include "engine/platform/View.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/render/Renderer.h"
 
@@ -28,11 +29,15 @@ View::View() = default;
 View::~View() = default;
 
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
-    if (width <= 0.0f || height <= 0.0f) {
+    setDesignResolutionSize(width, height, [policy](Size) { return policy; });
+}
+
+void View::setDesignResolutionSize(float width, float height, FitRule rule) {
+    if (width <= 0.0f || height <= 0.0f || !rule) {
         return;
     }
     mDesignSize = {width, height};
-    mPolicy = policy;
+    mRule = std::move(rule);
     updateMapping();
 }
 
@@ -42,6 +47,7 @@ void View::setFrameSize(float width, float height) {
 }
 
 void View::updateMapping() {
+    mPolicy = fitFor(mRule(mFrameSize));
     mScaleX = mFrameSize.width / mDesignSize.width;
     mScaleY = mFrameSize.height / mDesignSize.height;
     if (mPolicy == ResolutionPolicy::ShowAll) {

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,8 +26,14 @@ public:
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static GLContextAttrs getGLContextAttrs();
 
+    // Chooses the policy for a frame size (pixels).
+    using FitRule = std::function<ResolutionPolicy(Size frameSize)>;
+
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    // The rule is asked again whenever the frame size changes.
+    void setDesignResolutionSize(float width, float height, FitRule rule);
     Size getDesignResolutionSize() const { return mDesignSize; }
+    // The policy in force for the current frame.
     ResolutionPolicy getResolutionPolicy() const { return mPolicy; }
     // Pixels of the frame.
     Size getFrameSize() const { return mFrameSize; }
@@ -57,6 +64,8 @@ public:
 protected:
     View();
     ~View() override;
+    // The policy this kind of view applies when `chosen` is asked for (a window may refuse to stretch).
+    virtual ResolutionPolicy fitFor(ResolutionPolicy chosen) const { return chosen; }
     // Subclasses call this when the renderer exists, and whenever the frame size changes.
     void setFrameSize(float width, float height);
     void attachRenderer(SDL_Renderer* sdl);
@@ -66,6 +75,7 @@ private:
     void updateMapping();
 
     Size mDesignSize{720.0f, 1280.0f};
+    FitRule mRule = [](Size) { return ResolutionPolicy::ShowAll; };
     ResolutionPolicy mPolicy = ResolutionPolicy::ShowAll;
     Size mFrameSize{720.0f, 1280.0f};
     Rect mViewport{0.0f, 0.0f, 720.0f, 1280.0f};

@@ -108,9 +108,62 @@ void WindowView::refreshFrameSize() {
 }
 
 void WindowView::toggleFullscreen() {
-    const bool fullscreen = SDL_GetWindowFlags(mWindow.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(mWindow.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (isFullscreen()) {
+        leaveFullscreen();
+    } else {
+        enterFullscreen();
+    }
     refreshFrameSize();
+}
+
+void WindowView::enterFullscreen() {
+    SDL_Window* window = mWindow.get();
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) != 0) {
+        log("WindowView: no display to fill: %s", SDL_GetError());
+        return;
+    }
+    SDL_Rect place{};
+    SDL_GetWindowPosition(window, &place.x, &place.y);
+    SDL_GetWindowSize(window, &place.w, &place.h);
+    mWindowedPlace = place;
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    moveTo(display);
+    SDL_RaiseWindow(window);
+}
+
+void WindowView::leaveFullscreen() {
+    const SDL_Rect place = *mWindowedPlace;
+    mWindowedPlace.reset();
+    SDL_SetWindowBordered(mWindow.get(), SDL_TRUE);
+    moveTo(place);
+}
+
+void WindowView::moveTo(const SDL_Rect& place) {
+    constexpr int kTries = 8;
+    mPlacement = place;
+    mPlacementTries = kTries;
+    keepPlacement();
+}
+
+// A window manager adds or takes away its frame after the border changes, and SDL places the
+// window by the frame it last knew of: the window is sent again once it has moved, until it is
+// where it was sent.
+void WindowView::keepPlacement() {
+    if (!mPlacement) {
+        return;
+    }
+    SDL_Window* window = mWindow.get();
+    SDL_Rect now{};
+    SDL_GetWindowPosition(window, &now.x, &now.y);
+    SDL_GetWindowSize(window, &now.w, &now.h);
+    const SDL_Rect& want = *mPlacement;
+    if (SDL_RectEquals(&now, &want) || mPlacementTries-- <= 0) {
+        mPlacement.reset();
+        return;
+    }
+    SDL_SetWindowSize(window, want.w, want.h);
+    SDL_SetWindowPosition(window, want.x, want.y);
 }
 
 void WindowView::pollEvents() {
@@ -189,7 +242,12 @@ void WindowView::handleWindowEvent(const SDL_WindowEvent& event) {
     Application* app = Application::getInstance();
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         refreshFrameSize();
+        keepPlacement();
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        keepPlacement();
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // The button may come up in another window: the finger is gone.

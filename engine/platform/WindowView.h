@@ -1,6 +1,7 @@
 // WindowView: a resizable desktop window; the mouse (or a finger) is the touch.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/platform/SdlHandles.h"
@@ -8,6 +9,9 @@
 
 namespace engine {
 
+// A window can take any shape, so the design area is always fitted whole (show-all), whatever policy
+// is asked for, and fitted again whenever the frame size changes: a resize, fullscreen, a move to a
+// screen of another density. Frames are drawn at the display's pixels.
 // Input: mouse events (those SDL synthesises from touches are ignored) or finger events, never
 // both for one touch; Escape, Backspace and AC_BACK are the back key; F11 toggles fullscreen and is
 // not passed on. Losing the focus while the button is down cancels the touch. Minimising sends the
@@ -24,8 +28,14 @@ public:
     bool saveScreenshot(const std::string& file) override;
     bool shouldClose() const override { return mCloseRequested; }
 
+    // A borderless window over the whole display it is on, and back to the size and place it had.
+    // Done by hand rather than by asking a window manager, so it works without one too.
     void toggleFullscreen();
+    bool isFullscreen() const { return mWindowedPlace.has_value(); }
     SDL_Window* getWindow() const { return mWindow.get(); }
+
+protected:
+    ResolutionPolicy fitFor(ResolutionPolicy) const override { return ResolutionPolicy::ShowAll; }
 
 private:
     WindowView() = default;
@@ -36,6 +46,10 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& event, bool pressed);
     void refreshFrameSize();
+    void enterFullscreen();
+    void leaveFullscreen();
+    void moveTo(const SDL_Rect& place);
+    void keepPlacement();
     SurfacePtr readFrame();
 
     WindowPtr mWindow;
@@ -44,6 +58,11 @@ private:
     bool mMouseDown = false;
     Vec2 mLastMouse;
     bool mMinimised = false;
+    // Where the window was before fullscreen; empty while windowed.
+    std::optional<SDL_Rect> mWindowedPlace;
+    // Where the window was last sent, until it is there (or tries run out).
+    std::optional<SDL_Rect> mPlacement;
+    int mPlacementTries = 0;
 };
 
 } // namespace engine

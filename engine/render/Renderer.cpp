@@ -104,9 +104,11 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[
     }
     const int base = int(batch->vertices.size());
     const SDL_Color c = toSdl(color);
-    for (int i = 0; i < 4; ++i) {
-        batch->vertices.push_back({points[i], c, {uvs[i].x, uvs[i].y}});
-    }
+    const SDL_Vertex quad[4] = {{points[0], c, {uvs[0].x, uvs[0].y}},
+                                {points[1], c, {uvs[1].x, uvs[1].y}},
+                                {points[2], c, {uvs[2].x, uvs[2].y}},
+                                {points[3], c, {uvs[3].x, uvs[3].y}}};
+    batch->vertices.insert(batch->vertices.end(), quad, quad + 4);
     if (uvs[0].x == uvs[1].x && uvs[0].y != uvs[1].y) {
         // Texture turned a quarter against the quad (rotated atlas frames). SDL's software renderer
         // copies two-triangle rectangles as a blit that ignores such a turn, so draw a fan of four
@@ -114,14 +116,13 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[
         const Vec2 centre = (corners[0] + corners[3]) * 0.5f;
         const Vec2 uvCentre = (uvs[0] + uvs[3]) * 0.5f;
         batch->vertices.push_back({mMapping.toPixels(centre), c, {uvCentre.x, uvCentre.y}});
-        for (int index : {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4}) {
-            batch->indices.push_back(base + index);
-        }
+        const int fan[12] = {base,     base + 1, base + 4, base + 1, base + 3, base + 4,
+                             base + 3, base + 2, base + 4, base + 2, base,     base + 4};
+        batch->indices.insert(batch->indices.end(), fan, fan + 12);
         mStats.triangles += 2;
     } else {
-        for (int index : {0, 1, 2, 2, 1, 3}) {
-            batch->indices.push_back(base + index);
-        }
+        const int pair[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
+        batch->indices.insert(batch->indices.end(), pair, pair + 6);
     }
     ++mStats.quads;
     mStats.triangles += 2;

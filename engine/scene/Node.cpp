@@ -198,10 +198,12 @@ void Node::setLocalZOrder(int z) {
 
 void Node::setPosition(const Vec2& position) {
     mPosition = position;
+    mLocalTransformDirty = true;
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
     mAnchorPoint = anchor;
+    mLocalTransformDirty = true;
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -210,6 +212,7 @@ Vec2 Node::getAnchorPointInPoints() const {
 
 void Node::setContentSize(const Size& size) {
     mContentSize = size;
+    mLocalTransformDirty = true;
 }
 
 void Node::setScale(float scale) {
@@ -219,23 +222,35 @@ void Node::setScale(float scale) {
 void Node::setScale(float scaleX, float scaleY) {
     mScaleX = scaleX;
     mScaleY = scaleY;
+    mLocalTransformDirty = true;
 }
 
 void Node::setScaleX(float scaleX) {
     mScaleX = scaleX;
+    mLocalTransformDirty = true;
 }
 
 void Node::setScaleY(float scaleY) {
     mScaleY = scaleY;
+    mLocalTransformDirty = true;
 }
 
 void Node::setRotation(float degrees) {
     mRotation = degrees;
+    mLocalTransformDirty = true;
 }
 
 // --- spaces
 
 AffineTransform Node::getNodeToParentTransform() const {
+    if (mLocalTransformDirty) {
+        mLocalTransform = computeNodeToParentTransform();
+        mLocalTransformDirty = false;
+    }
+    return mLocalTransform;
+}
+
+AffineTransform Node::computeNodeToParentTransform() const {
     const Vec2 anchor = getAnchorPointInPoints();
     AffineTransform t = AffineTransform::translation(-anchor.x, -anchor.y);
     if (mScaleX != 1.0f || mScaleY != 1.0f) {

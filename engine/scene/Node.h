@@ -157,6 +157,8 @@ protected:
     void sortChildrenIfNeeded() const;
 
 private:
+    AffineTransform computeNodeToParentTransform() const;
+
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
     bool isHeld() const { return !mRunning || mPaused; }
@@ -176,6 +178,10 @@ private:
     float mScaleX = 1.0f;
     float mScaleY = 1.0f;
     float mRotation = 0.0f;
+    // getNodeToParentTransform() of the current position, anchor, size, scale and rotation; each
+    // of their setters marks it for recomputing.
+    mutable AffineTransform mLocalTransform;
+    mutable bool mLocalTransformDirty = true;
     bool mVisible = true;
     uint8_t mOpacity = 255;
     bool mCascadeOpacity = false;

@@ -28,7 +28,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         view = engine::WindowView::create("My Game");
         director->setOpenGLView(view);
     }
-    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, policyForFrame(view->getFrameSize()));
+    // Chosen again for every later frame size (a turned or resized screen).
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, &AppDelegate::policyForFrame);
 
     Res::getInstance()->initRes();
 

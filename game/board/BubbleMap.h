@@ -288,6 +288,8 @@ private:
     void showReviveOffer();
     void acceptRevive(KxButton* offer);
     void reviveWorldOne();
+    // Ready, or Flying while the shot that was in the air at the loss has not resolved yet.
+    BoardState stateAfterRevive() const;
     void addDialogToGame(engine::Node* dialog, int zOrder);
     Pos freeCellNear(const Pos& cell) const;
     bool stopsAhead(Bubble* flying, EProcessType* type);
@@ -341,6 +343,10 @@ private:
     std::vector<Bubble*> mMovingBubbles;
     float mWaveTimer = 0.0f;
     bool mRevived = false;
+    // The level was lost while a shot was still resolving: a revive hands the turn back to it.
+    bool mLostInFlight = false;
+    // A world-2 revive bought during a trap's moves, run when they end.
+    bool mReviveAfterTrap = false;
     int mInitialBubbleCount = 0;
     engine::Vec2 mLauncherPosition{0.0f, 0.0f};
     std::set<int> mColorSet;

@@ -146,6 +146,7 @@ void BubbleMap::gameFail() {
         mDeadLine->stopSound();
     }
     KxConfig::getConfig()->playSound(kSoundGameFail);
+    mLostInFlight = mState == Flying;
     mState = Lost;
     if (mRevived) {
         unscheduleUpdate();
@@ -207,12 +208,22 @@ void BubbleMap::acceptRevive(KxButton* offer) {
     mRevived = true;
     config->minusCoins(kReviveCost);
     refreshCoinLabel();
-    mState = Ready;
+    // A second shot must not leave while the first is still flying or handing over.
+    mState = stateAfterRevive();
     revive();
+}
+
+BoardState BubbleMap::stateAfterRevive() const {
+    return mLostInFlight ? Flying : Ready;
 }
 
 void BubbleMap::revive() {
     if (mGameType == World2) {
+        // The trap's moves would undo the new rows' positions: they are added once the moves end.
+        if (mBubbleLayer->getTrapMoveCount() > 0) {
+            mReviveAfterTrap = true;
+            return;
+        }
         extendMap();
         mBubbleLayer->enableBackAction(kWorldTwoLiftTime, kWorldTwoLiftRows * kRowPitch / kWorldTwoLiftTime);
         return;
@@ -243,7 +254,7 @@ void BubbleMap::reviveWorldOne() {
     mState = PushingUp;
     mBubbleLayer->runAction(engine::Sequence::create(
         engine::MoveBy::create(kWorldOneLiftTime, engine::Vec2{0.0f, pushes * kRowPitch}),
-        engine::CallFunc::create([this]() { mState = Ready; })));
+        engine::CallFunc::create([this]() { mState = stateAfterRevive(); })));
     shots->setPushCount(0);
 }
 

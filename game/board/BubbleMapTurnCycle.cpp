@@ -135,6 +135,7 @@ void BubbleMap::shooting2ReadyShoot() {
         mCombo->clear();
     }
     checkMovingPairTimer();
+    mLostInFlight = false;
     // A turn that ends after the level was lost or won (the shot was still in flight) leaves it so.
     if (mState != Won && mState != Lost) {
         mState = Ready;

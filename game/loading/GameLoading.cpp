@@ -57,13 +57,12 @@ void GameLoading::check() {
     if (count < kLoadCount) {
         return;
     }
-    const std::string missing = firstMissingFrame();
+    const std::string missing = firstMissingPicture();
     if (!missing.empty()) {
         // The board cannot be drawn (nor aimed) without its pictures.
-        engine::log(
-            "GameLoading: the in-game picture \"%s\" is missing (an in-game atlas did not load whole); "
-            "level %d of world %d is not opened, back to the menu",
-            missing.c_str(), level, static_cast<int>(gameType));
+        engine::log("GameLoading: the in-game picture \"%s\" is missing; level %d of world %d is not opened, "
+                    "back to the menu",
+                    missing.c_str(), level, static_cast<int>(gameType));
         engine::Director::getInstance()->replaceScene(SceneFlow::createMenuScene());
         return;
     }
@@ -96,7 +95,7 @@ void GameLoading::completeAtlas(engine::Texture* texture, const char* textureFil
     check();
 }
 
-std::string GameLoading::firstMissingFrame() {
+std::string GameLoading::firstMissingPicture() {
     // Every frame of the in-game catalogue; the play scene takes them for granted.
     const std::string* const frames[] = {&INGAMES.aim_at_unable,
                                          &INGAMES.btn_home,
@@ -158,6 +157,10 @@ std::string GameLoading::firstMissingFrame() {
         if (!cache.hasSpriteFrame(*frame)) {
             return *frame;
         }
+    }
+    // The information bar, and with it the pause dialog and the back key, is made of these labels.
+    if (engine::TextureCache::instance().addImage(LBL.number) == nullptr) {
+        return LBL.number;
     }
     return {};
 }

@@ -33,8 +33,9 @@ private:
     // Each load ends in its completion, also without a texture, so the screen never waits forever.
     void completeAtlas(engine::Texture* texture, const char* textureFile, const char* plistFile);
     void requestAtlas(const char* textureFile, const char* plistFile);
-    // The first in-game frame the frame cache lacks, "" when it has all.
-    static std::string firstMissingFrame();
+    // The first in-game frame the frame cache lacks, or the number image when that cannot be had;
+    // "" when the play scene has every picture it needs.
+    static std::string firstMissingPicture();
 
     int count;
     int level;

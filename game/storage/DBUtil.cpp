@@ -128,8 +128,7 @@ std::string damageOf(sqlite3* db) {
 // Codes that tell the file itself is at fault, not a passing condition such as a lock.
 bool isDamageCode(int code) {
     const int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ||
-           primary == SQLITE_SCHEMA;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
 }
 
 enum class OpenVerdict { Usable, Missing, Damaged, Failed };

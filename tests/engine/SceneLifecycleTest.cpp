@@ -177,3 +177,42 @@ TEST_F(SceneLifecycle, SpacesConvertThroughAnchorScaleAndRotation) {
     EXPECT_NEAR(box.getMinY(), -20.0f, 1e-4);
     EXPECT_NEAR(box.getMaxY(), 20.0f, 1e-4);
 }
+
+// The node's transform is kept between frames: every change of what it is made of is seen at once.
+TEST_F(SceneLifecycle, EveryTransformSetterIsSeenByTheNextConversion) {
+    struct Case {
+        const char* name;
+        void (*change)(Node*);
+        Vec2 expected; // where the local point (15, 0) lands afterwards
+    };
+    const Case cases[] = {
+        {"position", [](Node* n) { n->setPosition(50, 60); }, {55, 50}},
+        {"anchor",
+         [](Node* n) {
+             n->setAnchorPoint({0, 0});
+         },
+         {15, 0}},
+        {"content size",
+         [](Node* n) {
+             n->setContentSize({40, 40});
+         },
+         {-5, -20}},
+        {"scale", [](Node* n) { n->setScale(3.0f); }, {15, -30}},
+        {"scale x and y", [](Node* n) { n->setScale(2.0f, 5.0f); }, {10, -50}},
+        {"scale x", [](Node* n) { n->setScaleX(4.0f); }, {20, -10}},
+        {"scale y", [](Node* n) { n->setScaleY(4.0f); }, {5, -40}},
+        {"rotation", [](Node* n) { n->setRotation(90.0f); }, {-10, -5}},
+    };
+    for (const Case& c : cases) {
+        Node* node = Node::create();
+        node->setContentSize({20, 20});
+        node->setAnchorPoint({0.5f, 0.5f});
+        const Vec2 before = node->convertToWorldSpace({15, 0});
+        EXPECT_NEAR(before.x, 5.0f, 1e-4) << c.name;
+        EXPECT_NEAR(before.y, -10.0f, 1e-4) << c.name;
+        c.change(node);
+        const Vec2 after = node->convertToWorldSpace({15, 0});
+        EXPECT_NEAR(after.x, c.expected.x, 1e-4) << c.name;
+        EXPECT_NEAR(after.y, c.expected.y, 1e-4) << c.name;
+    }
+}

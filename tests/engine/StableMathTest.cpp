@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/base/StableMath.h"
@@ -33,25 +34,31 @@ std::vector<float> span(float from, float to, int count) {
     return values;
 }
 
-// The reference: the C library in double precision, rounded to float.
-int64_t worstUnary(const std::vector<float>& inputs, float (*ours)(float), double (*reference)(double),
-                   float* worstInput) {
-    int64_t worst = 0;
-    for (float x : inputs) {
-        const int64_t d = ulpDistance(ours(x), static_cast<float>(reference(x)));
-        if (d > worst) {
-            worst = d;
-            *worstInput = x;
+// The largest distance from the reference (the C library in double precision, rounded to float)
+// over a table of inputs, and where it was met.
+class WorstCase {
+public:
+    template <typename Describe> void note(float ours, double reference, Describe describe) {
+        const int64_t d = ulpDistance(ours, static_cast<float>(reference));
+        if (d > mUlps) {
+            mUlps = d;
+            mWhere = describe();
         }
     }
-    return worst;
+    int64_t ulps() const { return mUlps; }
+    const std::string& where() const { return mWhere; }
+
+private:
+    int64_t mUlps = 0;
+    std::string mWhere;
+};
+
+std::string call(const char* name, float a) {
+    return std::string(name) + "(" + std::to_string(a) + ")";
 }
 
-double cSin(double x) {
-    return std::sin(x);
-}
-double cCos(double x) {
-    return std::cos(x);
+std::string call(const char* name, float a, float b) {
+    return std::string(name) + "(" + std::to_string(a) + ", " + std::to_string(b) + ")";
 }
 
 } // namespace
@@ -69,62 +76,46 @@ TEST(StableMath, SineAndCosineStayWithinOneUlp) {
         for (float f = std::nextafter(float(k * 1.5707963267948966), -1e9f), n = 0; n < 5;
              ++n, f = std::nextafter(f, 1e9f))
             inputs.push_back(f);
-    float at = 0.0f;
-    EXPECT_LE(worstUnary(inputs, stable::sin, cSin, &at), 1) << "sin at " << at;
-    EXPECT_LE(worstUnary(inputs, stable::cos, cCos, &at), 1) << "cos at " << at;
+    WorstCase sine;
+    WorstCase cosine;
+    for (float x : inputs) {
+        sine.note(stable::sin(x), std::sin(double(x)), [x] { return call("sin", x); });
+        cosine.note(stable::cos(x), std::cos(double(x)), [x] { return call("cos", x); });
+    }
+    EXPECT_LE(sine.ulps(), 1) << sine.where();
+    EXPECT_LE(cosine.ulps(), 1) << cosine.where();
 }
 
 TEST(StableMath, Atan2StaysWithinOneUlpInEveryQuadrant) {
-    int64_t worst = 0;
-    float worstY = 0.0f, worstX = 0.0f;
-    const std::vector<float> axis = [] {
-        std::vector<float> values = span(-1000.0f, 1000.0f, 1200);
-        for (float v = 1e-6f; v < 1e6f; v *= 1.37f) {
-            values.push_back(v);
-            values.push_back(-v);
-        }
-        return values;
-    }();
-    for (float y : axis) {
-        for (float x : axis) {
-            const int64_t d =
-                ulpDistance(stable::atan2(y, x), static_cast<float>(std::atan2(double(y), double(x))));
-            if (d > worst) {
-                worst = d;
-                worstY = y;
-                worstX = x;
-            }
-        }
+    std::vector<float> axis = span(-1000.0f, 1000.0f, 1200);
+    for (float v = 1e-6f; v < 1e6f; v *= 1.37f) {
+        axis.push_back(v);
+        axis.push_back(-v);
     }
-    EXPECT_LE(worst, 1) << "atan2(" << worstY << ", " << worstX << ")";
+    WorstCase worst;
+    for (float y : axis) {
+        for (float x : axis)
+            worst.note(stable::atan2(y, x), std::atan2(double(y), double(x)),
+                       [=] { return call("atan2", y, x); });
+    }
+    EXPECT_LE(worst.ulps(), 1) << worst.where();
 }
 
 TEST(StableMath, PowStaysWithinOneUlpOverTheEasingAndFrictionRanges) {
-    int64_t worst = 0;
-    float worstBase = 0.0f, worstExponent = 0.0f;
+    WorstCase worst;
+    const auto check = [&worst](float base, float exponent) {
+        worst.note(stable::pow(base, exponent), std::pow(double(base), double(exponent)),
+                   [=] { return call("pow", base, exponent); });
+    };
     for (float base : span(0.0f, 4.0f, 800)) {
-        for (float exponent : span(-12.0f, 12.0f, 960)) {
-            const int64_t d = ulpDistance(stable::pow(base, exponent),
-                                          static_cast<float>(std::pow(double(base), double(exponent))));
-            if (d > worst) {
-                worst = d;
-                worstBase = base;
-                worstExponent = exponent;
-            }
-        }
+        for (float exponent : span(-12.0f, 12.0f, 960))
+            check(base, exponent);
     }
     for (float base = 1e-20f; base < 1e20f; base *= 1.7f) {
-        for (float exponent : {-3.5f, -1.0f, -0.25f, 0.3333f, 0.5f, 1.0f, 2.0f, 5.0f}) {
-            const int64_t d = ulpDistance(stable::pow(base, exponent),
-                                          static_cast<float>(std::pow(double(base), double(exponent))));
-            if (d > worst) {
-                worst = d;
-                worstBase = base;
-                worstExponent = exponent;
-            }
-        }
+        for (float exponent : {-3.5f, -1.0f, -0.25f, 0.3333f, 0.5f, 1.0f, 2.0f, 5.0f})
+            check(base, exponent);
     }
-    EXPECT_LE(worst, 1) << "pow(" << worstBase << ", " << worstExponent << ")";
+    EXPECT_LE(worst.ulps(), 1) << worst.where();
 }
 
 TEST(StableMath, SpecialValuesFollowTheCLibrary) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "MediaTestSupport.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/LogCapture.h"
 #include "engine/director/Director.h"
 #include "engine/platform/WindowView.h"
@@ -105,4 +106,29 @@ TEST(TextureUpload, AWindowUploadsALoadedTextureAtOnceAndAHeadlessViewWhenItDraw
     EXPECT_FALSE(texture->hasPixels());
     TextureCache::instance().removeAllTextures();
     Director::getInstance()->purge();
+}
+
+// A texture going away while its quads wait for the frame's end takes them along; the rest draws.
+TEST(TextureUpload, ATextureReleasedWhileQueuedTakesOnlyItsOwnQuads) {
+    AutoreleaseScope scope;
+    SurfaceRenderer window;
+    Texture* leaving = greenTexture();
+    leaving->retain();
+    AutoreleasePool::instance().drain(); // this test's reference is the last one
+    window.drawFrame(leaving);           // uploaded, so the renderer knows it
+    const auto pixels = makePixels(2, 2, [](int, int) { return Color4B(0, 90, 0, 255); });
+    Texture* staying = Texture::createWithRGBA(pixels.data(), 2, 2);
+    const Vec2 left[4] = {{0, 0}, {2, 0}, {0, 4}, {2, 4}};
+    const Vec2 right[4] = {{2, 0}, {4, 0}, {2, 4}, {4, 4}};
+    const Vec2 uvs[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+    window.renderer->beginFrame();
+    window.renderer->drawQuad(leaving, left, uvs, Color4B::WHITE);
+    window.renderer->drawQuad(staying, right, uvs, Color4B::WHITE);
+    window.renderer->drawQuad(leaving, right, uvs, Color4B::WHITE, BlendMode::Additive);
+    leaving->release();
+    window.renderer->endFrame();
+    SDL_RenderFlush(window.sdl.get());
+    EXPECT_EQ(window.renderer->getStats().geometryCalls, 1);
+    EXPECT_EQ(window.greenAt(3, 2), 90);
+    EXPECT_EQ(window.greenAt(0, 2), 0);
 }

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -149,4 +150,60 @@ TEST_F(WindowViewTest, LosingTheFocusWithTheButtonDownCancelsTheTouch) {
     ASSERT_EQ(cancelled.size(), 1u);
     EXPECT_NEAR(cancelled[0].x, 360.0f, 2.0f);
     EXPECT_TRUE(ended.empty());
+}
+
+// A window takes any shape: a stretching policy asked for is refused, and every new frame size is
+// fitted again, so a design circle stays round and the mouse still finds the design points.
+TEST_F(WindowViewTest, EveryWindowShapeShowsTheWholeDesignAreaUndistorted) {
+    view->setDesignResolutionSize(720, 1280, ResolutionPolicy::ExactFit);
+    EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::ShowAll);
+    struct Shape {
+        int width, height;
+        float scale, barX, barY;
+    };
+    for (const Shape& shape : {Shape{800, 500, 500.0f / 1280, (800 - 720 * 500.0f / 1280) / 2, 0},
+                               Shape{333, 900, 333.0f / 720, 0, (900 - 1280 * 333.0f / 720) / 2}}) {
+        SDL_SetWindowSize(view->getWindow(), shape.width, shape.height);
+        view->pollEvents();
+        ASSERT_EQ(view->getFrameSize().width, float(shape.width));
+        EXPECT_FLOAT_EQ(view->getScaleX(), shape.scale);
+        EXPECT_FLOAT_EQ(view->getScaleY(), shape.scale);
+        EXPECT_NEAR(view->getViewportRect().origin.x, shape.barX, 0.01f);
+        EXPECT_NEAR(view->getViewportRect().origin.y, shape.barY, 0.01f);
+        const Vec2 button = view->designToFrame({98, 331});
+        began.clear();
+        pushButton(SDL_MOUSEBUTTONDOWN, int(std::lround(button.x)), int(std::lround(button.y)), 0);
+        pushButton(SDL_MOUSEBUTTONUP, int(std::lround(button.x)), int(std::lround(button.y)), 0);
+        view->pollEvents();
+        ASSERT_EQ(began.size(), 1u);
+        EXPECT_NEAR(began[0].x, 98.0f, 1.0f / shape.scale);
+        EXPECT_NEAR(began[0].y, 331.0f, 1.0f / shape.scale);
+    }
+}
+
+TEST_F(WindowViewTest, F11FillsTheDisplayWithoutBordersAndTheSecondPressPutsTheWindowBack) {
+    SDL_Window* window = view->getWindow();
+    SDL_SetWindowSize(window, 333, 900);
+    SDL_SetWindowPosition(window, 40, 30);
+    view->pollEvents();
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display), 0);
+
+    pushKey(SDLK_F11, SDL_KEYDOWN);
+    pushKey(SDLK_F11, SDL_KEYUP);
+    view->pollEvents();
+    EXPECT_TRUE(view->isFullscreen());
+    EXPECT_EQ(view->getFrameSize().width, float(display.w));
+    EXPECT_EQ(view->getFrameSize().height, float(display.h));
+    EXPECT_FLOAT_EQ(view->getScaleX(), view->getScaleY());
+
+    pushKey(SDLK_F11, SDL_KEYDOWN);
+    pushKey(SDLK_F11, SDL_KEYUP);
+    view->pollEvents();
+    EXPECT_FALSE(view->isFullscreen());
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{40, 30, 333, 900}));
+    EXPECT_EQ(view->getFrameSize().width, 333.0f);
 }

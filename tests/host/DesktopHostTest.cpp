@@ -6,6 +6,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/HostMethods.h"
 #include "host/AppActivity.h"
+#include "host/DesktopServices.h"
 #include "host/GameLibActivity.h"
 #include "host/SqliteUtil.h"
 #include "support/CapturedLog.h"
@@ -21,6 +22,34 @@ constexpr const char* kLib = GameLibActivity::kClassPath;
 constexpr const char* kApp = host::AppActivity::kClassPath;
 constexpr const char* kSqlite = host::SqliteUtil::kClassPath;
 
+// Stands in for the dialog, the clipboard and the URL opener; says yes or no as told.
+class RecordingServices : public host::DesktopServices {
+public:
+    struct Record {
+        std::vector<std::string> messages; // title, then text
+        std::vector<std::string> copied;
+        std::vector<std::string> opened;
+        bool clipboardWorks = true;
+        bool urlOpenerWorks = true;
+    };
+    explicit RecordingServices(Record& record) : mRecord(record) {}
+    void showMessage(const std::string& title, const std::string& text) override {
+        mRecord.messages.push_back(title);
+        mRecord.messages.push_back(text);
+    }
+    bool copyToClipboard(const std::string& text) override {
+        mRecord.copied.push_back(text);
+        return mRecord.clipboardWorks;
+    }
+    bool openUrl(const std::string& url) override {
+        mRecord.opened.push_back(url);
+        return mRecord.urlOpenerWorks;
+    }
+
+private:
+    Record& mRecord;
+};
+
 class DesktopHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -28,8 +57,10 @@ protected:
         host::DesktopHost::registerAll(methods);
         engine::Files::instance().setResourceRoot(resources.path().string());
         engine::Files::instance().setDataRoot(data.path().string());
+        host::DesktopServices::replace(std::make_unique<RecordingServices>(services));
     }
     void TearDown() override {
+        host::DesktopServices::replace(nullptr);
         methods.clear();
         engine::Files::instance().setResourceRoot("");
         engine::Files::instance().setDataRoot("");
@@ -38,6 +69,7 @@ protected:
     std::optional<int> awardCoins() { return methods.callInt(kLib, "getAwardCoins"); }
 
     HostMethods& methods = HostMethods::instance();
+    RecordingServices::Record services;
     TempFolder resources;
     TempFolder data;
 };
@@ -57,7 +89,7 @@ TEST_F(DesktopHostTest, EveryHostMethodIsRegisteredWithItsSignature) {
         EXPECT_TRUE(methods.callVoid(kLib, name));
     }
     EXPECT_EQ(log.lines().size(), 7u);
-    EXPECT_TRUE(log.contains(GameLibActivity::kShareText));
+    EXPECT_TRUE(log.contains(GameLibActivity::kProjectAddress));
 }
 
 TEST_F(DesktopHostTest, CopySqlitePlacesThePackagedDatabaseOnceAndNeverOverwrites) {
@@ -156,6 +188,57 @@ TEST_F(DesktopHostTest, EmptyLeaderboardSaysSo) {
     testsupport::CapturedLog log;
     methods.callVoid(kLib, "showLeaderboard");
     EXPECT_TRUE(log.contains("no scores yet"));
+    EXPECT_EQ(services.messages,
+              (std::vector<std::string>{"Popcomb",
+                                        "Best totals\n\nClassic: no score yet\nKey Hunt: no score yet"}));
+}
+
+TEST_F(DesktopHostTest, RankShowsTheBestTotalsOfBothGameTypesInADialog) {
+    methods.callVoid(kApp, "submitScore", 4200, 1); // the second game type
+    methods.callVoid(kLib, "showLeaderboard");
+    EXPECT_EQ(
+        services.messages,
+        (std::vector<std::string>{"Popcomb", "Best totals\n\nClassic: no score yet\nKey Hunt: 4200 points"}));
+    methods.callVoid(kApp, "submitScore", 800, 0);
+    services.messages.clear();
+    methods.callVoid(kLib, "showLeaderboard");
+    EXPECT_EQ(
+        services.messages,
+        (std::vector<std::string>{"Popcomb", "Best totals\n\nClassic: 800 points\nKey Hunt: 4200 points"}));
+}
+
+TEST_F(DesktopHostTest, ShareCopiesTheBestTotalAndTheAddressAndSaysSo) {
+    const std::string address = GameLibActivity::kProjectAddress;
+    methods.callVoid(kLib, "share");
+    ASSERT_EQ(services.copied.size(), 1u);
+    EXPECT_EQ(services.copied[0], "I'm popping bubbles in Popcomb. Come and play: " + address);
+
+    methods.callVoid(kApp, "submitScore", 900, 0);
+    methods.callVoid(kApp, "submitScore", 2500, 1);
+    services.messages.clear();
+    methods.callVoid(kLib, "share");
+    const std::string line = "My best total in Popcomb is 2500 points. Can you beat it? " + address;
+    EXPECT_EQ(services.copied.back(), line);
+    EXPECT_EQ(services.messages,
+              (std::vector<std::string>{"Popcomb", "Copied to the clipboard, ready to paste:\n\n" + line}));
+
+    // Without a clipboard the dialog shows the line itself.
+    services.clipboardWorks = false;
+    services.messages.clear();
+    methods.callVoid(kLib, "share");
+    EXPECT_EQ(services.messages, (std::vector<std::string>{"Popcomb", "Share this line:\n\n" + line}));
+}
+
+TEST_F(DesktopHostTest, RateOpensTheProjectPageOrSaysWhereItIs) {
+    const std::string address = GameLibActivity::kProjectAddress;
+    methods.callVoid(kLib, "rate");
+    EXPECT_EQ(services.opened, (std::vector<std::string>{address}));
+    EXPECT_TRUE(services.messages.empty());
+
+    services.urlOpenerWorks = false;
+    methods.callVoid(kLib, "rate");
+    EXPECT_EQ(services.messages,
+              (std::vector<std::string>{"Popcomb", "Rate Popcomb on its page:\n\n" + address}));
 }
 
 } // namespace

@@ -49,7 +49,8 @@ TEST(AssetGeneratorRun, IsDeterministicAndRewritesNothingWhenNothingChanged) {
     ASSERT_EQ(generate(base / "a"), 0);
     ASSERT_EQ(generate(base / "b"), 0);
     auto first = contents(base / "a");
-    EXPECT_EQ(first.size(), 600u + 21u + 14u + 5u + 1u); // levels, sounds, atlas files, images, bub
+    // levels, sounds, atlas files, images, bub, program icons
+    EXPECT_EQ(first.size(), 600u + 21u + 14u + 5u + 1u + 12u);
     EXPECT_TRUE(first == contents(base / "b"));
 
     auto before = times(base / "a");

@@ -276,7 +276,9 @@ TEST(GeneratedAtlases, ListPlatesHideThePageBelowAndTitlesStayInsideTheirBands) 
         int w = f.frame.rotated ? f.frame.rect.h : f.frame.rect.w;
         int h = f.frame.rotated ? f.frame.rect.w : f.frame.rect.h;
         int left = w, right = -1;
-        for (int y = 0; y < h; ++y)
+        // Under the help banner (rows 34 to 130) the basics line has white captions of its own.
+        const int bannerBottom = std::string(name) == "help_title.png" ? 130 : h;
+        for (int y = 0; y < bannerBottom; ++y)
             for (int x = 0; x < w; ++x) {
                 const uint8_t* px = f.at(x, y);
                 if (px[0] > 235 && px[1] > 235 && px[2] > 235 && px[3] == 255) {

@@ -95,7 +95,13 @@ protected:
              ++frame) {
             session.harness().step();
         }
-        landing.cell = flying != nullptr ? flying->getPos() : Pos(-1, -1);
+        // Looked for by address only: a shot that burst on landing is gone already.
+        landing.cell = Pos(-1, -1);
+        for (const BubbleIndex::Entry& entry : board->getBubbleIndex()) {
+            if (entry.bubble == flying) {
+                landing.cell = entry.pos;
+            }
+        }
         landing.exception = session.harness().logContains("[KxException]");
         return landing;
     }
@@ -187,7 +193,7 @@ struct PopCase {
 // the way, in the trace as on the board.
 TEST_F(LandingSweepTest, ATracedShotFliesOnPastWhatItsPopDropped) {
     for (const PopCase& c : {PopCase{'g', Normal6}, PopCase{'l', Normal6}, PopCase{'q', Colorful}}) {
-        const std::vector<std::string> rows = {"11111000111", "0002050000",
+        const std::vector<std::string> rows = {"12121000212", "0003050000",
                                                std::string("00002") + c.popped + "00000"};
         for (float degrees = 86.0f; degrees <= 94.0f; degrees += 1.0f) {
             BubbleMap* board = startLevel(rows);

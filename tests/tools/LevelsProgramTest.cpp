@@ -45,7 +45,7 @@ TEST(LevelsProgramTest, ACheckWritesOneCsvRowPerLevelAndAChartPerWorld) {
               0);
     const std::vector<std::string> csv = lines(folder / "c.csv");
     ASSERT_EQ(csv.size(), 7u);
-    EXPECT_EQ(csv[0], "world,level,runs,wins,mean_shots,mean_score,mean_stars,kinds,player,goal");
+    EXPECT_EQ(csv[0], "world,level,runs,wins,mean_shots,mean_score,mean_stars,mean_calm_s,kinds,player,goal");
     EXPECT_EQ(csv[1].rfind("1,1,2,", 0), 0u) << csv[1];
     EXPECT_EQ(csv[6].rfind("2,3,2,", 0), 0u) << csv[6];
     EXPECT_NE(csv[1].find(",c3"), std::string::npos) << csv[1];

@@ -6,6 +6,7 @@
 #include "app/Game.h"
 #include "board/Bubble.h"
 #include "board/BubbleMap.h"
+#include "board/DeadLine.h"
 #include "engine/platform/AudioService.h"
 #include "levels/BotSession.h"
 #include "levels/ShotPlanner.h"
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr const char* kWinLogLine = "game win........";
+constexpr double kFrameSeconds = 1.0 / 60.0;
 
 WinLayer* winDialog(Game* game) {
     for (engine::Node* child : game->getChildren()) {
@@ -57,6 +59,8 @@ PlayResult LevelBot::play(GameType type, int level, uint64_t seed) {
     if (board == nullptr || !board->isPlayable() || !waitForTurn(board)) {
         return result;
     }
+    mFrames = 0;
+    mFirstWarning = -1;
     ShotPlanner planner(harness, mPlayer, seed);
     result.end = PlayResult::End::ShotLimit;
     while (result.shots < kMaxShots) {
@@ -71,7 +75,7 @@ PlayResult LevelBot::play(GameType type, int level, uint64_t seed) {
             break;
         }
         // A player takes a moment to aim, and a world-2 board sinks meanwhile.
-        harness.step(mPlayer.thinkFrames);
+        step(board, mPlayer.thinkFrames);
         if (board->getState() != Ready) {
             continue;
         }
@@ -82,6 +86,7 @@ PlayResult LevelBot::play(GameType type, int level, uint64_t seed) {
             break;
         }
     }
+    result.calmSeconds = (mFirstWarning >= 0 ? mFirstWarning : mFrames) * kFrameSeconds;
     result.score = game->getScore();
     if (result.won()) {
         readRating(game, result);
@@ -106,7 +111,17 @@ bool LevelBot::waitForTurn(BubbleMap* board) {
         if (state == Ready || state == Won || state == Lost) {
             return true;
         }
-        mSession.harness().step();
+        step(board);
     }
     return false;
+}
+
+void LevelBot::step(BubbleMap* board, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        mSession.harness().step();
+        ++mFrames;
+        if (mFirstWarning < 0 && board->getDeadLine() != nullptr && board->getDeadLine()->isRisk()) {
+            mFirstWarning = mFrames;
+        }
+    }
 }

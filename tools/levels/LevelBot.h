@@ -27,6 +27,8 @@ struct PlayResult {
     // With the shot bonus once won.
     int score = 0;
     int stars = 0;
+    // Seconds from the first turn until the danger line first warned, or until the end without a warning.
+    double calmSeconds = 0.0;
 };
 
 class LevelBot {
@@ -47,7 +49,11 @@ private:
     void readRating(Game* game, PlayResult& result);
     // Steps until the board is Ready, Won or Lost; false when it does not get there.
     bool waitForTurn(BubbleMap* board);
+    // Steps `frames` frames, noting the first one on which the danger line warns.
+    void step(BubbleMap* board, int frames = 1);
 
     BotSession& mSession;
     PlayerProfile mPlayer;
+    int mFrames = 0;
+    int mFirstWarning = -1;
 };

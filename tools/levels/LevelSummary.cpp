@@ -48,11 +48,13 @@ std::vector<LevelRow> LevelSummary::summarise(const std::vector<RunRecord>& reco
         row.meanShots += record.result.shots;
         row.meanScore += record.result.score;
         row.meanStars += record.result.stars;
+        row.meanCalmSeconds += record.result.calmSeconds;
     }
     for (LevelRow& row : rows) {
         row.meanShots /= row.runs;
         row.meanScore /= row.runs;
         row.meanStars /= row.runs;
+        row.meanCalmSeconds /= row.runs;
     }
     return rows;
 }
@@ -85,8 +87,8 @@ std::string LevelSummary::toCsv(const std::vector<LevelRow>& rows) {
     std::string csv = std::string(kHeader) + "\n";
     char line[256];
     for (const LevelRow& row : rows) {
-        std::snprintf(line, sizeof line, "%d,%d,%d,%d,%.2f,%.1f,%.2f,", row.world, row.level, row.runs,
-                      row.wins, row.meanShots, row.meanScore, row.meanStars);
+        std::snprintf(line, sizeof line, "%d,%d,%d,%d,%.2f,%.1f,%.2f,%.1f,", row.world, row.level, row.runs,
+                      row.wins, row.meanShots, row.meanScore, row.meanStars, row.meanCalmSeconds);
         csv += line + row.kinds + "," + row.player + "," + row.goal + "\n";
     }
     return csv;

@@ -15,6 +15,8 @@ struct LevelRow {
     double meanShots = 0.0;
     double meanScore = 0.0;
     double meanStars = 0.0;
+    // Seconds before the danger line first warns (world 2), over all runs.
+    double meanCalmSeconds = 0.0;
     // "c3" for three plain colours, then the other kinds the file places, ';' between.
     std::string kinds;
     // Who played ("expert", "novice") and what the level misses of that player's goals ("": none).
@@ -27,7 +29,7 @@ struct LevelRow {
 class LevelSummary {
 public:
     static constexpr const char* kHeader =
-        "world,level,runs,wins,mean_shots,mean_score,mean_stars,kinds,player,goal";
+        "world,level,runs,wins,mean_shots,mean_score,mean_stars,mean_calm_s,kinds,player,goal";
 
     // One row per level, in the order the records first name them; kinds read through the file
     // search paths.

@@ -113,12 +113,18 @@ void ReplayRecorder::note(const std::string& text) {
     std::fprintf(mScript, "# %s\n", text.c_str());
 }
 
-bool ReplayRecorder::play(int shots) {
-    for (int frame = 0; !findInRunningScene<MainMenu>(); ++frame) {
-        if (frame == kMaxWaitFrames)
-            return false;
+bool ReplayRecorder::stepUntil(const std::function<bool()>& done) {
+    for (int frame = 0; frame < kMaxWaitFrames; ++frame) {
+        if (done())
+            return true;
         step(1);
     }
+    return false;
+}
+
+bool ReplayRecorder::play(int shots) {
+    if (!stepUntil([] { return findInRunningScene<MainMenu>() != nullptr; }))
+        return false;
     step(kSettleFrames);
     const int firstWorldShots = shots / 2;
     if (!openLevelOne(1) || !playLevels(firstWorldShots))
@@ -134,11 +140,8 @@ bool ReplayRecorder::openLevelOne(int world) {
     tap(world == 1 ? kClassicCard : kKeyHuntCard);
     step(kSettleFrames);
     tap(kFirstLevelCell);
-    for (int frame = 0; !findInRunningScene<HelpLayer>(); ++frame) {
-        if (frame == kMaxWaitFrames)
-            return false;
-        step(1);
-    }
+    if (!stepUntil([] { return findInRunningScene<HelpLayer>() != nullptr; }))
+        return false;
     step(kSettleFrames);
     tap(kHelpPlayButton);
     return waitForNewGame(nullptr) != nullptr;
@@ -162,11 +165,8 @@ bool ReplayRecorder::playLevels(int shotsWanted) {
         if (mShots >= shotsWanted) {
             note("home");
             tap(buttons.front());
-            for (int frame = 0; !findInRunningScene<MainMenu>(); ++frame) {
-                if (frame == kMaxWaitFrames)
-                    return false;
-                step(1);
-            }
+            if (!stepUntil([] { return findInRunningScene<MainMenu>() != nullptr; }))
+                return false;
             step(kSettleFrames);
             return true;
         }
@@ -214,30 +214,22 @@ bool ReplayRecorder::fire(BubbleMap* board, ShotPlanner& planner) {
 }
 
 bool ReplayRecorder::waitForTurn(BubbleMap* board) {
-    for (int frame = 0; frame < kMaxWaitFrames; ++frame) {
+    return stepUntil([board] {
         const BoardState state = board->getState();
-        if (state == Ready || state == Won || state == Lost)
-            return true;
-        step(1);
-    }
-    return false;
+        return state == Ready || state == Won || state == Lost;
+    });
 }
 
 engine::Node* ReplayRecorder::waitForDialog(Game* game) {
-    for (int frame = 0; frame < kMaxWaitFrames; ++frame) {
-        if (engine::Node* dialog = dialogOf(game))
-            return dialog;
-        step(1);
-    }
-    return nullptr;
+    stepUntil([game] { return dialogOf(game) != nullptr; });
+    return dialogOf(game);
 }
 
 Game* ReplayRecorder::waitForNewGame(Game* previous) {
-    for (int frame = 0; frame < kMaxWaitFrames; ++frame) {
+    const auto fresh = [previous] {
         Game* game = runningGame();
-        if (game && game != previous && game->getBubbleMap())
-            return game;
-        step(1);
-    }
-    return nullptr;
+        return game && game != previous && game->getBubbleMap() ? game : nullptr;
+    };
+    stepUntil([&fresh] { return fresh() != nullptr; });
+    return fresh();
 }

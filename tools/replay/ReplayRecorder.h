@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "engine/base/Vec2.h"
@@ -39,6 +40,8 @@ public:
 
 private:
     void step(int frames);
+    // Steps until `done` holds, at most kMaxWaitFrames; whether it held.
+    bool stepUntil(const std::function<bool()>& done);
     void press(const char* phase, const engine::Vec2& design);
     void tap(const engine::Vec2& design);
     void note(const std::string& text);

@@ -32,8 +32,9 @@
   function backingSize() {
     const fixed = fixedSize();
     if (fixed) return fixed;
-    const width = Math.max(1, window.innerWidth);
-    const height = Math.max(1, window.innerHeight);
+    // The canvas keeps out of notches (safe-area insets), so its own size counts, not the window's.
+    const width = Math.max(1, canvas.clientWidth || window.innerWidth);
+    const height = Math.max(1, canvas.clientHeight || window.innerHeight);
     const ratio = Math.min(window.devicePixelRatio || 1, Math.sqrt(MAX_BACKING_PIXELS / (width * height)));
     return [Math.round(width * ratio), Math.round(height * ratio)];
   }

@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <set>
 #include <thread>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/MixerAudioBackend.h"
 #include "engine/platform/Mp3Info.h"
+#include "engine/platform/PeakLimiter.h"
 #include "engine/platform/SilentAudioBackend.h"
 #include "support/CapturedLog.h"
 #include "support/TempFolder.h"
@@ -217,3 +222,116 @@ TEST_F(MixerAudioTest, MusicPlaysOnceOrLoops) {
 }
 
 } // namespace
+
+// The game's own effects mixed as a device would get them: SDL's disk driver writes the finished
+// mix to a file (32-bit float frames here), quicker than real time.
+class MixedOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* driver = std::getenv("SDL_AUDIODRIVER");
+        previousDriver = driver ? driver : "";
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        ::setenv("SDL_DISKAUDIODELAY", "1", 1);
+    }
+    void TearDown() override {
+        ::setenv("SDL_AUDIODRIVER", previousDriver.c_str(), 1);
+        ::unsetenv("SDL_DISKAUDIOFILE");
+        ::unsetenv("SDL_DISKAUDIODELAY");
+    }
+
+    static std::string sound(const std::string& name) {
+        return std::string(POPCOMB_TEST_RESOURCES) + "/sounds/" + name;
+    }
+
+    // Plays every effect at once, each `copies` times, until all have ended; the peak of the mix
+    // and how many samples reached full scale.
+    std::pair<float, int> mix(const std::vector<std::pair<std::string, int>>& effects) {
+        auto mixer = engine::MixerAudioBackend::open();
+        if (!mixer)
+            return {-1.0f, 0};
+        for (const auto& [name, copies] : effects)
+            EXPECT_TRUE(mixer->preloadEffect(sound(name))) << name;
+        std::vector<unsigned> ids;
+        for (const auto& [name, copies] : effects) {
+            for (int i = 0; i < copies; ++i)
+                ids.push_back(mixer->playEffect(sound(name), false, 1.0f, 0.0f, 1.0f));
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (unsigned id : ids) {
+            while (mixer->isEffectPlaying(id) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        mixer.reset();
+        const std::string bytes = testsupport::readFile(output);
+        std::vector<float> samples(bytes.size() / sizeof(float));
+        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+        float peak = 0.0f;
+        int full = 0;
+        for (float s : samples) {
+            peak = std::max(peak, std::fabs(s));
+            full += !(std::fabs(s) < 0.999f); // NaN counts as broken too
+        }
+        return {peak, full};
+    }
+
+    TempFolder folder;
+    const std::string output = folder / "mix.raw";
+    std::string previousDriver;
+};
+
+TEST_F(MixedOutputTest, ABurstOfSixteenBubblesWithEveryEffectStaysBelowFullScaleAndOneEffectKeepsItsLevel) {
+    std::vector<std::pair<std::string, int>> burst;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(POPCOMB_TEST_RESOURCES) + "/sounds")) {
+        const std::string name = entry.path().filename().string();
+        if (name != "mainbgmusic.mp3")
+            burst.emplace_back(name, name == "destory_bubble.mp3" ? 16 : 1);
+    }
+    ASSERT_GE(burst.size(), 20u);
+    const auto [peak, fullScale] = mix(burst);
+    if (peak < 0.0f)
+        GTEST_SKIP() << "no SDL disk audio driver";
+    std::printf("burst of %zu effects: peak %.3f, %d samples at full scale\n", burst.size() + 15, peak,
+                fullScale);
+    EXPECT_LT(peak, 0.999f);
+    EXPECT_GT(peak, 0.9f); // turned down only as far as needed
+    EXPECT_EQ(fullScale, 0);
+
+    // Alone, an effect keeps the level it was made at (3 dB below full scale before encoding).
+    const auto [alone, aloneFull] = mix({{"destory_bubble.mp3", 1}});
+    std::printf("one effect: peak %.3f\n", alone);
+    EXPECT_GT(alone, 0.6f);
+    EXPECT_EQ(aloneFull, 0);
+}
+
+TEST(PeakLimiterTest, QuietSignalsPassUnchangedAndLoudOnesStayBelowTheCeiling) {
+    constexpr int kRate = 44100;
+    engine::PeakLimiter limiter(kRate, 2);
+    auto sine = [](float amplitude, int frames) {
+        std::vector<float> samples;
+        for (int i = 0; i < frames; ++i) {
+            const float s = amplitude * std::sin(float(i) * 0.05f);
+            samples.insert(samples.end(), {s, -s});
+        }
+        return samples;
+    };
+    const std::vector<float> quiet = sine(0.7f, kRate / 10);
+    std::vector<float> processed = quiet;
+    limiter.process(processed.data(), processed.size());
+    EXPECT_EQ(processed, quiet);
+
+    // Sixteen full-scale sounds at once.
+    std::vector<float> loud = sine(16.0f, kRate / 10);
+    limiter.process(loud.data(), loud.size());
+    float peak = 0.0f;
+    for (float s : loud)
+        peak = std::max(peak, std::fabs(s));
+    EXPECT_LE(peak, engine::PeakLimiter::kCeiling + 1e-6f);
+    EXPECT_GT(peak, 0.9f);
+
+    // A second later the gain is back.
+    std::vector<float> silence(size_t(kRate) * 2, 0.0f);
+    limiter.process(silence.data(), silence.size());
+    EXPECT_GT(limiter.gain(), 0.99f);
+}
