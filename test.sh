@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything (installing what is missing), runs the tests, then runs each fuzzer for a short
-# bounded time (POPCOMB_FUZZ_SECONDS, default 10).
+# bounded time (POPCOMB_FUZZ_SECONDS, default 10). The browser build and its tests in headless
+# chromium run after the native tests; POPCOMB_SKIP_WEB=1 leaves them out.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$here/scripts/install-deps.sh"
@@ -8,6 +9,10 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$here"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 ctest --preset default -j "$(nproc)"
+
+if [ "${POPCOMB_SKIP_WEB:-0}" != 1 ]; then
+    "$here/web.sh" --test
+fi
 
 fuzzers=()
 for source in tests/fuzz/*.cpp; do

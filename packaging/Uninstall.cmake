@@ -1,6 +1,6 @@
 # Removes every file the last install wrote (install_manifest.txt in the build folder), then the
 # folders that became empty on the way up to the prefix it installed into (the folder above the
-# program's bin/). The player's data lives elsewhere and stays.
+# program's bin/ or games/). The player's data lives elsewhere and stays.
 set(manifest "${CMAKE_BINARY_DIR}/install_manifest.txt")
 if(NOT EXISTS "${manifest}")
   message(FATAL_ERROR "Nothing to uninstall: ${manifest} is missing (run the install first)")
@@ -9,7 +9,7 @@ file(STRINGS "${manifest}" files)
 list(FILTER files EXCLUDE REGEX "^$")
 set(PREFIX "")
 foreach(file IN LISTS files)
-  if(file MATCHES "^(.*)/bin/popcomb$")
+  if(file MATCHES "^(.*)/(bin|games)/popcomb$")
     set(PREFIX "${CMAKE_MATCH_1}")
   endif()
 endforeach()

@@ -19,8 +19,9 @@ step() { printf '\n== %s\n' "$*"; }
 fail() { printf 'FAILED: %s\n' "$*" >&2; exit 1; }
 
 step "Building the package"
+# Debian keeps games in /usr/games.
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DPOPCOMB_TESTS=OFF -DPOPCOMB_BENCH=OFF >/dev/null
+  -DCMAKE_INSTALL_BINDIR=games -DPOPCOMB_TESTS=OFF -DPOPCOMB_BENCH=OFF >/dev/null
 cmake --build "$build" -j6 >/dev/null
 rm -f "$build"/popcomb_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
@@ -28,7 +29,7 @@ deb="$(ls "$build"/popcomb_*_amd64.deb)"
 echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"
 dpkg-deb -f "$deb" Depends Installed-Size Section
 echo "files: $(dpkg-deb -c "$deb" | grep -vc '/$')"
-allowed='^\./(usr/(bin/|share/|share/(icons|man|doc)/)?)?$|^\./usr/bin/popcomb$|^\./usr/share/(popcomb|applications|metainfo|icons/hicolor|man/man6|doc/popcomb)(/|$)'
+allowed='^\./(usr/(games/|share/|share/(icons|man|doc)/)?)?$|^\./usr/games/popcomb$|^\./usr/share/(popcomb|applications|metainfo|icons/hicolor|man/man6|doc/popcomb)(/|$)'
 if dpkg-deb -c "$deb" | awk '{print $6}' | grep -Ev "$allowed"; then
   fail "files outside the installed layout"
 fi
@@ -39,6 +40,7 @@ lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports er
 step "A fresh Debian 12 minbase root"
 root="$(mktemp -d /tmp/popcomb-deb-root.XXXXXX)"
 cleanup() {
+  umount "$root/dev/pts" 2>/dev/null || true
   umount "$root/proc" 2>/dev/null || true
   rm -rf "$root"
 }
@@ -50,8 +52,9 @@ else
 fi
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mount -t proc proc "$root/proc"
+mkdir -p "$root/dev/pts" && mount -t devpts devpts "$root/dev/pts"
 cp "$deb" "$root/tmp/"
-in_root() { chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+in_root() { chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin:/usr/games HOME=/root \
   DEBIAN_FRONTEND=noninteractive "$@"; }
 
 step "apt-get install ./$(basename "$deb")"

@@ -345,6 +345,8 @@ private:
     bool mRevived = false;
     // The level was lost while a shot was still resolving: a revive hands the turn back to it.
     bool mLostInFlight = false;
+    // A world-2 revive bought during a trap's moves, run when they end.
+    bool mReviveAfterTrap = false;
     int mInitialBubbleCount = 0;
     engine::Vec2 mLauncherPosition{0.0f, 0.0f};
     std::set<int> mColorSet;

@@ -219,6 +219,11 @@ BoardState BubbleMap::stateAfterRevive() const {
 
 void BubbleMap::revive() {
     if (mGameType == World2) {
+        // The trap's moves would undo the new rows' positions: they are added once the moves end.
+        if (mBubbleLayer->getTrapMoveCount() > 0) {
+            mReviveAfterTrap = true;
+            return;
+        }
         extendMap();
         mBubbleLayer->enableBackAction(kWorldTwoLiftTime, kWorldTwoLiftRows * kRowPitch / kWorldTwoLiftTime);
         return;

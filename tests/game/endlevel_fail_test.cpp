@@ -210,6 +210,34 @@ TEST_F(FailTest, AWorldTwoReviveAddsRowsThenGlidesUpFourRowsInASecond) {
     EXPECT_FALSE(layer->isBackActionOn());
 }
 
+// A revive bought while a trap drags the board down adds the rows once every trap move has ended.
+TEST_F(FailTest, RowsAddedDuringATrapMoveLandEveryBubbleOnItsCell) {
+    startGame(World2, 4);
+    BubbleLayer* layer = board()->getBubbleLayer();
+    Bubble* flying = board()->getBubbleManager()->createBubble(Normal2);
+    flying->setPosition(45.0f, kLauncherPos.y - layerY());
+    flying->setVelocityY(kShotSpeed);
+    layer->addChild(flying, 0, BubbleMap::kFlyingBubbleTag);
+    board()->setState(Flying);
+    flying->scheduleUpdate();
+    for (int frame = 0; frame < 60 && layer->getTrapMoveCount() == 0; ++frame) {
+        harness.step();
+    }
+    ASSERT_GT(layer->getTrapMoveCount(), 0) << "the trap swallowed the shot";
+    harness.step(5);
+    board()->gameFail();
+    harness.tap(kOffer);
+    harness.step(120);
+    EXPECT_TRUE(harness.logContains("需要进行扩展1行"));
+    EXPECT_EQ(layer->getTrapMoveCount(), 0);
+    EXPECT_EQ(board()->getState(), Ready);
+    for (const BubbleIndex::Entry& entry : board()->getBubbleIndex()) {
+        const engine::Vec2 cell = layer->getRowColumnPosition(entry.pos.row, entry.pos.col);
+        EXPECT_NEAR(entry.bubble->getPositionX(), cell.x, 1e-3) << entry.pos.row;
+        EXPECT_NEAR(entry.bubble->getPositionY(), cell.y, 1e-3) << entry.pos.row;
+    }
+}
+
 struct ExtensionCase {
     int level;
     int addedRows;

@@ -118,6 +118,16 @@ TEST_F(GameLoadingTest, FailedAtlasLoadsStillEndTheLoadingScreen) {
     shelltest::usePackagedResources();
 }
 
+TEST_F(GameLoadingTest, WithoutTheNumberImageTheLevelGoesBackToTheMenu) {
+    // Without the search path "number.png" is nowhere to be found; nothing holds it yet.
+    engine::Files::instance().setSearchPaths({});
+    engine::Scene* next = loadLevel(World1, 5);
+    Res::getInstance()->initRes();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(dynamic_cast<Game*>(next), nullptr);
+    EXPECT_TRUE(harness.logContains("the in-game picture \"number.png\" is missing"));
+}
+
 TEST_F(GameLoadingTest, ReplayPointsTheGlobalGameAtTheNewSceneAndLeavingClearsIt) {
     auto* first = dynamic_cast<Game*>(loadLevel(World1, 4));
     ASSERT_NE(first, nullptr);

@@ -1,6 +1,7 @@
 // The page around the game: canvas size, input, the saved data folder and the host's services.
 // URL parameters become the program's flags: seed, input (the URL of an input script), frames,
-// level (W:L), language, size (WxH, a fixed backing store instead of the viewport's).
+// level (W:L), language, size (WxH, a fixed backing store instead of the viewport's), speed (frames
+// per display frame in a replay, which then runs sooner but the same).
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -16,6 +17,8 @@
     stopped: null,
     frames: 0,
     steps: 0,
+    // Time spent in the program's frames (logic and drawing calls), for the benchmark.
+    busyMs: 0,
     syncs: 0,
     syncing: false,
     logs: [],
@@ -29,8 +32,9 @@
   function backingSize() {
     const fixed = fixedSize();
     if (fixed) return fixed;
-    const width = Math.max(1, window.innerWidth);
-    const height = Math.max(1, window.innerHeight);
+    // The canvas keeps out of notches (safe-area insets), so its own size counts, not the window's.
+    const width = Math.max(1, canvas.clientWidth || window.innerWidth);
+    const height = Math.max(1, canvas.clientHeight || window.innerHeight);
     const ratio = Math.min(window.devicePixelRatio || 1, Math.sqrt(MAX_BACKING_PIXELS / (width * height)));
     return [Math.round(width * ratio), Math.round(height * ratio)];
   }
@@ -41,7 +45,8 @@
     for (const name of ['seed', 'frames', 'level', 'language']) {
       if (params.has(name)) args.push('--' + name, params.get(name));
     }
-    if (params.has('input')) args.push('--input', INPUT_FILE);
+    // A scripted input is a replay: the program runs it as its headless desktop build would.
+    if (params.has('input')) args.push('--headless', '--input', INPUT_FILE);
     return args;
   }
 
@@ -138,7 +143,7 @@
   // One pointer drives (the program ignores the others); positions as fractions of the canvas.
   const phases = { pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 3 };
   function onPointer(event) {
-    event.preventDefault();
+    if (event.cancelable) event.preventDefault();
     if (event.type === 'pointerdown') canvas.setPointerCapture(event.pointerId);
     const rect = canvas.getBoundingClientRect();
     call(
@@ -181,6 +186,7 @@
     onRuntimeInitialized: () => {
       // Tests may place files (a fixture level) before the program starts.
       if (typeof window.popcombSetup === 'function') window.popcombSetup(Module.FS);
+      if (params.has('speed')) Module._popcomb_replay_frames_per_tick(Number(params.get('speed')) || 1);
       installInput();
     },
     print: (line) => {
@@ -197,9 +203,10 @@
     popcombLeaderboard: showLeaderboard,
     popcombSceneChanged: (changes) => (state.sceneTimes[changes] = performance.now()),
     popcombStopped: stopped,
-    popcombFrameDone: (steps) => {
+    popcombFrameDone: (steps, busyMs) => {
       state.frames += 1;
       state.steps += steps;
+      state.busyMs += busyMs;
     },
   };
 })();

@@ -42,4 +42,8 @@ EMSCRIPTEN_KEEPALIVE void popcomb_visibility(int visible) {
     }
 }
 
+EMSCRIPTEN_KEEPALIVE void popcomb_replay_frames_per_tick(int frames) {
+    web::WebRunner::setReplayFramesPerTick(frames);
+}
+
 } // extern "C"

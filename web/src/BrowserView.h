@@ -21,7 +21,9 @@ public:
     static BrowserView* create(int width, int height);
 
     void pollEvents() override;
-    bool drawsEveryFrame() const override { return true; }
+    bool drawsEveryFrame() const override { return mDrawsEveryFrame; }
+    // Off while a fast replay runs several frames in one display frame and draws only the last.
+    void setDrawsEveryFrame(bool draws) { mDrawsEveryFrame = draws; }
     void present() override;
     engine::Color4B readPixel(int x, int y) override;
     bool saveScreenshot(const std::string& file) override;
@@ -49,6 +51,7 @@ private:
     engine::RendererPtr mSdlRenderer;
     std::deque<PointerEvent> mQueue;
     // The pointer that drives, while one is down.
+    bool mDrawsEveryFrame = true;
     bool mPointerDown = false;
     int mDrivingPointer = 0;
 };

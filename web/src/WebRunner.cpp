@@ -15,9 +15,12 @@ namespace web {
 namespace {
 
 WebRunner* running = nullptr;
+int replayFramesPerTick = 1;
+// The share of a display frame a fast replay may take.
+constexpr double kReplayTickBudgetMs = 12.0;
 
 EM_JS(void, pageSceneChanged, (int changes), { Module.popcombSceneChanged(changes); });
-EM_JS(void, pageFrameDone, (int steps), { Module.popcombFrameDone(steps); });
+EM_JS(void, pageFrameDone, (int steps, double busyMs), { Module.popcombFrameDone(steps, busyMs); });
 EM_JS(void, pageStopped, (const char* reason, long frames),
       { Module.popcombStopped(UTF8ToString(reason), frames); });
 
@@ -33,7 +36,7 @@ WebRunner* WebRunner::current() {
 }
 
 bool WebRunner::isReplay() const {
-    return !mOptions.inputFile.empty() || mOptions.seed.has_value();
+    return mOptions.headless;
 }
 
 bool WebRunner::start(int width, int height) {
@@ -54,8 +57,31 @@ bool WebRunner::start(int width, int height) {
     return true;
 }
 
+void WebRunner::setReplayFramesPerTick(int frames) {
+    replayFramesPerTick = frames > 1 ? frames : 1;
+}
+
 void WebRunner::frameCallback(void* runner) {
-    static_cast<WebRunner*>(runner)->frame();
+    static_cast<WebRunner*>(runner)->tick();
+}
+
+void WebRunner::tick() {
+    if (!isReplay()) {
+        frame();
+        return;
+    }
+    const double start = emscripten_get_now();
+    mView->setDrawsEveryFrame(replayFramesPerTick == 1);
+    for (int i = 0; i < replayFramesPerTick && running == this; ++i) {
+        frame();
+        if (emscripten_get_now() - start > kReplayTickBudgetMs)
+            break;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    if (replayFramesPerTick > 1 && running == this && !director->isEnding()) {
+        director->drawScene();
+        mView->present();
+    }
 }
 
 void WebRunner::frame() {
@@ -69,9 +95,10 @@ void WebRunner::frame() {
         return;
     }
     mInput.deliverAt(mFrame);
-    const int steps = mFrameLoop.step(emscripten_get_now() / 1000.0);
+    const double start = emscripten_get_now();
+    const int steps = mFrameLoop.step(start / 1000.0);
     ++mFrame;
-    pageFrameDone(steps);
+    pageFrameDone(steps, emscripten_get_now() - start);
     reportSceneChange();
     PersistentData::syncIfWritten();
 }
@@ -87,7 +114,6 @@ void WebRunner::reportSceneChange() {
 void WebRunner::stop(const char* reason) {
     emscripten_cancel_main_loop();
     PersistentData::syncNow();
-    engine::log("popcomb: stopped (%s) after %ld frames", reason, mFrame);
     running = nullptr;
     pageStopped(reason, mFrame);
 }

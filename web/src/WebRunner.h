@@ -15,10 +15,10 @@ namespace web {
 
 class BrowserView;
 
-// The browser calls frame() once per animation frame. A run with a scripted input or a seed (a
-// replay) takes exactly one logic step per frame on the simulated clock, as a headless desktop run
-// does, so both give the same game; otherwise the game runs in real time (at most
-// engine::FrameLoop::kMaxStepsPerFrame steps per frame). The loop stops when the Director ends or
+// The browser calls tick() once per animation frame. A replay (--headless, which the page passes
+// with a scripted input) runs as a headless desktop run does: one logic step per frame on the
+// simulated clock, without sound, so both give the same game; otherwise the game runs in real time
+// (at most engine::FrameLoop::kMaxStepsPerFrame steps per frame). The loop stops when the Director ends or
 // --frames is reached; the page is told either way.
 class WebRunner {
 public:
@@ -34,9 +34,13 @@ public:
     void enterForeground();
 
     static WebRunner* current();
+    // A replay may run up to `frames` frames per animation frame (as many as fit in a display
+    // frame's time); the game is the same, only sooner. Ignored outside replays.
+    static void setReplayFramesPerTick(int frames);
 
 private:
     static void frameCallback(void* runner);
+    void tick();
     void frame();
     void stop(const char* reason);
     bool isReplay() const;

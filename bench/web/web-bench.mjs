@@ -1,0 +1,109 @@
+// Measures the browser build on 127.0.0.1 (a benchmark, not a test): bytes transferred, raw and
+// gzip; time from navigation to the first frame and to the main menu; frame intervals over 20 s in
+// a dense level; the wasm heap at its largest. Prints each figure beside its goal.
+//   node bench/web/web-bench.mjs [--level W:L] [--seconds N] [--dpr D]
+// The phone is emulated (390 x 844 CSS pixels at device scale 3 unless --dpr says otherwise); WebGL
+// runs on the CPU (SwiftShader) where the machine has no GPU, which bounds the frame rate.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { launch, openPage, PHONE, waitForScenes } from '../../web/tests/browser.mjs';
+import { dist, serveGame, sleep } from '../../web/tests/game.mjs';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => (args.includes(name) ? args[args.indexOf(name) + 1] : fallback);
+const denseLevel = option('--level', '1:300');
+const seconds = Number(option('--seconds', '20'));
+const phone = { ...PHONE, deviceScaleFactor: Number(option('--dpr', PHONE.deviceScaleFactor)) };
+const MB = 1024 * 1024;
+
+function distBytes() {
+  let raw = 0;
+  let gzip = 0;
+  // The site's files; their precompressed .gz and .br copies are not counted again.
+  for (const entry of fs.readdirSync(dist, { recursive: true, withFileTypes: true })) {
+    if (!entry.isFile() || /\.(gz|br)$/.test(entry.name)) continue;
+    const bytes = fs.readFileSync(path.join(entry.path, entry.name));
+    raw += bytes.length;
+    gzip += zlib.gzipSync(bytes, { level: 9 }).length;
+  }
+  return { raw, gzip };
+}
+
+async function transferred(page, url) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  let bytes = 0;
+  cdp.on('Network.loadingFinished', (event) => (bytes += event.encodedDataLength));
+  await page.goto(url);
+  return { cdp, bytes: () => bytes };
+}
+
+function percentile(sorted, p) {
+  return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+}
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'popcomb-bench-'));
+const { server, origin } = await serveGame();
+const browser = await launch(profile);
+try {
+  const sizes = distBytes();
+  const { page } = await openPage(browser, phone);
+  const network = await transferred(page, origin + '/games/popcomb/');
+  await waitForScenes(page, 2, 60000);
+  const start = await page.evaluate(() => window.popcomb.sceneTimes);
+  await sleep(1000);
+  const loadBytes = network.bytes();
+  await page.close();
+
+  const { page: level } = await openPage(browser, phone);
+  await level.goto(`${origin}/games/popcomb/?level=${denseLevel}`);
+  await waitForScenes(level, 1, 60000);
+  await sleep(3000); // the game loading screen, then the level
+  const busyBefore = await level.evaluate(() => [window.popcomb.busyMs, window.popcomb.frames]);
+  const intervals = await level.evaluate(
+    (ms) =>
+      new Promise((resolve) => {
+        const times = [];
+        const tick = (now) => {
+          times.push(now);
+          if (now - times[0] < ms) requestAnimationFrame(tick);
+          else resolve(times.slice(1).map((t, i) => t - times[i]));
+        };
+        requestAnimationFrame(tick);
+      }),
+    seconds * 1000
+  );
+  const heap = await level.evaluate(() => window.Module.HEAP8.buffer.byteLength);
+  const busyAfter = await level.evaluate(() => [window.popcomb.busyMs, window.popcomb.frames]);
+  const busyPerFrame = (busyAfter[0] - busyBefore[0]) / Math.max(1, busyAfter[1] - busyBefore[1]);
+  const afterFirstSecond = [];
+  let elapsed = 0;
+  for (const interval of intervals) {
+    elapsed += interval;
+    if (elapsed > 1000) afterFirstSecond.push(interval);
+  }
+  const sorted = [...afterFirstSecond].sort((a, b) => a - b);
+  const median = percentile(sorted, 0.5);
+  const over33 = afterFirstSecond.filter((t) => t > 33).length;
+
+  const rows = [
+    ['dist/ raw', `${(sizes.raw / MB).toFixed(2)} MB`, ''],
+    ['dist/ gzip', `${(sizes.gzip / MB).toFixed(2)} MB`, '<= 5 MB'],
+    ['transferred (no gzip from the server)', `${(loadBytes / MB).toFixed(2)} MB`, ''],
+    ['navigation -> first frame', `${start[1].toFixed(0)} ms`, ''],
+    ['navigation -> main menu', `${start[2].toFixed(0)} ms`, '<= 2000 ms'],
+    [`frames in level ${denseLevel} over ${seconds} s`, String(intervals.length), ''],
+    ['median frame rate', `${(1000 / median).toFixed(1)} fps`, '>= 58 fps'],
+    ['frame interval p99 / max', `${percentile(sorted, 0.99).toFixed(1)} / ${sorted.at(-1).toFixed(1)} ms`, ''],
+    ['frames over 33 ms after the first second', String(over33), '0'],
+    ['time in the program per frame (mean)', `${busyPerFrame.toFixed(1)} ms`, ''],
+    ['wasm heap (largest; it only grows)', `${(heap / MB).toFixed(0)} MB`, '<= 256 MB'],
+  ];
+  for (const [name, value, goal] of rows) console.log(`${name.padEnd(44)} ${value.padStart(14)}   ${goal}`);
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}

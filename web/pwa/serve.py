@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Serves the browser build as a real host would: the right types, long caching for files with a
+content hash in their name and revalidation for the rest, the precompressed .br/.gz copy when the
+browser accepts it, under any sub-path (--prefix)."""
+import argparse
+import email.utils
+import http.server
+import pathlib
+import re
+import sys
+import urllib.parse
+
+TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".mjs": "text/javascript; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
+    ".json": "application/json",
+    ".webmanifest": "application/manifest+json",
+    ".wasm": "application/wasm",
+    ".data": "application/octet-stream",
+    ".png": "image/png",
+    ".svg": "image/svg+xml",
+    ".txt": "text/plain; charset=utf-8",
+    ".xml": "text/xml; charset=utf-8",
+}
+HASHED = re.compile(r"\.[0-9a-f]{16}\.[a-z]+$")
+IMMUTABLE = "public, max-age=31536000, immutable"
+# The page, the worker, the manifest: always asked again, so a new build is seen on the next start.
+REVALIDATE = "no-cache"
+ENCODINGS = ((".br", "br"), (".gz", "gzip"))
+
+
+def accepted_encodings(header):
+    accepted = set()
+    for item in (header or "").split(","):
+        name, _, params = item.strip().partition(";")
+        quality = re.search(r"q=([0-9.]+)", params)
+        if name and (quality is None or float(quality.group(1)) > 0):
+            accepted.add(name.strip().lower())
+    return accepted
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    root = pathlib.Path(".")
+    prefix = "/"
+    quiet = False
+    protocol_version = "HTTP/1.1"
+
+    def do_GET(self):
+        self.answer(body=True)
+
+    def do_HEAD(self):
+        self.answer(body=False)
+
+    def log_message(self, format, *args):
+        if not self.quiet:
+            super().log_message(format, *args)
+
+    def fail(self, status):
+        self.send_response(status)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+    def resolve(self):
+        """The file asked for, or an HTTP status."""
+        path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
+        if path + "/" == self.prefix:
+            return 301
+        if not path.startswith(self.prefix):
+            return 404
+        relative = path[len(self.prefix) :] or "index.html"
+        if relative.endswith("/"):
+            relative += "index.html"
+        file = (self.root / relative).resolve()
+        if self.root not in file.parents or not file.is_file():
+            return 404
+        return file
+
+    def answer(self, body):
+        file = self.resolve()
+        if file == 301:
+            self.send_response(301)
+            self.send_header("Location", self.prefix)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        if isinstance(file, int):
+            return self.fail(file)
+        served, encoding = file, None
+        accepted = accepted_encodings(self.headers.get("Accept-Encoding"))
+        for suffix, name in ENCODINGS:
+            variant = file.with_name(file.name + suffix)
+            if name in accepted and variant.is_file():
+                served, encoding = variant, name
+                break
+        stat = served.stat()
+        tag = f'"{stat.st_size:x}-{stat.st_mtime_ns:x}"'
+        self.send_response(304 if self.headers.get("If-None-Match") == tag else 200)
+        self.send_header("Content-Type", TYPES.get(file.suffix, "application/octet-stream"))
+        self.send_header("Cache-Control", IMMUTABLE if HASHED.search(file.name) else REVALIDATE)
+        self.send_header("ETag", tag)
+        self.send_header("Last-Modified", email.utils.formatdate(stat.st_mtime, usegmt=True))
+        if any(file.with_name(file.name + suffix).is_file() for suffix, _ in ENCODINGS):
+            self.send_header("Vary", "Accept-Encoding")
+        if encoding:
+            self.send_header("Content-Encoding", encoding)
+        if self.headers.get("If-None-Match") == tag:
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        self.send_header("Content-Length", str(stat.st_size))
+        self.end_headers()
+        if body:
+            with served.open("rb") as source:
+                while chunk := source.read(1 << 16):
+                    self.wfile.write(chunk)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("root", type=pathlib.Path, help="the folder to serve (build-web/dist)")
+    parser.add_argument("--port", type=int, default=8080, help="0 picks a free port")
+    parser.add_argument("--bind", default="127.0.0.1")
+    parser.add_argument("--prefix", default="/", help="the sub-path the site lives under")
+    parser.add_argument("--quiet", action="store_true", help="no line per request")
+    args = parser.parse_args()
+    Handler.root = args.root.resolve()
+    Handler.prefix = "/" + args.prefix.strip("/") + "/" if args.prefix.strip("/") else "/"
+    Handler.quiet = args.quiet
+    server = http.server.ThreadingHTTPServer((args.bind, args.port), Handler)
+    print(f"Popcomb is served on http://{args.bind}:{server.server_port}{Handler.prefix} (Ctrl-C stops)", flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    sys.exit(0)
+
+
+if __name__ == "__main__":
+    main()
