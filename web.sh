@@ -5,7 +5,7 @@
 #   ./web.sh             build and serve (Ctrl-C stops the server)
 #   ./web.sh --build     build only: build-web/dist/ is a static folder for any web server
 #   ./web.sh --test      build, then run the browser tests
-# POPCOMB_WEB_PORT changes the port.
+# POPCOMB_WEB_PORT changes the port, POPCOMB_WEB_PREFIX the sub-path (e.g. /games/popcomb/).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 mode="${1:---serve}"
@@ -34,6 +34,7 @@ case "$mode" in
 --build) ;;
 --test) node "$here/web/tests/run.mjs" ;;
 --serve)
-    exec python3 "$here/web/pwa/serve.py" "$here/build-web/dist" --port "${POPCOMB_WEB_PORT:-8080}"
+    exec python3 "$here/web/pwa/serve.py" "$here/build-web/dist" --port "${POPCOMB_WEB_PORT:-8080}" \
+        --prefix "${POPCOMB_WEB_PREFIX:-/}"
     ;;
 esac

@@ -18,8 +18,8 @@ struct Range {
 
 // World 1 hangs from the ceiling and is pushed down: few rows, room for the pushes.
 constexpr Range kWorld1[] = {
-    {10, 3, 3, 4, 5, 0.0},  {30, 3, 4, 5, 6, 0.15}, {60, 4, 5, 6, 7, 0.3},   {100, 5, 6, 7, 8, 0.3},
-    {150, 6, 6, 8, 9, 0.2}, {225, 6, 7, 8, 9, 0.1}, {300, 7, 7, 8, 10, 0.0},
+    {10, 3, 3, 4, 5, 0.0},   {30, 3, 4, 5, 6, 0.15}, {60, 4, 5, 6, 7, 0.3},   {100, 5, 5, 7, 7, 0.3},
+    {150, 5, 5, 7, 7, 0.25}, {225, 5, 6, 7, 7, 0.2}, {300, 6, 6, 7, 7, 0.15},
 };
 
 // World 2 rises, then sinks: tall boards whose upper rows come into view as it sinks.
@@ -38,7 +38,7 @@ struct Introduction {
 };
 
 constexpr Introduction kIntroductions[] = {
-    {Kind::Coin, 6, 0.02, 0.04},       {Kind::Stone, 11, 0.03, 0.08}, {Kind::Air, 21, 0.02, 0.05},
+    {Kind::Coin, 6, 0.02, 0.04},       {Kind::Stone, 11, 0.03, 0.05}, {Kind::Air, 21, 0.02, 0.05},
     {Kind::Colourful, 31, 0.01, 0.02}, {Kind::Fill, 46, 0.02, 0.05},  {Kind::Liquid, 61, 0.02, 0.05},
     {Kind::Magic, 81, 0.008, 0.015},   {Kind::Trap, 101, 0.01, 0.02},
 };
@@ -81,8 +81,9 @@ LevelParams LevelCurve::base(int world, int level) {
     }
     if (world == 2) {
         p.density[static_cast<int>(Kind::Key)] = (level > 100 && level % 3 == 0) ? 2 : 1;
-        // The first levels keep the key a few shots away, in plain view.
-        p.keyRowsBelow = level <= 5 ? 2 : level <= 10 ? 3 : 0;
+        // The first levels keep the key a few shots away, in plain view; later keys sink deeper into
+        // the board level by level, so that no level's key lies far deeper than its neighbours'.
+        p.keyRowsBelow = level <= 5 ? 2 : level <= 10 ? 3 : 4 + static_cast<int>((level - 10) * 0.07);
     } else if (level >= kWorld1Keys) {
         p.density[static_cast<int>(Kind::Key)] = 1;
         p.keyChance = 0.3;

@@ -16,8 +16,8 @@ struct LevelParams {
     std::array<double, static_cast<int>(Kind::Count)> density{};
     double keyChance = 0; // world 1: chance that a level carries a key as a second way to win
     double gapChance = 0; // shapes with holes and hanging clusters
-    // World 2: rows of bubbles left under the key (0: the key hangs high, six rows or more above the
-    // bottom, and is revealed as the board sinks).
+    // World 2: rows of bubbles under the key (the key no higher than row 2, so that on a tall board it
+    // is hidden at the start and revealed as the board sinks).
     int keyRowsBelow = 0;
 };
 

@@ -2,6 +2,8 @@
 #include "levels/LevelGenerator.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <queue>
 #include <sstream>
 #include <tuple>
@@ -225,12 +227,10 @@ void LevelGenerator::placeKinds(Grid& g, int world, int level, const LevelParams
 void LevelGenerator::placeKeys(Grid& g, int world, int count, int rowsBelow, Rng& rng) {
     int rows = static_cast<int>(g.size());
     for (int k = 0; k < count; ++k) {
-        // World 2: high enough to be hidden at the start and revealed as the board sinks, with
-        // at least six full rows below, or with just `rowsBelow` rows under it. World 1: high on the board.
-        int top = world == 2 ? 2 : 0;
-        int bottom = world == 2 ? std::max(top, std::min(rows / 4 + 1, rows - 7)) : std::min(1, rows - 3);
-        if (world == 2 && rowsBelow > 0)
-            top = bottom = std::max(1, rows - 1 - rowsBelow);
+        // World 2: `rowsBelow` rows above the bottom, no higher than row 2, so that on a tall board it
+        // is hidden at the start and revealed as the board sinks. World 1: high on the board.
+        int top = world == 2 ? std::max(2, rows - 1 - rowsBelow) : 0;
+        int bottom = world == 2 ? top : std::min(1, rows - 3);
         for (int attempt = 0; attempt < 40; ++attempt) {
             int r = rng.between(top, std::max(top, bottom));
             int c = rng.between(1, width(r) - 2);
@@ -311,7 +311,92 @@ void LevelGenerator::ensurePlainColour(Grid& g) {
 }
 
 std::vector<std::string> LevelGenerator::generate(int world, int level) {
-    Rng rng(kSeed ^ (uint64_t(world) << 32) ^ (uint64_t(level) * 0x9E3779B97F4A7C15ull));
+    // Several drafts of the level, and the one whose weight is closest to the middle weight of the
+    // ordinary levels around it: shapes and kinds still vary from level to level, but no level comes
+    // out far harder or easier than its neighbours. Breathers, set pieces and introductions keep
+    // their own middle. The first Key Hunt levels are laid out around their key and keep their
+    // first draft.
+    if (world == 2 && level <= 10)
+        return generateDraft(world, level, 0);
+    std::vector<std::pair<double, Grid>> drafts;
+    for (int draft = 0; draft < kDrafts; ++draft) {
+        Grid g = generateDraft(world, level, draft);
+        drafts.emplace_back(weight(world, g), std::move(g));
+    }
+    const double target =
+        ordinary(world, level) ? neighbourhoodWeight(world, level) : middleWeight(world, level);
+    auto closest = std::min_element(drafts.begin(), drafts.end(), [target](const auto& a, const auto& b) {
+        return std::abs(a.first - target) < std::abs(b.first - target);
+    });
+    return closest->second;
+}
+
+bool LevelGenerator::ordinary(int world, int level) {
+    if (LevelCurve::isBreather(level) || LevelCurve::isSetPiece(level) || (world == 2 && level <= 10))
+        return false;
+    for (int k = 0; k < static_cast<int>(Kind::Count); ++k) {
+        if (LevelCurve::introduction(world, static_cast<Kind>(k)) == level)
+            return false;
+    }
+    return true;
+}
+
+double LevelGenerator::middleWeight(int world, int level) {
+    // Every level's middle is asked for by its neighbours too; drafts are costly, so it is kept.
+    static std::map<std::pair<int, int>, double> known;
+    if (auto found = known.find({world, level}); found != known.end())
+        return found->second;
+    std::vector<double> weights;
+    for (int draft = 0; draft < kDrafts; ++draft)
+        weights.push_back(weight(world, generateDraft(world, level, draft)));
+    std::sort(weights.begin(), weights.end());
+    return known[{world, level}] = weights[weights.size() / 2];
+}
+
+double LevelGenerator::neighbourhoodWeight(int world, int level) {
+    double sum = 0;
+    int count = 0;
+    for (int other = level - kNeighbourhood; other <= level + kNeighbourhood; ++other) {
+        if (other >= 1 && other <= LevelCurve::kLevels && ordinary(world, other)) {
+            sum += middleWeight(world, other);
+            ++count;
+        }
+    }
+    return sum / count;
+}
+
+double LevelGenerator::weight(int world, const Grid& g) {
+    // Bubbles to clear, special ones counting more; fewer colours count less. A world-2 board is won
+    // at its lowest key, so only what hangs below that counts.
+    int first = 0;
+    if (world == 2) {
+        for (int r = 0; r < static_cast<int>(g.size()); ++r) {
+            if (g[r].find('p') != std::string::npos)
+                first = r + 1;
+        }
+    }
+    double bubbles = 0;
+    double specials = 0;
+    std::string colours;
+    for (int r = first; r < static_cast<int>(g.size()); ++r) {
+        for (char c : g[r]) {
+            if (c == '0')
+                continue;
+            bubbles += 1;
+            if (isPlain(c)) {
+                if (colours.find(c) == std::string::npos)
+                    colours += c;
+            } else if (c != 'p') {
+                specials += 1;
+            }
+        }
+    }
+    return (bubbles + 1.5 * specials) * (0.7 + 0.1 * static_cast<double>(colours.size()));
+}
+
+LevelGenerator::Grid LevelGenerator::generateDraft(int world, int level, int draft) {
+    Rng rng(kSeed ^ (uint64_t(world) << 32) ^ (uint64_t(level) * 0x9E3779B97F4A7C15ull) ^
+            (uint64_t(draft) * 0xD1B54A32D192ED03ull));
     LevelParams p = LevelCurve::at(world, level);
     Shape shape = chooseShape(world, level, p, rng);
     // In world 1 a dense shape is a row shorter than one with holes, so that the bubble count

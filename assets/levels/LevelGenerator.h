@@ -12,6 +12,9 @@ namespace assets {
 class LevelGenerator {
 public:
     static constexpr uint64_t kSeed = 0x5eed0f90bb1e5ull;
+    // Drafts drawn per level, and the ordinary levels on each side whose weights set its target.
+    static constexpr int kDrafts = 15;
+    static constexpr int kNeighbourhood = 3;
 
     // Rows of cell characters, row 0 first; even rows 11 wide, odd rows 10.
     static std::vector<std::string> generate(int world, int level);
@@ -24,6 +27,13 @@ private:
     using Grid = std::vector<std::string>;
     enum class Shape { Full, Pyramid, Diamond, Symmetric, Clusters, Honeycomb, StoneWall };
 
+    static Grid generateDraft(int world, int level, int draft);
+    // Not a breather, set piece, introduction or opening Key Hunt level.
+    static bool ordinary(int world, int level);
+    static double middleWeight(int world, int level);
+    static double neighbourhoodWeight(int world, int level);
+    // How much a board asks of the player, roughly: its bubbles, its special kinds and its colours.
+    static double weight(int world, const Grid& g);
     static Shape chooseShape(int world, int level, const LevelParams& p, Rng& rng);
     static Grid mask(Shape shape, int rows, Rng& rng);
     static void paint(Grid& g, int colours, Rng& rng, bool symmetric);

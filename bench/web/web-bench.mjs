@@ -1,7 +1,9 @@
 // Measures the browser build on 127.0.0.1 (a benchmark, not a test): bytes transferred, raw and
 // gzip; time from navigation to the first frame and to the main menu; frame intervals over 20 s in
 // a dense level; the wasm heap at its largest. Prints each figure beside its goal.
-//   node bench/web/web-bench.mjs [--level W:L] [--seconds N]
+//   node bench/web/web-bench.mjs [--level W:L] [--seconds N] [--dpr D]
+// The phone is emulated (390 x 844 CSS pixels at device scale 3 unless --dpr says otherwise); WebGL
+// runs on the CPU (SwiftShader) where the machine has no GPU, which bounds the frame rate.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -13,13 +15,16 @@ const args = process.argv.slice(2);
 const option = (name, fallback) => (args.includes(name) ? args[args.indexOf(name) + 1] : fallback);
 const denseLevel = option('--level', '1:300');
 const seconds = Number(option('--seconds', '20'));
+const phone = { ...PHONE, deviceScaleFactor: Number(option('--dpr', PHONE.deviceScaleFactor)) };
 const MB = 1024 * 1024;
 
 function distBytes() {
   let raw = 0;
   let gzip = 0;
-  for (const name of fs.readdirSync(dist)) {
-    const bytes = fs.readFileSync(path.join(dist, name));
+  // The site's files; their precompressed .gz and .br copies are not counted again.
+  for (const entry of fs.readdirSync(dist, { recursive: true, withFileTypes: true })) {
+    if (!entry.isFile() || /\.(gz|br)$/.test(entry.name)) continue;
+    const bytes = fs.readFileSync(path.join(entry.path, entry.name));
     raw += bytes.length;
     gzip += zlib.gzipSync(bytes, { level: 9 }).length;
   }
@@ -44,7 +49,7 @@ const { server, origin } = await serveGame();
 const browser = await launch(profile);
 try {
   const sizes = distBytes();
-  const { page } = await openPage(browser, PHONE);
+  const { page } = await openPage(browser, phone);
   const network = await transferred(page, origin + '/games/popcomb/');
   await waitForScenes(page, 2, 60000);
   const start = await page.evaluate(() => window.popcomb.sceneTimes);
@@ -52,10 +57,11 @@ try {
   const loadBytes = network.bytes();
   await page.close();
 
-  const { page: level } = await openPage(browser, PHONE);
+  const { page: level } = await openPage(browser, phone);
   await level.goto(`${origin}/games/popcomb/?level=${denseLevel}`);
   await waitForScenes(level, 1, 60000);
   await sleep(3000); // the game loading screen, then the level
+  const busyBefore = await level.evaluate(() => [window.popcomb.busyMs, window.popcomb.frames]);
   const intervals = await level.evaluate(
     (ms) =>
       new Promise((resolve) => {
@@ -70,6 +76,8 @@ try {
     seconds * 1000
   );
   const heap = await level.evaluate(() => window.Module.HEAP8.buffer.byteLength);
+  const busyAfter = await level.evaluate(() => [window.popcomb.busyMs, window.popcomb.frames]);
+  const busyPerFrame = (busyAfter[0] - busyBefore[0]) / Math.max(1, busyAfter[1] - busyBefore[1]);
   const afterFirstSecond = [];
   let elapsed = 0;
   for (const interval of intervals) {
@@ -90,6 +98,7 @@ try {
     ['median frame rate', `${(1000 / median).toFixed(1)} fps`, '>= 58 fps'],
     ['frame interval p99 / max', `${percentile(sorted, 0.99).toFixed(1)} / ${sorted.at(-1).toFixed(1)} ms`, ''],
     ['frames over 33 ms after the first second', String(over33), '0'],
+    ['time in the program per frame (mean)', `${busyPerFrame.toFixed(1)} ms`, ''],
     ['wasm heap (largest; it only grows)', `${(heap / MB).toFixed(0)} MB`, '<= 256 MB'],
   ];
   for (const [name, value, goal] of rows) console.log(`${name.padEnd(44)} ${value.padStart(14)}   ${goal}`);

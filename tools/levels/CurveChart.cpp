@@ -79,10 +79,10 @@ void drawIntroductions(cairo_t* cr, const Frame& f, const std::vector<const Leve
 
 // The novice's goal over the opening levels: a dashed line at 90 %.
 void drawOpeningGoal(cairo_t* cr, const Frame& f, const std::vector<const LevelRow*>& rows) {
-    if (rows.empty() || rows.front()->player != "novice" || f.first > CurveGoals::kOpeningLevels) {
+    if (rows.empty() || rows.front()->player != "novice" || f.first > LevelCheck::kOpeningLevels) {
         return;
     }
-    const double last = std::min(f.last, CurveGoals::kOpeningLevels) + 0.5;
+    const double last = std::min(f.last, LevelCheck::kOpeningLevels) + 0.5;
     cairo_set_source_rgb(cr, 0.1, 0.6, 0.1);
     cairo_set_line_width(cr, 2.0);
     const double dash[] = {6.0, 4.0};

@@ -44,7 +44,7 @@ void CurveGoals::judge(std::vector<LevelRow>& rows, const std::string& player) {
 }
 
 std::string CurveGoals::noviceVerdict(const std::vector<LevelRow>& rows, const LevelRow& row) {
-    if (row.level <= kOpeningLevels && row.winRate() < kOpeningWinRate) {
+    if (row.level <= LevelCheck::kOpeningLevels && row.winRate() < kOpeningWinRate) {
         return kOpeningMissed;
     }
     if (isBreather(row.level)) {

@@ -11,7 +11,6 @@
 
 class CurveGoals {
 public:
-    static constexpr int kOpeningLevels = 10;
     static constexpr double kOpeningWinRate = 0.9;
     static constexpr double kMaxDip = 0.25;
 

@@ -17,6 +17,8 @@
     stopped: null,
     frames: 0,
     steps: 0,
+    // Time spent in the program's frames (logic and drawing calls), for the benchmark.
+    busyMs: 0,
     syncs: 0,
     syncing: false,
     logs: [],
@@ -141,7 +143,7 @@
   // One pointer drives (the program ignores the others); positions as fractions of the canvas.
   const phases = { pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 3 };
   function onPointer(event) {
-    event.preventDefault();
+    if (event.cancelable) event.preventDefault();
     if (event.type === 'pointerdown') canvas.setPointerCapture(event.pointerId);
     const rect = canvas.getBoundingClientRect();
     call(
@@ -201,9 +203,10 @@
     popcombLeaderboard: showLeaderboard,
     popcombSceneChanged: (changes) => (state.sceneTimes[changes] = performance.now()),
     popcombStopped: stopped,
-    popcombFrameDone: (steps) => {
+    popcombFrameDone: (steps, busyMs) => {
       state.frames += 1;
       state.steps += steps;
+      state.busyMs += busyMs;
     },
   };
 })();

@@ -1,6 +1,8 @@
 // BrowserView: canvas, backing-store size and the page's input.
 #include "web/src/BrowserView.h"
 
+#include <emscripten/html5.h>
+
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
@@ -20,6 +22,23 @@ engine::TouchPhase toTouchPhase(BrowserView::Phase phase) {
         break;
     }
     return engine::TouchPhase::Cancelled;
+}
+
+// SDL listens to the canvas and the window itself; the page's own listeners take the input, so
+// SDL's are removed (they would also cancel events the browser does not let cancel).
+void removeSdlInputListeners() {
+    const char* canvas = "#canvas";
+    emscripten_set_touchstart_callback(canvas, nullptr, 0, nullptr);
+    emscripten_set_touchend_callback(canvas, nullptr, 0, nullptr);
+    emscripten_set_touchmove_callback(canvas, nullptr, 0, nullptr);
+    emscripten_set_touchcancel_callback(canvas, nullptr, 0, nullptr);
+    emscripten_set_mousedown_callback(canvas, nullptr, 0, nullptr);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, 0, nullptr);
+    emscripten_set_mousemove_callback(canvas, nullptr, 0, nullptr);
+    emscripten_set_wheel_callback(canvas, nullptr, 0, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, nullptr);
+    emscripten_set_keypress_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, nullptr);
 }
 
 } // namespace
@@ -53,6 +72,7 @@ bool BrowserView::initWithSize(int width, int height) {
     }
     attachRenderer(mSdlRenderer.get());
     setFrameSize(float(width), float(height));
+    removeSdlInputListeners();
     return true;
 }
 

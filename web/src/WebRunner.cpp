@@ -20,7 +20,7 @@ int replayFramesPerTick = 1;
 constexpr double kReplayTickBudgetMs = 12.0;
 
 EM_JS(void, pageSceneChanged, (int changes), { Module.popcombSceneChanged(changes); });
-EM_JS(void, pageFrameDone, (int steps), { Module.popcombFrameDone(steps); });
+EM_JS(void, pageFrameDone, (int steps, double busyMs), { Module.popcombFrameDone(steps, busyMs); });
 EM_JS(void, pageStopped, (const char* reason, long frames),
       { Module.popcombStopped(UTF8ToString(reason), frames); });
 
@@ -95,9 +95,10 @@ void WebRunner::frame() {
         return;
     }
     mInput.deliverAt(mFrame);
-    const int steps = mFrameLoop.step(emscripten_get_now() / 1000.0);
+    const double start = emscripten_get_now();
+    const int steps = mFrameLoop.step(start / 1000.0);
     ++mFrame;
-    pageFrameDone(steps);
+    pageFrameDone(steps, emscripten_get_now() - start);
     reportSceneChange();
     PersistentData::syncIfWritten();
 }

@@ -15,21 +15,32 @@ export function serveGame(more = {}) {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// A touch at a design point (origin bottom-left), through the phone's touch screen.
-export async function tap(page, x, y) {
+// Touch events on the phone's screen: `steps` are [type, [[x, y, id], ...]] with design points
+// (origin bottom-left) of the fingers still down after each event.
+export async function touches(page, steps) {
   const box = await page.evaluate(() => {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height };
   });
-  const point = {
+  const toPage = ([x, y, id]) => ({
     x: box.left + (x / DESIGN.width) * box.width,
     y: box.top + (1 - y / DESIGN.height) * box.height,
-  };
+    id,
+  });
   const cdp = await page.createCDPSession();
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
-  await sleep(50);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  for (const [type, fingers] of steps) {
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: fingers.map(toPage) });
+    await sleep(50);
+  }
   await cdp.detach();
+}
+
+// A tap at a design point.
+export async function tap(page, x, y) {
+  await touches(page, [
+    ['touchStart', [[x, y, 0]]],
+    ['touchEnd', []],
+  ]);
 }
 
 // Resolves when the game has logged a line containing `text` (counting from `from`).

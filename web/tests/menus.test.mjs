@@ -5,13 +5,16 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { launch, openPage, waitForScenes } from './browser.mjs';
-import { here, serveGame, sleep, tap, waitForLog, waitForSaved, waitForSteps } from './game.mjs';
+import { here, serveGame, sleep, tap, touches, waitForLog, waitForSaved, waitForSteps } from './game.mjs';
 
 const CLASSIC = [612, 535];
 const LEVEL_ONE = [359, 1091];
 const HELP_PLAY = [570, 50];
 const SOUND = [123, 609];
 const AIM_UP = [360, 900];
+const RANK = [100, 335];
+const SHARE = [312, 220];
+const RATE = [582, 250];
 // The main menu's cards and buttons fly in before they take touches.
 const MENU_SETTLE_STEPS = 120;
 
@@ -83,7 +86,21 @@ test('a phone plays, keeps its progress, goes back and comes back', async (t) =>
     await tap(page, ...HELP_PLAY);
     await waitForLog(record, 'banner at the top');
     await waitForSteps(page, 150);
-    await tap(page, ...AIM_UP);
+    // A cancelled touch fires nothing.
+    await touches(page, [
+      ['touchStart', [[...AIM_UP, 0]]],
+      ['touchCancel', []],
+    ]);
+    await waitForSteps(page, 120);
+    assert.equal(record.logs.some((line) => line.includes('game win')), false, 'a cancelled aim fires nothing');
+    // The first finger aims and shoots; a second one, aiming elsewhere, is ignored.
+    await touches(page, [
+      ['touchStart', [[...AIM_UP, 0]]],
+      ['touchStart', [[...AIM_UP, 0], [40, 700, 1]]],
+      ['touchMove', [[...AIM_UP, 0], [60, 650, 1]]],
+      ['touchEnd', [[...AIM_UP, 0]]],
+      ['touchEnd', []],
+    ]);
     await waitForLog(record, 'game win........', { timeout: 10000 });
     // The win dialog records the win and opens the next level.
     await waitForLog(record, '插入新的关卡');
@@ -98,6 +115,28 @@ test('a phone plays, keeps its progress, goes back and comes back', async (t) =>
   await page.goto(url);
   await waitForScenes(page, 2);
   await waitForSteps(page, MENU_SETTLE_STEPS);
+
+  await t.test('rank, share and rate reach the page', async () => {
+    await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-sanitized-write']);
+    await tap(page, ...RANK);
+    await page.waitForSelector('#leaderboard:not([hidden])', { timeout: 5000 });
+    assert.equal(await page.$eval('#board0', (e) => e.textContent), '300', 'the won level\'s total');
+    await page.click('#leaderboard');
+    await tap(page, ...SHARE);
+    await page.waitForSelector('#notice:not([hidden])', { timeout: 5000 });
+    const notice = await page.$eval('#notice', (e) => e.textContent);
+    const clipboard = await page.evaluate(() => navigator.clipboard.readText().catch(() => ''));
+    assert.ok(
+      notice === 'Copied to the clipboard' ? /level 2 of Popcomb with 300 points/.test(clipboard) : /level 2/.test(notice),
+      `share shows its text: ${notice} / ${clipboard}`
+    );
+    await page.evaluate(() => {
+      window.open = (...args) => (window.openedWith = args);
+    });
+    await tap(page, ...RATE);
+    await page.waitForFunction(() => window.openedWith, { timeout: 5000 });
+    assert.equal((await page.evaluate(() => window.openedWith))[1], '_blank');
+  });
 
   await t.test('after a reload the list shows level 2 unlocked and the sound setting is kept', async () => {
     assert.equal(await soundSetting(page), soundBeforeReload);

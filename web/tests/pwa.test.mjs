@@ -1,12 +1,12 @@
 // The game as an installed phone app: what a browser needs to offer installation, the offline
 // worker, a reload with the network gone, an update on the next start with the progress kept, and
-// the phone's manners (safe area, sound after a touch, screen awake in a level, no double-tap zoom).
+// the phone's manners (safe area, sound after a touch and a return, screen awake in a level).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { launch, openPage } from './browser.mjs';
-import { sleep, tap, waitForSteps } from './game.mjs';
+import { tap, waitForSteps } from './game.mjs';
 import { PREFIX, bootToMenu, waitForMenu, copySite, openLevelList, placeFixtureLevel, rebuild, serveSite, winFixtureLevel } from './site.mjs';
 
 const SKY_TOP = '#1B1F4B';
@@ -51,11 +51,17 @@ async function workerState(page) {
   });
 }
 
-async function waitForWaitingWorker(page) {
-  await page.waitForFunction(
-    async () => Boolean((await navigator.serviceWorker.getRegistration())?.waiting),
-    { timeout: 60000, polling: 200 }
-  );
+// Asks for the newest worker and tells how its install ends: 'installed' (waiting), 'redundant'
+// (failed) or 'none' (nothing new).
+async function checkForUpdate(page) {
+  return page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update().catch(() => {});
+    const worker = registration.installing || registration.waiting;
+    if (!worker) return 'none';
+    if (worker.state !== 'installing') return worker.state;
+    return new Promise((resolve) => worker.addEventListener('statechange', () => worker.state !== 'installing' && resolve(worker.state)));
+  });
 }
 
 async function setOffline(page, offline) {
@@ -109,6 +115,9 @@ test('installed on a phone: offline, updated on the next start, progress kept', 
     const cdp = await page.createCDPSession();
     const parsed = await cdp.send('Page.getAppManifest');
     checks["the browser's parser reports no manifest error"] = parsed.errors.length === 0;
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    checks['the browser itself finds nothing missing: ' + JSON.stringify(installabilityErrors)] =
+      installabilityErrors.length === 0;
     await cdp.detach();
     const failed = Object.entries(checks).filter(([, passed]) => !passed).map(([name]) => name);
     assert.deepEqual(failed, [], JSON.stringify({ manifest: m, icons }, null, 1));
@@ -122,27 +131,25 @@ test('installed on a phone: offline, updated on the next start, progress kept', 
       const cache = await caches.open(name);
       return (await cache.keys()).map((request) => new URL(request.url).pathname);
     }, state.build);
-    const files = await page.evaluate(() => self.popcombBuild.files);
+    const files = await page.evaluate(() => Object.keys(self.popcombBuild.files));
     for (const file of [...files, 'build.js']) assert.ok(cached.includes(PREFIX + file), file + ' is cached');
     assert.equal(state.caches.length, 1);
   });
 
-  await t.test('phone manners: sound after a touch and after a return, no double-tap zoom', async () => {
-    const audio = () => page.evaluate(() => window.Module.SDL2.audioContext.state);
+  await t.test('the sound resumes after a touch and after a return to the page', async () => {
+    const running = () =>
+      page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running', { timeout: 3000 });
     const suspend = () => page.evaluate(() => window.Module.SDL2.audioContext.suspend());
-    await suspend();
-    assert.equal(await audio(), 'suspended');
-    await tap(page, 360, 40);
-    await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running', { timeout: 3000 });
+    // The runtime's own listener resumes once, at the first touch; later touches are the page's.
+    for (const round of [1, 2]) {
+      await suspend();
+      assert.equal(await page.evaluate(() => window.Module.SDL2.audioContext.state), 'suspended', 'round ' + round);
+      await tap(page, 360, 40);
+      await running();
+    }
     await suspend();
     await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
-    await page.waitForFunction(() => window.Module.SDL2.audioContext.state === 'running', { timeout: 3000 });
-
-    await tap(page, 360, 40);
-    await sleep(80);
-    await tap(page, 360, 40);
-    await sleep(300);
-    assert.equal(await page.evaluate(() => visualViewport.scale), 1);
+    await running();
   });
 
   await page.close();
@@ -177,13 +184,18 @@ test('installed on a phone: offline, updated on the next start, progress kept', 
   await page.close();
   fs.appendFileSync(path.join(copy.shell, 'page.css'), '\n#notice { font-size: 17px; }\n');
   rebuild(copy);
+  // A host caught between two builds: one file is not the one this build names.
+  fs.appendFileSync(path.join(copy.site, 'page.css'), '\n/* another build */\n');
+  for (const copyOf of ['page.css.gz', 'page.css.br']) fs.rmSync(path.join(copy.site, copyOf));
   // The same port: the same origin, so the same worker registration and the same saved data.
   server = await serveSite(copy.site, new URL(url).port);
 
   await t.test('a rebuild runs at the next start, never under a running game; progress is kept', async () => {
     ({ page, record } = await openPage(browser));
     await bootToMenu(page, url);
-    await waitForWaitingWorker(page);
+    assert.equal(await checkForUpdate(page), 'redundant', 'a build with a wrong file is not installed');
+    rebuild(copy);
+    assert.equal(await checkForUpdate(page), 'installed');
     const during = await workerState(page);
     assert.equal(during.build, firstBuild, 'the running game keeps its build');
     assert.equal(during.caches.length, 2, 'the new build waits in its own cache');

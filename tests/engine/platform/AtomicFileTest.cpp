@@ -1,5 +1,6 @@
 // Whole-file replacement and creation that never leave half a file or overwrite by accident.
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/DataWrites.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,21 @@ TEST(AtomicFileTest, FailuresAreLoggedAndLeaveNothingBehind) {
     EXPECT_FALSE(AtomicFile::replace(folder / "taken", "data"));
     EXPECT_EQ(testsupport::readFile(folder / "taken/inside"), "kept");
     EXPECT_EQ(testsupport::filesStartingWith(folder.path(), "taken").size(), 1u);
+}
+
+// The browser host copies its data folder to persistent storage when told a file was written.
+TEST(AtomicFileTest, WrittenFilesAreAnnouncedFailuresAreNot) {
+    TempFolder folder;
+    int announced = 0;
+    engine::DataWrites::setListener([&announced] { ++announced; });
+    testsupport::CapturedLog log;
+    EXPECT_TRUE(AtomicFile::replace(folder / "preferences", "sound=1"));
+    EXPECT_TRUE(AtomicFile::createNew(folder / "bub", "packaged"));
+    EXPECT_EQ(announced, 2);
+    EXPECT_FALSE(AtomicFile::createNew(folder / "bub", "another copy"));
+    EXPECT_FALSE(AtomicFile::replace(folder / "missing/folder/file", "data"));
+    EXPECT_EQ(announced, 2);
+    engine::DataWrites::setListener({});
 }
 
 } // namespace

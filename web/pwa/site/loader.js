@@ -19,6 +19,7 @@
   const failures = {
     failed: 'The game could not be downloaded. Check the connection and try again.',
     broken: 'The game could not start. Try again.',
+    stopped: 'The game stopped. Try again.',
   };
   function show(phase) {
     state.phase = phase;
@@ -60,6 +61,8 @@
   }
 
   function registerWorker() {
+    // Asks the browser not to evict the saved progress and the offline copy when space runs short.
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
     if (!('serviceWorker' in navigator)) return;
     navigator.serviceWorker
       .register('sw.js')
@@ -73,11 +76,14 @@
     if (watching) return;
     watching = true;
     const frameDone = Module.popcombFrameDone;
-    Module.popcombFrameDone = (steps) => {
+    Module.popcombFrameDone = (...values) => {
       Module.popcombFrameDone = frameDone;
+      // The runtime has its copies now.
+      for (const part of parts) part.bytes = null;
+      Module.wasmBinary = null;
       show('done');
       registerWorker();
-      frameDone(steps);
+      frameDone(...values);
     };
   }
 
@@ -85,7 +91,7 @@
     const [wasm, data] = parts;
     Module.wasmBinary = wasm.bytes;
     Module.getPreloadedPackage = () => data.bytes.buffer;
-    Module.onAbort = () => show('broken');
+    Module.onAbort = () => show(state.phase === 'done' ? 'stopped' : 'broken');
     watchFirstFrame();
     const script = document.createElement('script');
     script.src = build.program['popcomb.js'].url;
@@ -107,6 +113,6 @@
     });
   }
 
-  window.popcombRetry = () => (state.phase === 'broken' ? location.reload() : start());
+  window.popcombRetry = () => (state.phase === 'failed' ? start() : location.reload());
   start();
 })();
