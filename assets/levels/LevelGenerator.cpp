@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <queue>
 #include <sstream>
 #include <tuple>
@@ -341,11 +342,15 @@ bool LevelGenerator::ordinary(int world, int level) {
 }
 
 double LevelGenerator::middleWeight(int world, int level) {
+    // Every level's middle is asked for by its neighbours too; drafts are costly, so it is kept.
+    static std::map<std::pair<int, int>, double> known;
+    if (auto found = known.find({world, level}); found != known.end())
+        return found->second;
     std::vector<double> weights;
     for (int draft = 0; draft < kDrafts; ++draft)
         weights.push_back(weight(world, generateDraft(world, level, draft)));
     std::sort(weights.begin(), weights.end());
-    return weights[weights.size() / 2];
+    return known[{world, level}] = weights[weights.size() / 2];
 }
 
 double LevelGenerator::neighbourhoodWeight(int world, int level) {

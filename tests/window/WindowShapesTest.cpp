@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -344,14 +345,18 @@ protected:
         std::filesystem::create_directories(pictures);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        // In a sanitized build the window's GL driver (no frame pointers) allocates far too slowly
+        // with the careful unwinder, and keeps a few allocations to the end; memory errors still stop it.
+        ::setenv("ASAN_OPTIONS", "fast_unwind_on_malloc=1:detect_leaks=0", 1);
         game = std::make_unique<Child>(
             std::vector<std::string>{std::string(POPCOMB_TEST_BINARY_DIR) + "/popcomb", "--level", "1:2",
                                      "--data-dir", folder / "data"},
             log);
-        ASSERT_TRUE(waitFor([this] { return x.windowsNamed("Popcomb").size() == 1; })) << readAll(log);
+        ASSERT_TRUE(waitFor([this] { return x.windowsNamed("Popcomb").size() == 1; }, 30s)) << readAll(log);
         window = x.windowsNamed("Popcomb").front();
         // The game scene asks for its banner when it is built; the board has settled 2.5 s later.
-        ASSERT_TRUE(waitFor([this] { return readAll(log).find("banner at the top") != std::string::npos; }))
+        ASSERT_TRUE(
+            waitFor([this] { return readAll(log).find("banner at the top") != std::string::npos; }, 60s))
             << readAll(log);
         std::this_thread::sleep_for(2500ms);
     }
@@ -392,6 +397,8 @@ protected:
     Extent undistortedDisc(float scale) {
         const int width = int(std::lround(kDesignWidth * scale));
         const int height = int(std::lround(kDesignHeight * scale));
+        if (const auto known = mUndistorted.find(width); known != mUndistorted.end())
+            return known->second;
         const std::string picture = folder / ("design-" + std::to_string(width) + ".png");
         const std::string command = std::string(POPCOMB_TEST_BINARY_DIR) + "/popcomb --headless --size " +
                                     std::to_string(width) + "x" + std::to_string(height) +
@@ -403,6 +410,7 @@ protected:
             measureDisc(Picture::load(picture), fit.x(kPauseX), fit.y(kPauseY), kPauseRadius * fit.scale);
         std::printf("  headless %dx%d: pause button %.2f x %.2f px (ratio %.4f)\n", width, height, disc.width,
                     disc.height, disc.width / disc.height);
+        mUndistorted[width] = disc;
         return disc;
     }
 
@@ -439,6 +447,7 @@ protected:
     std::unique_ptr<Child> windowManager;
     std::unique_ptr<Child> game;
     Window window = 0;
+    std::map<int, Extent> mUndistorted; // by picture width
 };
 
 TEST_F(WindowShapesTest, ResizedAndFullscreenWindowsKeepBubblesRoundAndButtonsUnderThePointer) {

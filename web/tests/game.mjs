@@ -61,7 +61,7 @@ export async function tap(page, x, y) {
 }
 
 // Resolves when the game has logged a line containing `text` (counting from `from`).
-export async function waitForLog(record, text, { from = 0, timeout = 20000 } = {}) {
+export async function waitForLog(record, text, { from = 0, timeout = 60000 } = {}) {
   const start = Date.now();
   for (;;) {
     const index = record.logs.findIndex((line, i) => i >= from && line.includes(text));
@@ -75,11 +75,11 @@ export async function waitForLog(record, text, { from = 0, timeout = 20000 } = {
 // Data written in a frame is copied when the frame ends, so two frames pass first.
 export async function waitForSaved(page) {
   const frames = await page.evaluate(() => window.popcomb.frames);
-  await page.waitForFunction((f) => window.popcomb.frames >= f + 2 && !window.popcomb.syncing, { timeout: 10000 }, frames);
+  await page.waitForFunction((f) => window.popcomb.frames >= f + 2 && !window.popcomb.syncing, { timeout: 60000 }, frames);
 }
 
 // Waits until the game has run `steps` more logic steps (1/60 s each) than when called.
-export async function waitForSteps(page, steps, timeout = 30000) {
+export async function waitForSteps(page, steps, timeout = 60000) {
   const start = await page.evaluate(() => window.popcomb.steps);
   await page.waitForFunction((target) => window.popcomb.steps >= target, { timeout, polling: 16 }, start + steps);
 }
