@@ -1,5 +1,6 @@
 // Driving the game in the page: taps in design points, waits on the game's own log lines.
 import { serve } from './server.mjs';
+import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -7,6 +8,22 @@ export const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
 export const dist = process.env.POPCOMB_WEB_DIST || path.join(root, 'build-web/dist');
 export const DESIGN = { width: 720, height: 1280 };
+
+// Design points of the main menu, the level list, the help page and the board.
+export const CLASSIC = [612, 535];
+export const LEVEL_ONE = [359, 1091];
+export const HELP_PLAY = [570, 50];
+export const AIM_UP = [360, 900];
+// The main menu's cards and buttons fly in before they take touches.
+export const MENU_SETTLE_STEPS = 120;
+
+// Level 1 of world 1 becomes a board one shot up wins.
+export async function placeFixtureLevel(page) {
+  const xml = fs.readFileSync(path.join(here, 'fixtures/one_shot_level.xml'), 'utf8');
+  await page.evaluateOnNewDocument((level) => {
+    window.popcombSetup = (FS) => FS.writeFile('/resources/levels/world1/level_1.xml', level);
+  }, xml);
+}
 
 // The page under a sub-path, as a static host may serve it, and the test fixtures beside it.
 export function serveGame(more = {}) {

@@ -5,26 +5,15 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { launch, openPage, waitForScenes } from './browser.mjs';
-import { here, serveGame, sleep, tap, touches, waitForLog, waitForSaved, waitForSteps } from './game.mjs';
+import {
+  AIM_UP, CLASSIC, HELP_PLAY, LEVEL_ONE, MENU_SETTLE_STEPS, placeFixtureLevel, serveGame, sleep, tap, touches, waitForLog,
+  waitForSaved, waitForSteps,
+} from './game.mjs';
 
-const CLASSIC = [612, 535];
-const LEVEL_ONE = [359, 1091];
-const HELP_PLAY = [570, 50];
 const SOUND = [123, 609];
-const AIM_UP = [360, 900];
 const RANK = [100, 335];
 const SHARE = [312, 220];
 const RATE = [582, 250];
-// The main menu's cards and buttons fly in before they take touches.
-const MENU_SETTLE_STEPS = 120;
-
-const fixtureLevel = fs.readFileSync(path.join(here, 'fixtures/one_shot_level.xml'), 'utf8');
-
-async function placeFixtureLevel(page) {
-  await page.evaluateOnNewDocument((xml) => {
-    window.popcombSetup = (FS) => FS.writeFile('/resources/levels/world1/level_1.xml', xml);
-  }, fixtureLevel);
-}
 
 async function soundSetting(page) {
   return page.evaluate(() => {

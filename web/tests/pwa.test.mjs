@@ -6,8 +6,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { launch, openPage } from './browser.mjs';
-import { tap, waitForSteps } from './game.mjs';
-import { PREFIX, bootToMenu, waitForMenu, copySite, openLevelList, placeFixtureLevel, rebuild, serveSite, winFixtureLevel } from './site.mjs';
+import { placeFixtureLevel, tap, waitForSteps } from './game.mjs';
+import { PREFIX, bootToMenu, waitForMenu, copySite, openLevelList, rebuild, serveSite, winFixtureLevel } from './site.mjs';
 
 const SKY_TOP = '#1B1F4B';
 

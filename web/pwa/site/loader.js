@@ -24,7 +24,7 @@
   function show(phase) {
     state.phase = phase;
     if (failures[phase]) box.querySelector('.failure').textContent = failures[phase];
-    box.className = phase;
+    box.dataset.phase = phase;
     box.hidden = phase === 'done';
   }
 
