@@ -83,7 +83,7 @@ LevelParams LevelCurve::base(int world, int level) {
         p.density[static_cast<int>(Kind::Key)] = (level > 100 && level % 3 == 0) ? 2 : 1;
         // The first levels keep the key a few shots away, in plain view; later keys sink deeper into
         // the board level by level, so that no level's key lies far deeper than its neighbours'.
-        p.keyRowsBelow = level <= 5 ? 2 : level <= 10 ? 3 : 4 + static_cast<int>((level - 10) * 0.08);
+        p.keyRowsBelow = level <= 5 ? 2 : level <= 10 ? 3 : 4 + static_cast<int>((level - 10) * 0.06);
     } else if (level >= kWorld1Keys) {
         p.density[static_cast<int>(Kind::Key)] = 1;
         p.keyChance = 0.3;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <queue>
 #include <sstream>
 #include <tuple>
@@ -317,11 +318,7 @@ std::vector<std::string> LevelGenerator::generate(int world, int level) {
     // first draft.
     if (world == 2 && level <= 10)
         return generateDraft(world, level, 0);
-    std::vector<std::pair<double, Grid>> drafts;
-    for (int draft = 0; draft < kDrafts; ++draft) {
-        Grid g = generateDraft(world, level, draft);
-        drafts.emplace_back(weight(world, g), std::move(g));
-    }
+    const std::vector<Draft>& drafts = draftsOf(world, level);
     const double target =
         ordinary(world, level) ? neighbourhoodWeight(world, level) : middleWeight(world, level);
     auto closest = std::min_element(drafts.begin(), drafts.end(), [target](const auto& a, const auto& b) {
@@ -340,10 +337,26 @@ bool LevelGenerator::ordinary(int world, int level) {
     return true;
 }
 
+const std::vector<LevelGenerator::Draft>& LevelGenerator::draftsOf(int world, int level) {
+    // A level's drafts are weighed again for each of its neighbours; drawing them is costly, so they
+    // are kept for the run.
+    static std::map<std::pair<int, int>, std::vector<Draft>> known;
+    auto found = known.find({world, level});
+    if (found == known.end()) {
+        std::vector<Draft> drafts;
+        for (int draft = 0; draft < kDrafts; ++draft) {
+            Grid g = generateDraft(world, level, draft);
+            drafts.emplace_back(weight(world, g), std::move(g));
+        }
+        found = known.emplace(std::make_pair(world, level), std::move(drafts)).first;
+    }
+    return found->second;
+}
+
 double LevelGenerator::middleWeight(int world, int level) {
     std::vector<double> weights;
-    for (int draft = 0; draft < kDrafts; ++draft)
-        weights.push_back(weight(world, generateDraft(world, level, draft)));
+    for (const Draft& draft : draftsOf(world, level))
+        weights.push_back(draft.first);
     std::sort(weights.begin(), weights.end());
     return weights[weights.size() / 2];
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Rng.h"
@@ -27,7 +28,9 @@ private:
     using Grid = std::vector<std::string>;
     enum class Shape { Full, Pyramid, Diamond, Symmetric, Clusters, Honeycomb, StoneWall };
 
+    using Draft = std::pair<double, Grid>; // weight, board
     static Grid generateDraft(int world, int level, int draft);
+    static const std::vector<Draft>& draftsOf(int world, int level);
     // Not a breather, set piece, introduction or opening Key Hunt level.
     static bool ordinary(int world, int level);
     static double middleWeight(int world, int level);

@@ -21,14 +21,16 @@ const MB = 1024 * 1024;
 function distBytes() {
   let raw = 0;
   let gzip = 0;
+  let brotli = 0;
   // The site's files; their precompressed .gz and .br copies are not counted again.
   for (const entry of fs.readdirSync(dist, { recursive: true, withFileTypes: true })) {
+    if (entry.isFile() && entry.name.endsWith('.br')) brotli += fs.statSync(path.join(entry.path, entry.name)).size;
     if (!entry.isFile() || /\.(gz|br)$/.test(entry.name)) continue;
     const bytes = fs.readFileSync(path.join(entry.path, entry.name));
     raw += bytes.length;
     gzip += zlib.gzipSync(bytes, { level: 9 }).length;
   }
-  return { raw, gzip };
+  return { raw, gzip, brotli };
 }
 
 async function transferred(page, url) {
@@ -91,6 +93,7 @@ try {
   const rows = [
     ['dist/ raw', `${(sizes.raw / MB).toFixed(2)} MB`, ''],
     ['dist/ gzip', `${(sizes.gzip / MB).toFixed(2)} MB`, '<= 5 MB'],
+    ['dist/ brotli (the precompressed .br copies)', `${(sizes.brotli / MB).toFixed(2)} MB`, ''],
     ['transferred (no gzip from the server)', `${(loadBytes / MB).toFixed(2)} MB`, ''],
     ['navigation -> first frame', `${start[1].toFixed(0)} ms`, ''],
     ['navigation -> main menu', `${start[2].toFixed(0)} ms`, '<= 2000 ms'],

@@ -146,7 +146,9 @@ void BubbleMap::gameFail() {
         mDeadLine->stopSound();
     }
     KxConfig::getConfig()->playSound(kSoundGameFail);
-    mLostInFlight = mState == Flying;
+    // Only a world-2 revive leaves the shot's own effects running; a world-1 revive clears the
+    // lowest rows, and with them the trap moves that would end the turn.
+    mLostInFlight = mState == Flying && mGameType == World2;
     mState = Lost;
     if (mRevived) {
         unscheduleUpdate();

@@ -70,6 +70,21 @@ protected:
         return rows;
     }
     float layerY() const { return board()->getBubbleLayer()->getPositionY(); }
+    // A shot up column 0 that the trap at its foot swallows; returns with the trap's moves under way.
+    void swallowShotByTrap() {
+        BubbleLayer* layer = board()->getBubbleLayer();
+        Bubble* flying = board()->getBubbleManager()->createBubble(Normal2);
+        flying->setPosition(45.0f, kLauncherPos.y - layerY());
+        flying->setVelocityY(kShotSpeed);
+        layer->addChild(flying, 0, BubbleMap::kFlyingBubbleTag);
+        board()->setState(Flying);
+        flying->scheduleUpdate();
+        for (int frame = 0; frame < 60 && layer->getTrapMoveCount() == 0; ++frame) {
+            harness.step();
+        }
+        ASSERT_GT(layer->getTrapMoveCount(), 0) << "the trap swallowed the shot";
+        harness.step(5);
+    }
     // Number labels under `root` showing `text`.
     static int labelsShowing(engine::Node* root, const std::string& text) {
         auto* label = dynamic_cast<engine::CharMapLabel*>(root);
@@ -214,17 +229,7 @@ TEST_F(FailTest, AWorldTwoReviveAddsRowsThenGlidesUpFourRowsInASecond) {
 TEST_F(FailTest, RowsAddedDuringATrapMoveLandEveryBubbleOnItsCell) {
     startGame(World2, 4);
     BubbleLayer* layer = board()->getBubbleLayer();
-    Bubble* flying = board()->getBubbleManager()->createBubble(Normal2);
-    flying->setPosition(45.0f, kLauncherPos.y - layerY());
-    flying->setVelocityY(kShotSpeed);
-    layer->addChild(flying, 0, BubbleMap::kFlyingBubbleTag);
-    board()->setState(Flying);
-    flying->scheduleUpdate();
-    for (int frame = 0; frame < 60 && layer->getTrapMoveCount() == 0; ++frame) {
-        harness.step();
-    }
-    ASSERT_GT(layer->getTrapMoveCount(), 0) << "the trap swallowed the shot";
-    harness.step(5);
+    swallowShotByTrap();
     board()->gameFail();
     harness.tap(kOffer);
     harness.step(120);
@@ -236,6 +241,17 @@ TEST_F(FailTest, RowsAddedDuringATrapMoveLandEveryBubbleOnItsCell) {
         EXPECT_NEAR(entry.bubble->getPositionX(), cell.x, 1e-3) << entry.pos.row;
         EXPECT_NEAR(entry.bubble->getPositionY(), cell.y, 1e-3) << entry.pos.row;
     }
+}
+
+// The world-1 revive clears the lowest rows, moves and all: the board still plays on afterwards.
+TEST_F(FailTest, AWorldOneReviveDuringATrapMoveStillHandsBackTheTurn) {
+    startGame(World1, 8);
+    swallowShotByTrap();
+    board()->gameFail();
+    harness.tap(kOffer);
+    ASSERT_TRUE(board()->isRevived());
+    harness.step(120);
+    EXPECT_EQ(board()->getState(), Ready);
 }
 
 struct ExtensionCase {

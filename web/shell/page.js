@@ -157,6 +157,9 @@
 
   function installInput() {
     for (const type of Object.keys(phases)) canvas.addEventListener(type, onPointer);
+    // No click is made up from a touch of the canvas: it would land on a panel the touch just opened.
+    for (const type of ['touchstart', 'touchend'])
+      canvas.addEventListener(type, (event) => event.cancelable && event.preventDefault(), { passive: false });
     for (const type of ['contextmenu', 'selectstart', 'dragstart', 'gesturestart'])
       document.addEventListener(type, (event) => event.preventDefault());
     window.addEventListener('keydown', (event) => {

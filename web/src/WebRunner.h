@@ -1,8 +1,6 @@
 // WebRunner: the game's life in the page: launch, the animation-frame loop, the page's events.
 #pragma once
 
-#include <memory>
-
 #include "engine/director/FrameLoop.h"
 #include "host/CommandLine.h"
 #include "host/InputScript.h"

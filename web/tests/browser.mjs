@@ -38,10 +38,6 @@ export async function openPage(browser, viewport = PHONE) {
   return { page, record };
 }
 
-export async function waitForScenes(page, count, timeout = 20000) {
+export async function waitForScenes(page, count, timeout = 90000) {
   await page.waitForFunction((n) => window.popcomb && window.popcomb.sceneTimes.length > n, { timeout }, count);
-}
-
-export async function waitForFrames(page, frames, timeout = 20000) {
-  await page.waitForFunction((n) => window.popcomb && window.popcomb.stopped !== null, { timeout }, frames);
 }

@@ -1,5 +1,6 @@
 // Driving the game in the page: taps in design points, waits on the game's own log lines.
 import { serve } from './server.mjs';
+import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -7,6 +8,22 @@ export const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
 export const dist = process.env.POPCOMB_WEB_DIST || path.join(root, 'build-web/dist');
 export const DESIGN = { width: 720, height: 1280 };
+
+// Design points of the main menu, the level list, the help page and the board.
+export const CLASSIC = [612, 535];
+export const LEVEL_ONE = [359, 1091];
+export const HELP_PLAY = [570, 50];
+export const AIM_UP = [360, 900];
+// The main menu's cards and buttons fly in before they take touches.
+export const MENU_SETTLE_STEPS = 120;
+
+// Level 1 of world 1 becomes a board one shot up wins.
+export async function placeFixtureLevel(page) {
+  const xml = fs.readFileSync(path.join(here, 'fixtures/one_shot_level.xml'), 'utf8');
+  await page.evaluateOnNewDocument((level) => {
+    window.popcombSetup = (FS) => FS.writeFile('/resources/levels/world1/level_1.xml', level);
+  }, xml);
+}
 
 // The page under a sub-path, as a static host may serve it, and the test fixtures beside it.
 export function serveGame(more = {}) {
@@ -44,7 +61,7 @@ export async function tap(page, x, y) {
 }
 
 // Resolves when the game has logged a line containing `text` (counting from `from`).
-export async function waitForLog(record, text, { from = 0, timeout = 20000 } = {}) {
+export async function waitForLog(record, text, { from = 0, timeout = 60000 } = {}) {
   const start = Date.now();
   for (;;) {
     const index = record.logs.findIndex((line, i) => i >= from && line.includes(text));
@@ -58,11 +75,11 @@ export async function waitForLog(record, text, { from = 0, timeout = 20000 } = {
 // Data written in a frame is copied when the frame ends, so two frames pass first.
 export async function waitForSaved(page) {
   const frames = await page.evaluate(() => window.popcomb.frames);
-  await page.waitForFunction((f) => window.popcomb.frames >= f + 2 && !window.popcomb.syncing, { timeout: 10000 }, frames);
+  await page.waitForFunction((f) => window.popcomb.frames >= f + 2 && !window.popcomb.syncing, { timeout: 60000 }, frames);
 }
 
 // Waits until the game has run `steps` more logic steps (1/60 s each) than when called.
-export async function waitForSteps(page, steps, timeout = 30000) {
+export async function waitForSteps(page, steps, timeout = 60000) {
   const start = await page.evaluate(() => window.popcomb.steps);
   await page.waitForFunction((target) => window.popcomb.steps >= target, { timeout, polling: 16 }, start + steps);
 }

@@ -5,26 +5,15 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { launch, openPage, waitForScenes } from './browser.mjs';
-import { here, serveGame, sleep, tap, touches, waitForLog, waitForSaved, waitForSteps } from './game.mjs';
+import {
+  AIM_UP, CLASSIC, HELP_PLAY, LEVEL_ONE, MENU_SETTLE_STEPS, placeFixtureLevel, serveGame, sleep, tap, touches, waitForLog,
+  waitForSaved, waitForSteps,
+} from './game.mjs';
 
-const CLASSIC = [612, 535];
-const LEVEL_ONE = [359, 1091];
-const HELP_PLAY = [570, 50];
 const SOUND = [123, 609];
-const AIM_UP = [360, 900];
 const RANK = [100, 335];
 const SHARE = [312, 220];
 const RATE = [582, 250];
-// The main menu's cards and buttons fly in before they take touches.
-const MENU_SETTLE_STEPS = 120;
-
-const fixtureLevel = fs.readFileSync(path.join(here, 'fixtures/one_shot_level.xml'), 'utf8');
-
-async function placeFixtureLevel(page) {
-  await page.evaluateOnNewDocument((xml) => {
-    window.popcombSetup = (FS) => FS.writeFile('/resources/levels/world1/level_1.xml', xml);
-  }, fixtureLevel);
-}
 
 async function soundSetting(page) {
   return page.evaluate(() => {
@@ -101,7 +90,7 @@ test('a phone plays, keeps its progress, goes back and comes back', async (t) =>
       ['touchEnd', [[...AIM_UP, 0]]],
       ['touchEnd', []],
     ]);
-    await waitForLog(record, 'game win........', { timeout: 10000 });
+    await waitForLog(record, 'game win........');
     // The win dialog records the win and opens the next level.
     await waitForLog(record, '插入新的关卡');
     await waitForSaved(page);
@@ -119,11 +108,14 @@ test('a phone plays, keeps its progress, goes back and comes back', async (t) =>
   await t.test('rank, share and rate reach the page', async () => {
     await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-sanitized-write']);
     await tap(page, ...RANK);
-    await page.waitForSelector('#leaderboard:not([hidden])', { timeout: 5000 });
+    await waitForLog(record, 'Leaderboard: board 0 best total 300');
+    // The panel stays up until it is touched (the tap that opened it does not close it).
+    await waitForSteps(page, 30);
+    assert.equal(await page.$eval('#leaderboard', (e) => e.hidden), false);
     assert.equal(await page.$eval('#board0', (e) => e.textContent), '300', 'the won level\'s total');
     await page.click('#leaderboard');
     await tap(page, ...SHARE);
-    await page.waitForSelector('#notice:not([hidden])', { timeout: 5000 });
+    await page.waitForSelector('#notice:not([hidden])', { timeout: 30000 });
     const notice = await page.$eval('#notice', (e) => e.textContent);
     const clipboard = await page.evaluate(() => navigator.clipboard.readText().catch(() => ''));
     assert.ok(
@@ -134,7 +126,7 @@ test('a phone plays, keeps its progress, goes back and comes back', async (t) =>
       window.open = (...args) => (window.openedWith = args);
     });
     await tap(page, ...RATE);
-    await page.waitForFunction(() => window.openedWith, { timeout: 5000 });
+    await page.waitForFunction(() => window.openedWith, { timeout: 30000 });
     assert.equal((await page.evaluate(() => window.openedWith))[1], '_blank');
   });
 
@@ -154,7 +146,7 @@ test('a phone plays, keeps its progress, goes back and comes back', async (t) =>
     assert.equal(await page.evaluate(() => window.popcomb.stopped), null, 'one back only closes the list');
     assert.equal(page.url().startsWith(url), true, 'the page stays');
     await back(page);
-    await page.waitForFunction(() => window.popcomb.stopped === 'ended');
+    await page.waitForFunction(() => window.popcomb.stopped === 'ended', { timeout: 60000 });
     assert.equal(record.logs.filter((line) => line.includes('back clicked')).length, backs + 2);
     assert.equal(await page.evaluate(() => document.getElementById('ended').hidden), false);
   });

@@ -6,8 +6,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { launch, openPage } from './browser.mjs';
-import { tap, waitForSteps } from './game.mjs';
-import { PREFIX, bootToMenu, waitForMenu, copySite, openLevelList, placeFixtureLevel, rebuild, serveSite, winFixtureLevel } from './site.mjs';
+import { placeFixtureLevel, tap, waitForSteps } from './game.mjs';
+import { PREFIX, bootToMenu, waitForMenu, copySite, openLevelList, rebuild, serveSite, winFixtureLevel } from './site.mjs';
 
 const SKY_TOP = '#1B1F4B';
 
@@ -51,11 +51,17 @@ async function workerState(page) {
   });
 }
 
-async function waitForWaitingWorker(page) {
-  await page.waitForFunction(
-    async () => Boolean((await navigator.serviceWorker.getRegistration())?.waiting),
-    { timeout: 60000, polling: 200 }
-  );
+// Asks for the newest worker and tells how its install ends: 'installed' (waiting), 'redundant'
+// (failed) or 'none' (nothing new).
+async function checkForUpdate(page) {
+  return page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update().catch(() => {});
+    const worker = registration.installing || registration.waiting;
+    if (!worker) return 'none';
+    if (worker.state !== 'installing') return worker.state;
+    return new Promise((resolve) => worker.addEventListener('statechange', () => worker.state !== 'installing' && resolve(worker.state)));
+  });
 }
 
 async function setOffline(page, offline) {
@@ -109,6 +115,9 @@ test('installed on a phone: offline, updated on the next start, progress kept', 
     const cdp = await page.createCDPSession();
     const parsed = await cdp.send('Page.getAppManifest');
     checks["the browser's parser reports no manifest error"] = parsed.errors.length === 0;
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    checks['the browser itself finds nothing missing: ' + JSON.stringify(installabilityErrors)] =
+      installabilityErrors.length === 0;
     await cdp.detach();
     const failed = Object.entries(checks).filter(([, passed]) => !passed).map(([name]) => name);
     assert.deepEqual(failed, [], JSON.stringify({ manifest: m, icons }, null, 1));
@@ -122,7 +131,7 @@ test('installed on a phone: offline, updated on the next start, progress kept', 
       const cache = await caches.open(name);
       return (await cache.keys()).map((request) => new URL(request.url).pathname);
     }, state.build);
-    const files = await page.evaluate(() => self.popcombBuild.files);
+    const files = await page.evaluate(() => Object.keys(self.popcombBuild.files));
     for (const file of [...files, 'build.js']) assert.ok(cached.includes(PREFIX + file), file + ' is cached');
     assert.equal(state.caches.length, 1);
   });
@@ -175,13 +184,18 @@ test('installed on a phone: offline, updated on the next start, progress kept', 
   await page.close();
   fs.appendFileSync(path.join(copy.shell, 'page.css'), '\n#notice { font-size: 17px; }\n');
   rebuild(copy);
+  // A host caught between two builds: one file is not the one this build names.
+  fs.appendFileSync(path.join(copy.site, 'page.css'), '\n/* another build */\n');
+  for (const copyOf of ['page.css.gz', 'page.css.br']) fs.rmSync(path.join(copy.site, copyOf));
   // The same port: the same origin, so the same worker registration and the same saved data.
   server = await serveSite(copy.site, new URL(url).port);
 
   await t.test('a rebuild runs at the next start, never under a running game; progress is kept', async () => {
     ({ page, record } = await openPage(browser));
     await bootToMenu(page, url);
-    await waitForWaitingWorker(page);
+    assert.equal(await checkForUpdate(page), 'redundant', 'a build with a wrong file is not installed');
+    rebuild(copy);
+    assert.equal(await checkForUpdate(page), 'installed');
     const during = await workerState(page);
     assert.equal(during.build, firstBuild, 'the running game keeps its build');
     assert.equal(during.caches.length, 2, 'the new build waits in its own cache');

@@ -4,7 +4,9 @@ import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { dist, here, root, tap, waitForLog, waitForSaved, waitForSteps } from './game.mjs';
+import {
+  AIM_UP, CLASSIC, HELP_PLAY, LEVEL_ONE, MENU_SETTLE_STEPS, dist, root, tap, waitForLog, waitForSaved, waitForSteps,
+} from './game.mjs';
 import { waitForScenes } from './browser.mjs';
 
 export const PREFIX = '/games/popcomb/';
@@ -53,19 +55,6 @@ export function serveSite(site, port = 0) {
       });
     });
   });
-}
-
-const CLASSIC = [612, 535];
-const LEVEL_ONE = [359, 1091];
-const HELP_PLAY = [570, 50];
-const AIM_UP = [360, 900];
-const MENU_SETTLE_STEPS = 120;
-const fixtureLevel = fs.readFileSync(path.join(here, 'fixtures/one_shot_level.xml'), 'utf8');
-
-export async function placeFixtureLevel(page) {
-  await page.evaluateOnNewDocument((xml) => {
-    window.popcombSetup = (FS) => FS.writeFile('/resources/levels/world1/level_1.xml', xml);
-  }, fixtureLevel);
 }
 
 export async function waitForMenu(page) {

@@ -24,7 +24,7 @@
   function show(phase) {
     state.phase = phase;
     if (failures[phase]) box.querySelector('.failure').textContent = failures[phase];
-    box.className = phase;
+    box.dataset.phase = phase;
     box.hidden = phase === 'done';
   }
 
@@ -61,6 +61,8 @@
   }
 
   function registerWorker() {
+    // Asks the browser not to evict the saved progress and the offline copy when space runs short.
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
     if (!('serviceWorker' in navigator)) return;
     navigator.serviceWorker
       .register('sw.js')
@@ -74,11 +76,14 @@
     if (watching) return;
     watching = true;
     const frameDone = Module.popcombFrameDone;
-    Module.popcombFrameDone = (steps) => {
+    Module.popcombFrameDone = (...values) => {
       Module.popcombFrameDone = frameDone;
+      // The runtime has its copies now.
+      for (const part of parts) part.bytes = null;
+      Module.wasmBinary = null;
       show('done');
       registerWorker();
-      frameDone(steps);
+      frameDone(...values);
     };
   }
 

@@ -9,20 +9,33 @@ const scope = self.registration.scope;
 const CACHE_PREFIX = 'popcomb ' + scope + ' ';
 const CACHE = CACHE_PREFIX + build.hash;
 const PAGE = new URL('index.html', scope).href;
-const FILES = new Set([...build.files, 'build.js'].map((name) => new URL(name, scope).href));
+const FILES = new Set([...Object.keys(build.files), 'build.js'].map((name) => new URL(name, scope).href));
+
+function hex(buffer) {
+  return [...new Uint8Array(buffer)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
+// The file as this build made it: a host that already serves a newer build (or a broken copy)
+// fails the install, and the browser tries again at a later start.
+async function verified(name) {
+  const url = new URL(name, scope).href;
+  const response = await fetch(url, { cache: 'no-cache' });
+  if (!response.ok) throw new Error(url + ': ' + response.status);
+  const bytes = await response.clone().arrayBuffer();
+  const matches =
+    name === 'build.js'
+      ? new TextDecoder().decode(bytes).includes('"hash": "' + build.hash + '"')
+      : hex(await crypto.subtle.digest('SHA-256', bytes)) === build.files[name];
+  if (!matches) throw new Error(url + ' is not of build ' + build.hash);
+  return [url, response];
+}
 
 self.addEventListener('install', (event) => {
-  // Straight from the network: a file the HTTP cache kept from another build must not slip in.
   event.waitUntil(
-    caches.open(CACHE).then((cache) =>
-      Promise.all(
-        [...FILES].map(async (url) => {
-          const response = await fetch(url, { cache: 'no-cache' });
-          if (!response.ok) throw new Error(url + ': ' + response.status);
-          await cache.put(url, response);
-        })
-      )
-    )
+    Promise.all([...Object.keys(build.files), 'build.js'].map(verified)).then(async (responses) => {
+      const cache = await caches.open(CACHE);
+      await Promise.all(responses.map(([url, response]) => cache.put(url, response)));
+    })
   );
 });
 
