@@ -26,6 +26,26 @@ Rect intersection(const Rect& a, const Rect& b) {
     return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
 }
 
+// The point at (s, t) of a quad given as bottom-left, bottom-right, top-left, top-right.
+Vec2 pointInQuad(const Vec2 q[4], float s, float t) {
+    const Vec2 bottom = q[0] + (q[1] - q[0]) * s;
+    const Vec2 top = q[2] + (q[3] - q[2]) * s;
+    return bottom + (top - bottom) * t;
+}
+
+// Cells per side for a turned quad: each cell's pixel area times the texture's larger side stays
+// well below 2^30, the most SDL's software triangle filler holds.
+int turnedQuadCells(const SDL_FPoint points[4], const Texture* texture) {
+    const SDL_FPoint& p0 = points[0];
+    const SDL_FPoint& p1 = points[1];
+    const SDL_FPoint& p2 = points[2];
+    const double pixelArea =
+        std::fabs(double(p1.x - p0.x) * (p2.y - p0.y) - double(p1.y - p0.y) * (p2.x - p0.x));
+    const double texels = texture ? std::max(texture->getPixelsWide(), texture->getPixelsHigh()) : 1.0;
+    constexpr double kSafeProduct = double(1 << 27);
+    return std::clamp(int(std::ceil(std::sqrt(pixelArea * texels / kSafeProduct))), 1, 64);
+}
+
 } // namespace
 
 SDL_FPoint Renderer::Mapping::toPixels(const Vec2& p) const {
@@ -102,30 +122,48 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[
         ++mStats.culledQuads;
         return;
     }
-    const int base = int(batch->vertices.size());
     const SDL_Color c = toSdl(color);
-    const SDL_Vertex quad[4] = {{points[0], c, {uvs[0].x, uvs[0].y}},
-                                {points[1], c, {uvs[1].x, uvs[1].y}},
-                                {points[2], c, {uvs[2].x, uvs[2].y}},
-                                {points[3], c, {uvs[3].x, uvs[3].y}}};
-    batch->vertices.insert(batch->vertices.end(), quad, quad + 4);
     if (uvs[0].x == uvs[1].x && uvs[0].y != uvs[1].y) {
-        // Texture turned a quarter against the quad (rotated atlas frames). SDL's software renderer
-        // copies two-triangle rectangles as a blit that ignores such a turn, so draw a fan of four
-        // triangles around the centre instead.
-        const Vec2 centre = (corners[0] + corners[3]) * 0.5f;
-        const Vec2 uvCentre = (uvs[0] + uvs[3]) * 0.5f;
-        batch->vertices.push_back({mMapping.toPixels(centre), c, {uvCentre.x, uvCentre.y}});
-        const int fan[12] = {base,     base + 1, base + 4, base + 1, base + 3, base + 4,
-                             base + 3, base + 2, base + 4, base + 2, base,     base + 4};
-        batch->indices.insert(batch->indices.end(), fan, fan + 12);
-        mStats.triangles += 2;
+        appendTurnedQuad(*batch, turnedQuadCells(points, texture), corners, uvs, c);
     } else {
+        const int base = int(batch->vertices.size());
+        const SDL_Vertex quad[4] = {{points[0], c, {uvs[0].x, uvs[0].y}},
+                                    {points[1], c, {uvs[1].x, uvs[1].y}},
+                                    {points[2], c, {uvs[2].x, uvs[2].y}},
+                                    {points[3], c, {uvs[3].x, uvs[3].y}}};
+        batch->vertices.insert(batch->vertices.end(), quad, quad + 4);
         const int pair[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
         batch->indices.insert(batch->indices.end(), pair, pair + 6);
+        mStats.triangles += 2;
     }
     ++mStats.quads;
-    mStats.triangles += 2;
+}
+
+// Texture turned a quarter against the quad (rotated atlas frames). SDL's software renderer copies
+// two-triangle rectangles as a blit that ignores such a turn, so each cell is a fan of four
+// triangles around its centre. Its triangle filler multiplies a triangle's doubled pixel area by
+// texel coordinates in 32 bits, which overflows for big quads far into a big texture, so the quad
+// is cut into cells small enough to stay within that range.
+void Renderer::appendTurnedQuad(BatchList::Batch& batch, int cells, const Vec2 corners[4], const Vec2 uvs[4],
+                                const SDL_Color& c) {
+    for (int row = 0; row < cells; ++row) {
+        for (int col = 0; col < cells; ++col) {
+            const float s0 = float(col) / cells, s1 = float(col + 1) / cells;
+            const float t0 = float(row) / cells, t1 = float(row + 1) / cells;
+            const float ss[5] = {s0, s1, s0, s1, (s0 + s1) * 0.5f};
+            const float ts[5] = {t0, t0, t1, t1, (t0 + t1) * 0.5f};
+            const int base = int(batch.vertices.size());
+            for (int i = 0; i < 5; ++i) {
+                const Vec2 uv = pointInQuad(uvs, ss[i], ts[i]);
+                batch.vertices.push_back(
+                    {mMapping.toPixels(pointInQuad(corners, ss[i], ts[i])), c, {uv.x, uv.y}});
+            }
+            const int fan[12] = {base,     base + 1, base + 4, base + 1, base + 3, base + 4,
+                                 base + 3, base + 2, base + 4, base + 2, base,     base + 4};
+            batch.indices.insert(batch.indices.end(), fan, fan + 12);
+            mStats.triangles += 4;
+        }
+    }
 }
 
 void Renderer::drawSolidRect(const Rect& local, const AffineTransform& world, const Color4B& color,

@@ -109,6 +109,8 @@ private:
         std::vector<Rect> clips;
     };
 
+    void appendTurnedQuad(BatchList::Batch& batch, int cells, const Vec2 corners[4], const Vec2 uvs[4],
+                          const SDL_Color& c);
     BatchList::Batch* batchFor(Texture* texture, BlendMode blend, const SDL_FPoint* points, size_t count);
     void submit(const BatchList::Batch& batch);
     void updateDrawableArea();

@@ -249,6 +249,80 @@ TEST(Rendering, RotatedAndTrimmedFramesShowTheirPicture) {
     expectColour(h, 128, 105, kBlue);
 }
 
+namespace {
+
+const Color4B kGreen{0, 255, 0, 255};
+const Color4B kWhite{255, 255, 255, 255};
+
+// A 40 x 80 picture in four quarters (red, green over blue, white), stored twice in a wide atlas:
+// plainly at the left edge and a quarter turn clockwise far to the right, where large texture
+// coordinates meet a frame-filling quad.
+constexpr int kAtlasWide = 4096, kAtlasHigh = 80, kPictureWide = 40, kPictureHigh = 80, kTurnedX = 3900;
+
+Color4B quarterColour(int px, int py) {
+    const bool right = px >= kPictureWide / 2;
+    if (py < kPictureHigh / 2) {
+        return right ? kGreen : kRed;
+    }
+    return right ? kWhite : kBlue;
+}
+
+Texture* plainAndTurnedAtlas() {
+    std::vector<uint8_t> pixels(size_t(kAtlasWide) * kAtlasHigh * 4, 0);
+    auto put = [&](int x, int y, const Color4B& c) {
+        uint8_t* p = &pixels[(size_t(y) * kAtlasWide + size_t(x)) * 4];
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    };
+    for (int py = 0; py < kPictureHigh; ++py) {
+        for (int px = 0; px < kPictureWide; ++px) {
+            put(px, py, quarterColour(px, py));
+            // Turned clockwise: the picture's left edge runs along the region's top.
+            put(kTurnedX + kPictureHigh - 1 - py, px, quarterColour(px, py));
+        }
+    }
+    return Texture::createWithRGBA(pixels.data(), kAtlasWide, kAtlasHigh);
+}
+
+} // namespace
+
+TEST(Rendering, ATurnedFrameFillingTheFrameLandsWhereItsPlainCopyDoes) {
+    engine::testing::HeadlessHarness h;
+    Texture* atlas = plainAndTurnedAtlas();
+    atlas->retain();
+    const float fractions[] = {0.01f, 0.2f, 0.45f, 0.55f, 0.8f, 0.99f};
+    auto drawAndSample = [&](SpriteFrame* frame) {
+        SCOPED_TRACE(frame->isRotated() ? "turned" : "plain");
+        Scene* scene = Scene::create();
+        Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+        sprite->setAnchorPoint({0, 0});
+        sprite->setScale(720.0f / kPictureWide, 1280.0f / kPictureHigh);
+        scene->addChild(sprite);
+        h.run(scene);
+        h.step();
+        h.render();
+        std::vector<Color4B> samples;
+        for (float fx : fractions) {
+            for (float fy : fractions) {
+                const int x = int(fx * 720), y = int(fy * 1280);
+                const Color4B expected =
+                    quarterColour(int(fx * kPictureWide), int((1.0f - fy) * kPictureHigh));
+                expectColour(h, x, y, expected, 2);
+                samples.push_back(h.pixelAt(x, y));
+            }
+        }
+        return samples;
+    };
+    const Size picture(kPictureWide, kPictureHigh);
+    const std::vector<Color4B> plain = drawAndSample(
+        SpriteFrame::create(atlas, {0, 0, picture.width, picture.height}, false, {0, 0}, picture));
+    const std::vector<Color4B> turned = drawAndSample(SpriteFrame::create(
+        atlas, {float(kTurnedX), 0, picture.width, picture.height}, true, {0, 0}, picture));
+    for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(turned[i], plain[i]) << "sample " << i;
+    }
+    atlas->release();
+}
+
 TEST(Rendering, RenderTargetsCaptureWhatIsDrawnIntoThem) {
     class Capture : public Node {
     public:
