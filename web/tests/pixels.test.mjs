@@ -17,12 +17,9 @@ const SIZE = { width: 720, height: 1280 };
 const MAX_MEAN_DIFFERENCE = 4;
 const MAX_FAR_OFF_SHARE = 0.04;
 
-// The desktop's headless (software) renderer draws the level background, a frame stored rotated in
-// its atlas, unlike every GPU renderer (the desktop window and the browser agree): the level
-// frame is marked to do until that renderer is mended.
 const frames = [
   { name: 'main menu', frames: 300, extra: [] },
-  { name: 'a level', frames: 240, extra: ['--level', '1:5'], todo: 'the headless renderer draws rotated atlas frames wrongly' },
+  { name: 'a level', frames: 240, extra: ['--level', '1:5'] },
 ];
 
 function desktopShot(scratch, frame) {
