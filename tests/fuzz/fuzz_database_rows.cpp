@@ -4,12 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "FuzzScratch.h"
 #include "engine/platform/Files.h"
 #include "menus/AchieveItem.h"
 #include "menus/AchieveLayer.h"
@@ -21,16 +19,10 @@ namespace {
 
 const std::filesystem::path& dataRoot() {
     static const std::filesystem::path path = [] {
-        // Memory-backed when possible: every input is written, synced and renamed.
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "fuzz-db-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        engine::setLogSink([](const std::string&) {});
-        engine::Files::instance().setDataRoot(pattern);
+        std::filesystem::path folder = fuzz::makeScratchFolder("fuzz-db");
+        engine::Files::instance().setDataRoot(folder.string());
         DBUtil::initDB("images", "bub");
-        return std::filesystem::path(pattern);
+        return folder;
     }();
     return path;
 }
@@ -42,10 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code ignored;
     std::filesystem::remove_all(databases, ignored);
     std::filesystem::create_directories(databases);
-    {
-        std::ofstream out(databases / "bub", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    fuzz::writeInput(databases / "bub", data, size);
     std::vector<LevelItem> levels;
     std::vector<AchieveItem> achievements;
     DBUtil::openSqlite();
