@@ -65,6 +65,18 @@ protected:
         ASSERT_TRUE(stepUntil(
             world.harness, [&] { return achievements() != nullptr && inputOn(); }, 120));
     }
+    // Closes a gliding list by the back key or its back button: the glide stops at once and the list
+    // leaves within two seconds.
+    template <typename Gone> void closeWhileGliding(engine::TableView* table, bool byKey, Gone gone) {
+        ASSERT_TRUE(table->isDecelerating());
+        if (byKey) {
+            world.harness.key(engine::KeyCode::Back);
+        } else {
+            world.harness.tap(kListBack);
+        }
+        EXPECT_FALSE(table->isDecelerating()) << "the plates leave together";
+        ASSERT_TRUE(stepUntil(world.harness, gone, 120)) << "the list never finished leaving";
+    }
     // The menu page is back and takes a tap: the first world card opens its list again.
     void expectMenuAnswersATap() {
         ASSERT_TRUE(stepUntil(world.harness, inputOn, 120)) << "input never came back";
@@ -88,16 +100,9 @@ TEST_F(MenuTransitionTest, ALevelListClosedWhileItGlidesReturnsToTheMenu) {
         ASSERT_TRUE(stepUntil(world.harness, [&] { return levelList() != nullptr && inputOn(); }));
         engine::TableView* table = levelList()->getTable()->getTableView();
         fling(-600.0f);
-        ASSERT_TRUE(table->isDecelerating());
-        if (byKey) {
-            world.harness.key(engine::KeyCode::Back);
-        } else {
-            world.harness.tap(kListBack);
-        }
-        EXPECT_FALSE(table->isDecelerating()) << "the plates leave together";
-        ASSERT_TRUE(stepUntil(
-            world.harness, [&] { return levelList() == nullptr; }, 120))
-            << "the list never finished leaving";
+        closeWhileGliding(table, byKey, [&] { return levelList() == nullptr; });
+        if (HasFatalFailure())
+            return;
         expectMenuAnswersATap();
         world.harness.run(engine::Scene::create());
         world.harness.step(2);
@@ -115,16 +120,9 @@ TEST_F(MenuTransitionTest, AnAchievementsListClosedWhileItGlidesReturnsToTheSett
         ASSERT_TRUE(stepUntil(
             world.harness, [&] { return !table->isDecelerating(); }, 300));
         fling(-800.0f);
-        ASSERT_TRUE(table->isDecelerating());
-        if (byKey) {
-            world.harness.key(engine::KeyCode::Back);
-        } else {
-            world.harness.tap(kListBack);
-        }
-        EXPECT_FALSE(table->isDecelerating()) << "the plates leave together";
-        ASSERT_TRUE(stepUntil(
-            world.harness, [&] { return achievements() == nullptr; }, 120))
-            << "the list never finished leaving";
+        closeWhileGliding(table, byKey, [&] { return achievements() == nullptr; });
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(stepUntil(world.harness, inputOn, 120)) << "input never came back";
         EXPECT_EQ(menu->getCurLayer(), MainMenu::SettingPage);
         world.harness.tap(kSettingsBack);
