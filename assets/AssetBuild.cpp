@@ -95,6 +95,30 @@ bool AssetBuild::run(int threads) {
     return ok;
 }
 
+bool AssetBuild::writeDrafts(const std::filesystem::path& folder) {
+    try {
+        OutputTree tree(folder);
+        std::string chosen;
+        for (int world : {1, 2}) {
+            for (int level = 1; level <= LevelCurve::kLevels; ++level) {
+                for (int draft = 0; draft < LevelGenerator::kDrafts; ++draft) {
+                    tree.write("draft_" + std::to_string(draft) + "/levels/world" + std::to_string(world) +
+                                   "/level_" + std::to_string(level) + ".xml",
+                               LevelGenerator::toXml(world, level, LevelGenerator::draft(world, level, draft)));
+                }
+                chosen += std::to_string(world) + " " + std::to_string(level) + " " +
+                          std::to_string(LevelGenerator::chosenDraft(world, level)) + " " +
+                          std::to_string(LevelGenerator::weightedDraft(world, level)) + "\n";
+            }
+        }
+        tree.write("chosen.txt", chosen);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "popcomb-assets: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
 bool AssetBuild::writeKeyStamp(const std::filesystem::path& file) {
     auto key = engine::TextureKey::fromEnvironment();
     std::string text = "plain\n";

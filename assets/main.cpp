@@ -17,6 +17,7 @@ void usage() {
                  "usage: popcomb-assets --out DIR --source DIR [--threads N]\n"
                  "       popcomb-assets --contact-sheet FILE.png\n"
                  "       popcomb-assets --key-stamp FILE   (records a fingerprint of the key setting)\n"
+                 "       popcomb-assets --drafts DIR   (every level's drafts, for popcomb-levels tune)\n"
                  "With POPCOMB_TEXTURE_KEY set (32 hex digits) the .pvr.ccz textures are enciphered.\n");
 }
 
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
             sheet = argv[++i];
         else if (arg == "--key-stamp" && hasValue)
             return assets::AssetBuild::writeKeyStamp(argv[++i]) ? 0 : 1;
+        else if (arg == "--drafts" && hasValue)
+            return assets::AssetBuild::writeDrafts(argv[++i]) ? 0 : 1;
         else if (arg == "--threads" && hasValue)
             threads = std::max(1, std::atoi(argv[++i]));
         else {

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <queue>
 #include <sstream>
 #include <tuple>
+
+#include "levels/DraftPicks.h"
 
 namespace assets {
 
@@ -311,20 +314,32 @@ void LevelGenerator::ensurePlainColour(Grid& g) {
 }
 
 std::vector<std::string> LevelGenerator::generate(int world, int level) {
-    // Several drafts of the level, and the one whose weight is closest to the middle weight of the
-    // ordinary levels around it: shapes and kinds still vary from level to level, but no level comes
-    // out far harder or easier than its neighbours. Breathers, set pieces and introductions keep
-    // their own middle. The first Key Hunt levels are laid out around their key and keep their
-    // first draft.
+    return draft(world, level, chosenDraft(world, level));
+}
+
+const std::vector<std::string>& LevelGenerator::draft(int world, int level, int index) {
+    return draftsOf(world, level).at(index).second;
+}
+
+int LevelGenerator::chosenDraft(int world, int level) {
+    const std::optional<int> pick = DraftPicks::of(world, level);
+    return pick && *pick >= 0 && *pick < kDrafts ? *pick : weightedDraft(world, level);
+}
+
+int LevelGenerator::weightedDraft(int world, int level) {
+    // Of the drafts, the one whose weight is closest to the middle weight of the ordinary levels
+    // around it: shapes and kinds still vary from level to level, but no level comes out far harder
+    // or easier than its neighbours. Breathers, set pieces and introductions keep their own middle.
+    // The first Key Hunt levels are laid out around their key and keep their first draft.
     if (world == 2 && level <= 10)
-        return generateDraft(world, level, 0);
+        return 0;
     const std::vector<Draft>& drafts = draftsOf(world, level);
     const double target =
         ordinary(world, level) ? neighbourhoodWeight(world, level) : middleWeight(world, level);
     auto closest = std::min_element(drafts.begin(), drafts.end(), [target](const auto& a, const auto& b) {
         return std::abs(a.first - target) < std::abs(b.first - target);
     });
-    return closest->second;
+    return static_cast<int>(closest - drafts.begin());
 }
 
 bool LevelGenerator::ordinary(int world, int level) {
@@ -339,18 +354,22 @@ bool LevelGenerator::ordinary(int world, int level) {
 
 const std::vector<LevelGenerator::Draft>& LevelGenerator::draftsOf(int world, int level) {
     // A level's drafts are weighed again for each of its neighbours; drawing them is costly, so they
-    // are kept for the run.
+    // are kept for the run. The worlds are built on threads of their own.
     static std::map<std::pair<int, int>, std::vector<Draft>> known;
-    auto found = known.find({world, level});
-    if (found == known.end()) {
-        std::vector<Draft> drafts;
-        for (int draft = 0; draft < kDrafts; ++draft) {
-            Grid g = generateDraft(world, level, draft);
-            drafts.emplace_back(weight(world, g), std::move(g));
-        }
-        found = known.emplace(std::make_pair(world, level), std::move(drafts)).first;
+    static std::mutex guard;
+    {
+        std::lock_guard lock(guard);
+        auto found = known.find({world, level});
+        if (found != known.end())
+            return found->second;
     }
-    return found->second;
+    std::vector<Draft> drafts;
+    for (int draft = 0; draft < kDrafts; ++draft) {
+        Grid g = generateDraft(world, level, draft);
+        drafts.emplace_back(weight(world, g), std::move(g));
+    }
+    std::lock_guard lock(guard);
+    return known.try_emplace({world, level}, std::move(drafts)).first->second;
 }
 
 double LevelGenerator::middleWeight(int world, int level) {

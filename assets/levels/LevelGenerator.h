@@ -17,8 +17,12 @@ public:
     static constexpr int kDrafts = 15;
     static constexpr int kNeighbourhood = 3;
 
-    // Rows of cell characters, row 0 first; even rows 11 wide, odd rows 10.
+    // Rows of cell characters, row 0 first; even rows 11 wide, odd rows 10: the chosen draft.
     static std::vector<std::string> generate(int world, int level);
+    // The draft a level is made from: its tuned pick, else the one the weights choose.
+    static int chosenDraft(int world, int level);
+    static int weightedDraft(int world, int level);
+    static const std::vector<std::string>& draft(int world, int level, int index);
     // The level file's XML text.
     static std::string toXml(int world, int level, const std::vector<std::string>& rows);
 

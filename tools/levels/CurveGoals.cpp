@@ -31,25 +31,23 @@ const LevelRow* neighbour(const std::map<LevelKey, const LevelRow*>& byLevel, co
 } // namespace
 
 void CurveGoals::judge(std::vector<LevelRow>& rows, const std::string& player) {
+    judge(rows, player, Limits{});
+}
+
+void CurveGoals::judge(std::vector<LevelRow>& rows, const std::string& player, const Limits& limits) {
     for (LevelRow& row : rows) {
         row.goal.clear();
     }
     for (LevelRow& row : rows) {
         if (player == "novice") {
-            row.goal = noviceVerdict(rows, row);
+            row.goal = noviceVerdict(rows, row, limits);
         } else if (row.wins == 0) {
             row.goal = kNeverWon;
         }
     }
 }
 
-std::string CurveGoals::noviceVerdict(const std::vector<LevelRow>& rows, const LevelRow& row) {
-    if (row.level <= LevelCheck::kOpeningLevels && row.winRate() < kOpeningWinRate) {
-        return kOpeningMissed;
-    }
-    if (isBreather(row.level)) {
-        return "";
-    }
+double CurveGoals::neighbourMean(const std::vector<LevelRow>& rows, const LevelRow& row) {
     std::map<LevelKey, const LevelRow*> byLevel;
     for (const LevelRow& other : rows) {
         byLevel[{other.world, other.level}] = &other;
@@ -62,5 +60,17 @@ std::string CurveGoals::noviceVerdict(const std::vector<LevelRow>& rows, const L
             ++count;
         }
     }
-    return count > 0 && row.winRate() < sum / count - kMaxDip ? kDip : "";
+    return count > 0 ? sum / count : -1.0;
+}
+
+std::string CurveGoals::noviceVerdict(const std::vector<LevelRow>& rows, const LevelRow& row,
+                                      const Limits& limits) {
+    if (row.level <= LevelCheck::kOpeningLevels && row.winRate() < limits.openingWinRate) {
+        return kOpeningMissed;
+    }
+    if (isBreather(row.level)) {
+        return "";
+    }
+    const double mean = neighbourMean(rows, row);
+    return mean >= 0.0 && row.winRate() < mean - limits.maxDip ? kDip : "";
 }

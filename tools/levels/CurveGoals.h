@@ -18,10 +18,20 @@ public:
     static constexpr const char* kOpeningMissed = "opening below 90%";
     static constexpr const char* kDip = "dip";
 
+    // The novice's bounds; the tuner asks for a margin beyond the goals'.
+    struct Limits {
+        double openingWinRate = kOpeningWinRate;
+        double maxDip = kMaxDip;
+    };
+
     static bool isBreather(int level) { return level % 5 == 0 && level % 25 != 0; }
     // Sets each row's goal to "" when the level meets the player's goals, else to what it misses.
     static void judge(std::vector<LevelRow>& rows, const std::string& player);
+    static void judge(std::vector<LevelRow>& rows, const std::string& player, const Limits& limits);
+    // The mean win rate of the judged levels on each side of `row` (-1 when there are none).
+    static double neighbourMean(const std::vector<LevelRow>& rows, const LevelRow& row);
 
 private:
-    static std::string noviceVerdict(const std::vector<LevelRow>& rows, const LevelRow& row);
+    static std::string noviceVerdict(const std::vector<LevelRow>& rows, const LevelRow& row,
+                                     const Limits& limits);
 };

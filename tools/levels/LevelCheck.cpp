@@ -42,9 +42,9 @@ std::vector<CheckJob> LevelCheck::plan(const std::vector<int>& worlds, int first
     return jobs;
 }
 
-uint64_t LevelCheck::seedFor(int world, int level, int run) {
+uint64_t LevelCheck::seedFor(int world, int level, int run, uint64_t base) {
     // splitmix64 of the run's coordinates: neighbouring runs get unrelated seeds.
-    uint64_t z = kBaseSeed + static_cast<uint64_t>(world) * 1000003u + static_cast<uint64_t>(level) * 1009u +
+    uint64_t z = base + static_cast<uint64_t>(world) * 1000003u + static_cast<uint64_t>(level) * 1009u +
                  static_cast<uint64_t>(run);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
@@ -71,7 +71,7 @@ bool LevelCheck::run(const std::vector<CheckJob>& jobs, std::vector<RunRecord>& 
     for (int w = 0; w < workers; ++w) {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            work(mResources, mPlayer, table, count, counters);
+            work(mResources, mDrafts, mPlayer, table, count, counters);
         }
         if (pid > 0) {
             children.push_back(pid);
@@ -104,11 +104,14 @@ bool LevelCheck::run(const std::vector<CheckJob>& jobs, std::vector<RunRecord>& 
            std::all_of(records.begin(), records.end(), [](const RunRecord& r) { return r.finished; });
 }
 
-void LevelCheck::playApart(LevelBot& bot, RunRecord& record) {
+void LevelCheck::playApart(BotSession& session, LevelBot& bot, RunRecord& record, const std::string& drafts) {
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const CheckJob& job = record.job;
+        if (job.draft >= 0) {
+            session.preferLevelsFrom(drafts + "/draft_" + std::to_string(job.draft));
+        }
         record.result = bot.play(job.world == 2 ? World2 : World1, job.level, job.seed);
         record.finished = true;
         ::_exit(0);
@@ -119,8 +122,8 @@ void LevelCheck::playApart(LevelBot& bot, RunRecord& record) {
     }
 }
 
-void LevelCheck::work(const std::string& resources, const PlayerProfile& player, RunRecord* records,
-                      int count, void* claim) {
+void LevelCheck::work(const std::string& resources, const std::string& drafts, const PlayerProfile& player,
+                      RunRecord* records, int count, void* claim) {
     auto* counters = static_cast<Counters*>(claim);
     int exitCode = 0;
     {
@@ -130,7 +133,7 @@ void LevelCheck::work(const std::string& resources, const PlayerProfile& player,
         } else {
             LevelBot bot(session, player);
             for (int i = counters->next.fetch_add(1); i < count; i = counters->next.fetch_add(1)) {
-                playApart(bot, records[i]);
+                playApart(session, bot, records[i], drafts);
                 counters->done.fetch_add(1);
             }
         }

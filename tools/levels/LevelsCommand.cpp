@@ -56,7 +56,7 @@ bool parseLevelChoice(const std::string& text, int& world, int& level) {
 std::variant<LevelsOptions, std::string> LevelsCommand::parse(const std::vector<std::string>& arguments) {
     LevelsOptions options;
     if (arguments.empty()) {
-        return std::string("a command is needed: check, preview or sheet");
+        return std::string("a command is needed: check, preview, sheet or tune");
     }
     const std::string& command = arguments[0];
     std::vector<std::string> positional;
@@ -88,6 +88,8 @@ std::variant<LevelsOptions, std::string> LevelsCommand::parse(const std::vector<
             options.player = value;
         } else if (flag == "--every") {
             ok = toInt(value, options.every) && options.every >= 1;
+        } else if (flag == "--rounds") {
+            ok = toInt(value, options.rounds) && options.rounds >= 0;
         } else if (flag == "--jobs") {
             ok = toInt(value, options.jobs) && options.jobs >= 1;
         } else if (flag == "--csv") {
@@ -112,6 +114,11 @@ std::variant<LevelsOptions, std::string> LevelsCommand::parse(const std::vector<
         return command + " takes two arguments";
     }
     options.file = positional[1];
+    if (command == "tune") {
+        options.command = LevelsOptions::Command::Tune;
+        options.drafts = positional[0];
+        return options;
+    }
     if (command == "preview") {
         options.command = LevelsOptions::Command::Preview;
         if (!parseLevelChoice(positional[0], options.world, options.level)) {
@@ -136,9 +143,14 @@ std::string LevelsCommand::usage() {
            "                            [--quiet] [--resources DIR]\n"
            "       popcomb-levels preview W:L FILE [--resources DIR]\n"
            "       popcomb-levels sheet W FILE [--resources DIR]\n"
+           "       popcomb-levels tune DRAFTS TABLE [--worlds 1,2] [--levels A-B] [--runs K] [--rounds R]\n"
+           "                            [--jobs N] [--quiet] [--resources DIR]\n"
            "check plays each level K times (default 5; levels 1-10 --opening-runs times) with the bot over\n"
            "all cores, writes the CSV and one chart per world (world1_curve.png, world2_curve.png), and "
            "fails\n"
            "when a level misses the player's goals: the expert must win every level; the novice must win\n"
-           "levels 1-10 of each world in 90% of runs and never fall 25 points below its neighbours.\n";
+           "levels 1-10 of each world in 90% of runs and never fall 25 points below its neighbours.\n"
+           "tune plays the drafts that popcomb-assets --drafts DRAFTS wrote with K novice runs each (seeded\n"
+           "apart from the check's), picks for the levels that stand out the draft that fits between their\n"
+           "neighbours, judges again up to R rounds (default 6) and writes the generator's table TABLE.\n";
 }

@@ -13,6 +13,7 @@
 #include "levels/BotSession.h"
 #include "levels/CurveChart.h"
 #include "levels/CurveGoals.h"
+#include "levels/DraftTuner.h"
 #include "levels/LevelCheck.h"
 #include "levels/LevelSheet.h"
 #include "levels/LevelSummary.h"
@@ -113,6 +114,33 @@ int check(const LevelsOptions& options) {
     return complete && written && goalsMet ? 0 : 1;
 }
 
+int tune(const LevelsOptions& options) {
+    useResources(options.resources);
+    const int workers =
+        options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const auto start = std::chrono::steady_clock::now();
+    LevelCheck check(options.resources, workers, PlayerProfile::novice());
+    check.playDraftsFrom(std::filesystem::absolute(options.drafts).lexically_normal().string());
+    DraftTuner tuner(check, options.drafts);
+    DraftTuner::Settings settings;
+    settings.worlds = options.worlds;
+    settings.firstLevel = options.firstLevel;
+    settings.lastLevel = options.lastLevel;
+    settings.runs = options.runs;
+    settings.rounds = options.rounds;
+    if (!tuner.tune(settings, !options.quiet)) {
+        return 1;
+    }
+    if (!tuner.writeTable(options.file)) {
+        std::fprintf(stderr, "popcomb-levels: could not write %s\n", options.file.c_str());
+        return 1;
+    }
+    std::printf("%d levels outside the tuner's bounds, table written to %s, %.0f s on %d workers\n",
+                tuner.missed(), options.file.c_str(),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), workers);
+    return 0;
+}
+
 int preview(const LevelsOptions& options) {
     BotSession session(options.resources);
     if (!session.start()) {
@@ -161,6 +189,8 @@ int main(int argc, char** argv) {
         return preview(options);
     case LevelsOptions::Command::Sheet:
         return sheet(options);
+    case LevelsOptions::Command::Tune:
+        return tune(options);
     }
     return 2;
 }
