@@ -102,9 +102,10 @@ bool AssetBuild::writeDrafts(const std::filesystem::path& folder) {
         for (int world : {1, 2}) {
             for (int level = 1; level <= LevelCurve::kLevels; ++level) {
                 for (int draft = 0; draft < LevelGenerator::kDrafts; ++draft) {
-                    tree.write("draft_" + std::to_string(draft) + "/levels/world" + std::to_string(world) +
-                                   "/level_" + std::to_string(level) + ".xml",
-                               LevelGenerator::toXml(world, level, LevelGenerator::draft(world, level, draft)));
+                    tree.write(
+                        "draft_" + std::to_string(draft) + "/levels/world" + std::to_string(world) +
+                            "/level_" + std::to_string(level) + ".xml",
+                        LevelGenerator::toXml(world, level, LevelGenerator::draft(world, level, draft)));
                 }
                 chosen += std::to_string(world) + " " + std::to_string(level) + " " +
                           std::to_string(LevelGenerator::chosenDraft(world, level)) + " " +

@@ -2,6 +2,7 @@
 // saved as a picture in the build folder for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -137,6 +138,43 @@ TEST_P(BoardScreenshotTest, TheAimDotsHaveABrightCoreInADarkRimSeveralPixelsAcro
         harness.step();
     }
     EXPECT_GE(judged, 6);
+}
+
+// The exchange cue: two bright arcs turning around the next bubble, on the pad the exchange buttons
+// cover, so that a tap on the cue swaps the launcher bubbles. Inside the arcs, between them and the
+// bubble, the pad stays dark.
+TEST_P(BoardScreenshotTest, TheExchangeCueRingsTheNextBubbleWhereATapSwapsIt) {
+    Game* game = openLevel(GetParam());
+    ASSERT_NE(game, nullptr);
+    BubbleMap* board = game->getBubbleMap();
+    harness.step(200);
+    ASSERT_EQ(board->getState(), Ready);
+    const engine::Vec2 next = board->getChildByTag(BubbleMap::kNextBubbleTag)->getPosition();
+    auto at = [&](float radius, float degrees, float side) {
+        const float a = degrees * 3.14159265f / 180.0f;
+        return next + engine::Vec2{side * radius * std::cos(a), radius * std::sin(a)};
+    };
+    auto lum = [&](const engine::Vec2& p) {
+        return luminance(
+            harness.pixelAt(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))));
+    };
+    for (const float side : {1.0f, -1.0f}) {
+        harness.render();
+        for (const float degrees : {-20.0f, -10.0f, 0.0f, 10.0f, 20.0f}) {
+            EXPECT_GE(lum(at(53, degrees, side)), 200.0)
+                << "cue at side " << side << ", " << degrees << " degrees";
+            EXPECT_LE(lum(at(47, degrees, side)), 80.0)
+                << "pad at side " << side << ", " << degrees << " degrees";
+        }
+        engine::Node* current = board->getChildByTag(BubbleMap::kCurrentBubbleTag);
+        engine::Node* waiting = board->getChildByTag(BubbleMap::kNextBubbleTag);
+        harness.tap(at(53, 0, side));
+        harness.step();
+        EXPECT_EQ(board->getChildByTag(BubbleMap::kCurrentBubbleTag), waiting)
+            << "tap on the cue at side " << side;
+        EXPECT_EQ(board->getChildByTag(BubbleMap::kNextBubbleTag), current)
+            << "tap on the cue at side " << side;
+    }
 }
 
 TEST_P(BoardScreenshotTest, PointsRisingIntoTheTopBandNeverShowBesideTheCounters) {

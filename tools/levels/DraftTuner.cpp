@@ -6,7 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-DraftTuner::DraftTuner(const LevelCheck& check, std::string drafts) : mCheck(check), mDrafts(std::move(drafts)) {}
+DraftTuner::DraftTuner(const LevelCheck& check, std::string drafts)
+    : mCheck(check), mDrafts(std::move(drafts)) {}
 
 bool DraftTuner::readChosen() {
     const std::string file = mDrafts + "/chosen.txt";
@@ -28,8 +29,9 @@ bool DraftTuner::readChosen() {
         Level entry;
         if (!(fields >> world >> level >> entry.chosen >> entry.weighted) || entry.chosen < 0 ||
             entry.chosen >= mDraftCount || entry.weighted < 0 || entry.weighted >= mDraftCount) {
-            std::fprintf(stderr, "popcomb-levels: %s line %d: not \"world level chosen weighted\" with drafts "
-                                 "below %d\n",
+            std::fprintf(stderr,
+                         "popcomb-levels: %s line %d: not \"world level chosen weighted\" with drafts "
+                         "below %d\n",
                          file.c_str(), number, mDraftCount);
             return false;
         }
@@ -43,7 +45,8 @@ bool DraftTuner::measure(const std::vector<std::pair<LevelKey, int>>& drafts, in
     for (const auto& [key, draft] : drafts) {
         for (int run = 0; run < runs; ++run) {
             jobs.push_back(CheckJob{key.first, key.second, run,
-                                    LevelCheck::seedFor(key.first, key.second, run, LevelCheck::kTuneSeed), draft});
+                                    LevelCheck::seedFor(key.first, key.second, run, LevelCheck::kTuneSeed),
+                                    draft});
         }
         mLevels[key].wins[draft] = 0;
     }
