@@ -1,5 +1,5 @@
 // popcomb-levels as a program: a small check writes its CSV and charts, sheets and previews are
-// pictures, and bad arguments are refused.
+// pictures, the tuner keeps the draft a novice can win, and bad arguments are refused.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -86,10 +86,59 @@ TEST(LevelsProgramTest, SheetsAndPreviewsArePictures) {
     EXPECT_TRUE(isPng(folder / "preview.png"));
 }
 
+std::string levelFile(const std::vector<std::string>& rows) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<level>\n  <map maxRow=\"" +
+                      std::to_string(rows.size()) + "\">\n";
+    for (const std::string& row : rows) {
+        xml += "    <row>" + row + "</row>\n";
+    }
+    return xml + "  </map>\n</level>\n";
+}
+
+// Twelve rows of seven colours in which no two neighbours match: the first push comes before it can
+// be cleared, the second loses.
+std::vector<std::string> hopelessRows() {
+    std::vector<std::string> rows;
+    for (int r = 0; r < 12; ++r) {
+        std::string row;
+        for (int c = 0; c < (r % 2 == 0 ? 11 : 10); ++c) {
+            row += static_cast<char>('1' + (c + 3 * r) % 7);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Level 3 is made from a hopeless draft; its other draft and both drafts of levels 2 and 4 are a
+// few easy rows. Level 4 already has a pick of its own, which is kept.
+TEST(LevelsProgramTest, TheTunerPicksTheDraftANoviceWinsAndKeepsTheOtherPicks) {
+    testsupport::TempFolder folder;
+    const std::vector<std::string> easy{"11122233311", "2223331112", "33311122233"};
+    for (int level = 2; level <= 4; ++level) {
+        for (int draft = 0; draft < 2; ++draft) {
+            testsupport::writeFile(folder / ("drafts/draft_" + std::to_string(draft) +
+                                             "/levels/world1/level_" + std::to_string(level) + ".xml"),
+                                   levelFile(level == 3 && draft == 0 ? hopelessRows() : easy));
+        }
+    }
+    testsupport::writeFile(folder / "drafts/chosen.txt", "1 2 0 0\n1 3 0 0\n1 4 1 0\n");
+    ASSERT_EQ(runLevels("tune " + folder / "drafts" + " " + folder / "picks.inc" +
+                        " --worlds 1 --levels 2-4 --runs 3 --jobs 2 --quiet"),
+              0);
+    std::vector<std::string> picks;
+    for (const std::string& line : lines(folder / "picks.inc")) {
+        if (line.rfind("//", 0) != 0) {
+            picks.push_back(line);
+        }
+    }
+    EXPECT_EQ(picks, (std::vector<std::string>{"{1, 3, 1},", "{1, 4, 1},"}));
+}
+
 TEST(LevelsProgramTest, BadArgumentsAreRefused) {
-    for (const char* arguments : {"", "play", "check --runs 0", "check --levels 5-2", "check --levels 1-301",
-                                  "check --worlds 3", "preview 3:1 x.png", "preview 1:0 x.png", "sheet 1",
-                                  "check --every", "check --player pro", "check --opening-runs 0"}) {
+    for (const char* arguments :
+         {"", "play", "check --runs 0", "check --levels 5-2", "check --levels 1-301", "check --worlds 3",
+          "preview 3:1 x.png", "preview 1:0 x.png", "sheet 1", "check --every", "check --player pro",
+          "check --opening-runs 0", "tune drafts", "tune drafts picks.inc --rounds -1"}) {
         EXPECT_EQ(runLevels(arguments), 2) << arguments;
     }
 }
