@@ -68,10 +68,13 @@ void printSummary(const std::vector<LevelRow>& rows, double seconds, int workers
                 rows.size(), runs, wins, runs > 0 ? 100.0 * wins / runs : 0.0, missed, seconds, workers);
 }
 
+int workersFor(const LevelsOptions& options) {
+    return options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 int check(const LevelsOptions& options) {
     useResources(options.resources);
-    const int workers =
-        options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int workers = workersFor(options);
     const auto start = std::chrono::steady_clock::now();
     const std::vector<CheckJob> jobs =
         LevelCheck::plan(options.worlds, options.firstLevel, options.lastLevel, options.every, options.runs,
@@ -116,8 +119,7 @@ int check(const LevelsOptions& options) {
 
 int tune(const LevelsOptions& options) {
     useResources(options.resources);
-    const int workers =
-        options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int workers = workersFor(options);
     const auto start = std::chrono::steady_clock::now();
     LevelCheck check(options.resources, workers, PlayerProfile::novice());
     check.playDraftsFrom(std::filesystem::absolute(options.drafts).lexically_normal().string());
