@@ -69,7 +69,8 @@ void printSummary(const std::vector<LevelRow>& rows, double seconds, int workers
 }
 
 int workersFor(const LevelsOptions& options) {
-    return options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return options.jobs > 0 ? options.jobs
+                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 int check(const LevelsOptions& options) {
