@@ -23,6 +23,7 @@ popcomb_web_library(PkgConfig::MPG123 libmpg123.a)
 popcomb_web_library(PkgConfig::SDL2_TTF libSDL2_ttf.a libfreetype.a libz.a)
 popcomb_web_library(PkgConfig::SQLITE3 libsqlite3.a)
 popcomb_web_library(PkgConfig::TINYXML2 libtinyxml2.a)
+popcomb_web_library(PkgConfig::WEBP libwebpdecoder.a)
 # No threads in the browser.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
