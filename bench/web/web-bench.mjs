@@ -1,9 +1,10 @@
 // Measures the browser build on 127.0.0.1 (a benchmark, not a test): bytes transferred, raw and
 // gzip; time from navigation to the first frame and to the main menu; frame intervals over 20 s in
 // a dense level; the wasm heap at its largest. Prints each figure beside its goal.
-//   node bench/web/web-bench.mjs [--level W:L] [--seconds N] [--dpr D]
+//   node bench/web/web-bench.mjs [--level W:L] [--seconds N] [--dpr D] [--size WxH]
 // The phone is emulated (390 x 844 CSS pixels at device scale 3 unless --dpr says otherwise); WebGL
-// runs on the CPU (SwiftShader) where the machine has no GPU, which bounds the frame rate.
+// runs on the CPU (SwiftShader) where the machine has no GPU, which bounds the frame rate. --size
+// fixes the canvas's backing store (the page's ?size=), to tell filling pixels from the rest.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -15,6 +16,7 @@ const args = process.argv.slice(2);
 const option = (name, fallback) => (args.includes(name) ? args[args.indexOf(name) + 1] : fallback);
 const denseLevel = option('--level', '1:300');
 const seconds = Number(option('--seconds', '20'));
+const size = option('--size', '');
 const phone = { ...PHONE, deviceScaleFactor: Number(option('--dpr', PHONE.deviceScaleFactor)) };
 const MB = 1024 * 1024;
 
@@ -60,7 +62,7 @@ try {
   await page.close();
 
   const { page: level } = await openPage(browser, phone);
-  await level.goto(`${origin}/games/popcomb/?level=${denseLevel}`);
+  await level.goto(`${origin}/games/popcomb/?level=${denseLevel}${size ? `&size=${size}` : ''}`);
   await waitForScenes(level, 1, 60000);
   await sleep(3000); // the game loading screen, then the level
   const busyBefore = await level.evaluate(() => [window.popcomb.busyMs, window.popcomb.frames]);
@@ -97,7 +99,7 @@ try {
     ['transferred (no gzip from the server)', `${(loadBytes / MB).toFixed(2)} MB`, ''],
     ['navigation -> first frame', `${start[1].toFixed(0)} ms`, ''],
     ['navigation -> main menu', `${start[2].toFixed(0)} ms`, '<= 2000 ms'],
-    [`frames in level ${denseLevel} over ${seconds} s`, String(intervals.length), ''],
+    [`frames in level ${denseLevel} over ${seconds} s`, String(intervals.length), size ? `(${size} backing store)` : ''],
     ['median frame rate', `${(1000 / median).toFixed(1)} fps`, '>= 58 fps'],
     ['frame interval p99 / max', `${percentile(sorted, 0.99).toFixed(1)} / ${sorted.at(-1).toFixed(1)} ms`, ''],
     ['frames over 33 ms after the first second', String(over33), '0'],
