@@ -1,10 +1,12 @@
 // Measures the browser build on 127.0.0.1 (a benchmark, not a test): bytes transferred, raw and
 // gzip; time from navigation to the first frame and to the main menu; frame intervals over 20 s in
 // a dense level; the wasm heap at its largest. Prints each figure beside its goal.
-//   node bench/web/web-bench.mjs [--level W:L] [--seconds N] [--dpr D] [--size WxH]
+//   node bench/web/web-bench.mjs [--level W:L] [--seconds N] [--dpr D] [--size WxH] [--unthrottled]
 // The phone is emulated (390 x 844 CSS pixels at device scale 3 unless --dpr says otherwise); WebGL
 // runs on the CPU (SwiftShader) where the machine has no GPU, which bounds the frame rate. --size
-// fixes the canvas's backing store (the page's ?size=), to tell filling pixels from the rest.
+// fixes the canvas's backing store (the page's ?size=), to tell filling pixels from the rest;
+// --unthrottled lets frames come as fast as they are done instead of at the display's 60 Hz, so
+// the intervals show what a frame costs rather than how many display refreshes it missed.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -50,7 +52,8 @@ function percentile(sorted, p) {
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'popcomb-bench-'));
 const { server, origin } = await serveGame();
-const browser = await launch(profile);
+const unthrottled = args.includes('--unthrottled') ? ['--disable-gpu-vsync', '--disable-frame-rate-limit'] : [];
+const browser = await launch(profile, unthrottled);
 try {
   const sizes = distBytes();
   const { page } = await openPage(browser, phone);
