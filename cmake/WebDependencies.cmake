@@ -30,3 +30,8 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # The plist reader reports a damaged sheet with an exception; the browser build keeps that working.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+
+# The smallest code (the wasm is a good part of a first visit's bytes); the frame's time is not in it.
+foreach(lang C CXX)
+  string(REPLACE "-Os" "-Oz" CMAKE_${lang}_FLAGS_MINSIZEREL "${CMAKE_${lang}_FLAGS_MINSIZEREL}")
+endforeach()
