@@ -6,7 +6,10 @@
 // runs on the CPU (SwiftShader) where the machine has no GPU, which bounds the frame rate. --size
 // fixes the canvas's backing store (the page's ?size=), to tell filling pixels from the rest;
 // --unthrottled lets frames come as fast as they are done instead of at the display's 60 Hz, so
-// the intervals show what a frame costs rather than how many display refreshes it missed.
+// the intervals show what a frame costs rather than how many display refreshes it missed. A 3 s
+// trace after the intervals splits a frame's time: the page's animation-frame callback (the
+// program and its WebGL calls) and the GPU process's buffer swap, where the software WebGL
+// draws the frame's pixels and the compositor puts the page together.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -44,6 +47,23 @@ async function transferred(page, url) {
   cdp.on('Network.loadingFinished', (event) => (bytes += event.encodedDataLength));
   await page.goto(url);
   return { cdp, bytes: () => bytes };
+}
+
+// Mean duration (ms) and count of the trace's complete events of each name.
+async function traceFrames(page) {
+  const file = path.join(profile, 'trace.json');
+  await page.tracing.start({ path: file, categories: ['gpu', 'viz', 'devtools.timeline'] });
+  await sleep(3000);
+  await page.tracing.stop();
+  const spans = {};
+  for (const event of JSON.parse(fs.readFileSync(file, 'utf8')).traceEvents) {
+    if (event.ph !== 'X' || !event.dur) continue;
+    const span = (spans[event.name] ||= { count: 0, ms: 0 });
+    span.count += 1;
+    span.ms += event.dur / 1000;
+  }
+  const mean = (name) => (spans[name] ? `${(spans[name].ms / spans[name].count).toFixed(1)} ms x ${spans[name].count}` : '-');
+  return { callback: mean('FireAnimationFrame'), swap: mean('SkiaOutputSurfaceImplOnGpu::SwapBuffers') };
 }
 
 function percentile(sorted, p) {
@@ -85,6 +105,7 @@ try {
   const heap = await level.evaluate(() => window.Module.HEAP8.buffer.byteLength);
   const busyAfter = await level.evaluate(() => [window.popcomb.busyMs, window.popcomb.frames]);
   const busyPerFrame = (busyAfter[0] - busyBefore[0]) / Math.max(1, busyAfter[1] - busyBefore[1]);
+  const trace = await traceFrames(level);
   const afterFirstSecond = [];
   let elapsed = 0;
   for (const interval of intervals) {
@@ -107,6 +128,8 @@ try {
     ['frame interval p99 / max', `${percentile(sorted, 0.99).toFixed(1)} / ${sorted.at(-1).toFixed(1)} ms`, ''],
     ['frames over 33 ms after the first second', String(over33), '0'],
     ['time in the program per frame (mean)', `${busyPerFrame.toFixed(1)} ms`, ''],
+    ['trace: animation-frame callback (mean x n)', trace.callback, ''],
+    ['trace: GPU process swap (SwiftShader draws)', trace.swap, ''],
     ['wasm heap (largest; it only grows)', `${(heap / MB).toFixed(0)} MB`, '<= 256 MB'],
   ];
   for (const [name, value, goal] of rows) console.log(`${name.padEnd(44)} ${value.padStart(14)}   ${goal}`);
