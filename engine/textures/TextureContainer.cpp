@@ -125,7 +125,8 @@ struct InflateStream {
 };
 
 std::optional<DecodedTexture> inflateRgba(InflateStream& inflater, uint32_t width, uint32_t height,
-                                          uint32_t inflatedLength, const char* noInflate, std::string* error) {
+                                          uint32_t inflatedLength, const char* noInflate,
+                                          std::string* error) {
     if (inflatedLength != kPixelHeaderSize + size_t{width} * height * 4) {
         return fail(error, "texture size does not match its pixel data");
     }

@@ -156,7 +156,8 @@ TEST(TextureContainer, WebpPayloadsThatAreNotTheDeclaredLosslessPixelsAreRefused
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"lossy stream", TextureContainer::encodeWebp(webpOf(pixels, 24, 12, false), 24, 12, nullptr), "not lossless"},
+        {"lossy stream", TextureContainer::encodeWebp(webpOf(pixels, 24, 12, false), 24, 12, nullptr),
+         "not lossless"},
         {"other size declared", TextureContainer::encodeWebp(lossless, 24, 13, nullptr), "does not match"},
         {"cut stream", TextureContainer::encodeWebp(cut, 24, 12, nullptr), "corrupt"},
         {"no stream", TextureContainer::encodeWebp({}, 24, 12, nullptr), "inflate"},

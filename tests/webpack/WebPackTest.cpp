@@ -33,12 +33,15 @@ std::vector<uint8_t> atlasPixels(int w, int h) {
 std::vector<uint8_t> pixelsOf(const std::string& path, const TextureKey* key) {
     const std::string bytes = readFile(path);
     std::string error;
-    auto decoded = TextureContainer::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), key, &error);
+    auto decoded =
+        TextureContainer::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), key, &error);
     EXPECT_TRUE(decoded) << path << ": " << error;
-    return decoded ? std::vector<uint8_t>(decoded->rgba.begin(), decoded->rgba.end()) : std::vector<uint8_t>{};
+    return decoded ? std::vector<uint8_t>(decoded->rgba.begin(), decoded->rgba.end())
+                   : std::vector<uint8_t>{};
 }
 
-void writeTexture(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h, const TextureKey* key) {
+void writeTexture(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h,
+                  const TextureKey* key) {
     auto file = TextureContainer::encode(rgba.data(), w, h, key);
     writeFile(path, std::string(file.begin(), file.end()));
 }

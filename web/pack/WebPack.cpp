@@ -111,12 +111,14 @@ bool WebPack::packTexture(const fs::path& relative) {
     }
     // A copy from an earlier run that still shows the same pixels is kept as it is.
     const std::vector<uint8_t> previous = readAll(mOut / relative);
-    if (samePixels(*source, engine::TextureContainer::decode(previous.data(), previous.size(), key, nullptr))) {
+    if (samePixels(*source,
+                   engine::TextureContainer::decode(previous.data(), previous.size(), key, nullptr))) {
         ++mUnchanged;
         return true;
     }
     const std::vector<uint8_t> webp = encodeLossless(*source);
-    std::vector<uint8_t> packed = engine::TextureContainer::encodeWebp(webp, source->width, source->height, key);
+    std::vector<uint8_t> packed =
+        engine::TextureContainer::encodeWebp(webp, source->width, source->height, key);
     if (webp.empty() ||
         !samePixels(*source, engine::TextureContainer::decode(packed.data(), packed.size(), key, &error))) {
         std::fprintf(stderr, "popcomb-web-pack: %s: the WebP copy does not give the same pixels\n",

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     webpack::WebPack pack(source, out, engine::TextureKey::fromEnvironment());
     const bool ok = pack.run(threads);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("popcomb-web-pack: %d files written, %d unchanged, %.1f s\n", pack.written(), pack.unchanged(),
-                seconds);
+    std::printf("popcomb-web-pack: %d files written, %d unchanged, %.1f s\n", pack.written(),
+                pack.unchanged(), seconds);
     return ok ? 0 : 1;
 }
