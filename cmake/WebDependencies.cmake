@@ -23,9 +23,15 @@ popcomb_web_library(PkgConfig::MPG123 libmpg123.a)
 popcomb_web_library(PkgConfig::SDL2_TTF libSDL2_ttf.a libfreetype.a libz.a)
 popcomb_web_library(PkgConfig::SQLITE3 libsqlite3.a)
 popcomb_web_library(PkgConfig::TINYXML2 libtinyxml2.a)
+popcomb_web_library(PkgConfig::WEBP libwebpdecoder.a)
 # No threads in the browser.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
 # The plist reader reports a damaged sheet with an exception; the browser build keeps that working.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+
+# The smallest code (the wasm is a good part of a first visit's bytes); the frame's time is not in it.
+foreach(lang C CXX)
+  string(REPLACE "-Os" "-Oz" CMAKE_${lang}_FLAGS_MINSIZEREL "${CMAKE_${lang}_FLAGS_MINSIZEREL}")
+endforeach()

@@ -9,7 +9,7 @@ jobs="${POPCOMB_WEB_JOBS:-$(nproc)}"
 cache_root="${POPCOMB_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/popcomb-web}"
 export NODE_PATH=/usr/share/nodejs
 
-sources=(zlib tinyxml2 freetype libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf sqlite3 mpg123)
+sources=(zlib tinyxml2 freetype libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf sqlite3 mpg123 libwebp)
 
 # The version apt would fetch for a source package.
 source_version() {
@@ -89,6 +89,13 @@ build_freetype() {
         -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
+# The web pack's textures are lossless WebP; the program only decodes them.
+build_webp() {
+    cmake_build "$(fetch libwebp)" -DBUILD_SHARED_LIBS=OFF -DWEBP_ENABLE_SIMD=OFF -DWEBP_BUILD_ANIM_UTILS=OFF \
+        -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF \
+        -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF
+}
+
 build_sdl2() {
     cmake_build "$(fetch libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 }
@@ -144,7 +151,7 @@ run() {
 mkdir -p "$prefix/lib" "$prefix/include"
 # SDL2's configure checks take minutes on one core: run them beside the libraries that do not need it.
 run sdl2 & sdl_job=$!
-run zlib && run tinyxml2 && run sqlite3 && run mpg123 && run freetype
+run zlib && run tinyxml2 && run sqlite3 && run mpg123 && run freetype && run webp
 wait "$sdl_job"
 run sdl2_image && run sdl2_mixer && run sdl2_ttf
 touch "$prefix/.complete"

@@ -1,9 +1,15 @@
 // Measures the browser build on 127.0.0.1 (a benchmark, not a test): bytes transferred, raw and
 // gzip; time from navigation to the first frame and to the main menu; frame intervals over 20 s in
 // a dense level; the wasm heap at its largest. Prints each figure beside its goal.
-//   node bench/web/web-bench.mjs [--level W:L] [--seconds N] [--dpr D]
+//   node bench/web/web-bench.mjs [--level W:L] [--seconds N] [--dpr D] [--size WxH] [--unthrottled]
 // The phone is emulated (390 x 844 CSS pixels at device scale 3 unless --dpr says otherwise); WebGL
-// runs on the CPU (SwiftShader) where the machine has no GPU, which bounds the frame rate.
+// runs on the CPU (SwiftShader) where the machine has no GPU, which bounds the frame rate. --size
+// fixes the canvas's backing store (the page's ?size=), to tell filling pixels from the rest;
+// --unthrottled lets frames come as fast as they are done instead of at the display's 60 Hz, so
+// the intervals show what a frame costs rather than how many display refreshes it missed. A 3 s
+// trace after the intervals splits a frame's time: the page's animation-frame callback (the
+// program and its WebGL calls) and the GPU process's buffer swap, where the software WebGL
+// draws the frame's pixels and the compositor puts the page together.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -15,6 +21,7 @@ const args = process.argv.slice(2);
 const option = (name, fallback) => (args.includes(name) ? args[args.indexOf(name) + 1] : fallback);
 const denseLevel = option('--level', '1:300');
 const seconds = Number(option('--seconds', '20'));
+const size = option('--size', '');
 const phone = { ...PHONE, deviceScaleFactor: Number(option('--dpr', PHONE.deviceScaleFactor)) };
 const MB = 1024 * 1024;
 
@@ -42,13 +49,31 @@ async function transferred(page, url) {
   return { cdp, bytes: () => bytes };
 }
 
+// Mean duration (ms) and count of the trace's complete events of each name.
+async function traceFrames(page) {
+  const file = path.join(profile, 'trace.json');
+  await page.tracing.start({ path: file, categories: ['gpu', 'viz', 'devtools.timeline'] });
+  await sleep(3000);
+  await page.tracing.stop();
+  const spans = {};
+  for (const event of JSON.parse(fs.readFileSync(file, 'utf8')).traceEvents) {
+    if (event.ph !== 'X' || !event.dur) continue;
+    const span = (spans[event.name] ||= { count: 0, ms: 0 });
+    span.count += 1;
+    span.ms += event.dur / 1000;
+  }
+  const mean = (name) => (spans[name] ? `${(spans[name].ms / spans[name].count).toFixed(1)} ms x ${spans[name].count}` : '-');
+  return { callback: mean('FireAnimationFrame'), swap: mean('SkiaOutputSurfaceImplOnGpu::SwapBuffers') };
+}
+
 function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
 }
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'popcomb-bench-'));
 const { server, origin } = await serveGame();
-const browser = await launch(profile);
+const unthrottled = args.includes('--unthrottled') ? ['--disable-gpu-vsync', '--disable-frame-rate-limit'] : [];
+const browser = await launch(profile, unthrottled);
 try {
   const sizes = distBytes();
   const { page } = await openPage(browser, phone);
@@ -60,7 +85,7 @@ try {
   await page.close();
 
   const { page: level } = await openPage(browser, phone);
-  await level.goto(`${origin}/games/popcomb/?level=${denseLevel}`);
+  await level.goto(`${origin}/games/popcomb/?level=${denseLevel}${size ? `&size=${size}` : ''}`);
   await waitForScenes(level, 1, 60000);
   await sleep(3000); // the game loading screen, then the level
   const busyBefore = await level.evaluate(() => [window.popcomb.busyMs, window.popcomb.frames]);
@@ -80,6 +105,7 @@ try {
   const heap = await level.evaluate(() => window.Module.HEAP8.buffer.byteLength);
   const busyAfter = await level.evaluate(() => [window.popcomb.busyMs, window.popcomb.frames]);
   const busyPerFrame = (busyAfter[0] - busyBefore[0]) / Math.max(1, busyAfter[1] - busyBefore[1]);
+  const trace = await traceFrames(level);
   const afterFirstSecond = [];
   let elapsed = 0;
   for (const interval of intervals) {
@@ -97,11 +123,13 @@ try {
     ['transferred (no gzip from the server)', `${(loadBytes / MB).toFixed(2)} MB`, ''],
     ['navigation -> first frame', `${start[1].toFixed(0)} ms`, ''],
     ['navigation -> main menu', `${start[2].toFixed(0)} ms`, '<= 2000 ms'],
-    [`frames in level ${denseLevel} over ${seconds} s`, String(intervals.length), ''],
+    [`frames in level ${denseLevel} over ${seconds} s`, String(intervals.length), size ? `(${size} backing store)` : ''],
     ['median frame rate', `${(1000 / median).toFixed(1)} fps`, '>= 58 fps'],
     ['frame interval p99 / max', `${percentile(sorted, 0.99).toFixed(1)} / ${sorted.at(-1).toFixed(1)} ms`, ''],
     ['frames over 33 ms after the first second', String(over33), '0'],
     ['time in the program per frame (mean)', `${busyPerFrame.toFixed(1)} ms`, ''],
+    ['trace: animation-frame callback (mean x n)', trace.callback, ''],
+    ['trace: GPU process swap (SwiftShader draws)', trace.swap, ''],
     ['wasm heap (largest; it only grows)', `${(heap / MB).toFixed(0)} MB`, '<= 256 MB'],
   ];
   for (const [name, value, goal] of rows) console.log(`${name.padEnd(44)} ${value.padStart(14)}   ${goal}`);

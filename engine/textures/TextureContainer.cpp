@@ -1,6 +1,7 @@
 // Writing and reading of the .pvr.ccz texture container.
 #include "engine/textures/TextureContainer.h"
 
+#include <webp/decode.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -14,6 +15,7 @@ constexpr char kKeyedMagic[4] = {'P', 'C', 'Z', 'k'};
 constexpr char kPixelMagic[4] = {'P', 'C', 'T', 'X'};
 constexpr uint16_t kVersion = 1;
 constexpr uint32_t kFormatRgba8888 = 1;
+constexpr uint32_t kFormatWebpLossless = 2;
 constexpr size_t kOuterHeaderSize = 16;
 constexpr size_t kPixelHeaderSize = 16;
 constexpr uint32_t kDelta = 0x9E3779B9u;
@@ -122,7 +124,46 @@ struct InflateStream {
     }
 };
 
-// Inflates the pixel header first, then the pixels straight into their buffer.
+std::optional<DecodedTexture> inflateRgba(InflateStream& inflater, uint32_t width, uint32_t height,
+                                          uint32_t inflatedLength, const char* noInflate,
+                                          std::string* error) {
+    if (inflatedLength != kPixelHeaderSize + size_t{width} * height * 4) {
+        return fail(error, "texture size does not match its pixel data");
+    }
+    DecodedTexture texture;
+    texture.width = static_cast<int>(width);
+    texture.height = static_cast<int>(height);
+    texture.rgba.resize(size_t{width} * height * 4);
+    if (!inflater.inflateInto(texture.rgba.data(), texture.rgba.size(), true))
+        return fail(error, noInflate);
+    return texture;
+}
+
+std::optional<DecodedTexture> decodeWebp(InflateStream& inflater, uint32_t width, uint32_t height,
+                                         uint32_t inflatedLength, const char* noInflate, std::string* error) {
+    std::vector<uint8_t> stream(inflatedLength - kPixelHeaderSize);
+    if (stream.empty() || !inflater.inflateInto(stream.data(), stream.size(), true))
+        return fail(error, noInflate);
+    WebPBitstreamFeatures features;
+    if (WebPGetFeatures(stream.data(), stream.size(), &features) != VP8_STATUS_OK)
+        return fail(error, "texture's WebP stream is corrupt");
+    if (features.format != 2)
+        return fail(error, "texture's WebP stream is not lossless");
+    if (features.width != static_cast<int>(width) || features.height != static_cast<int>(height)) {
+        return fail(error, "texture size does not match its pixel data");
+    }
+    DecodedTexture texture;
+    texture.width = static_cast<int>(width);
+    texture.height = static_cast<int>(height);
+    texture.rgba.resize(size_t{width} * height * 4);
+    if (!WebPDecodeRGBAInto(stream.data(), stream.size(), texture.rgba.data(), texture.rgba.size(),
+                            static_cast<int>(width) * 4)) {
+        return fail(error, "texture's WebP stream is corrupt");
+    }
+    return texture;
+}
+
+// Inflates the pixel header first, then the pixels (or their WebP stream).
 std::optional<DecodedTexture> inflatePixels(const uint8_t* payload, size_t compressedLength,
                                             uint32_t inflatedLength, bool keyed, std::string* error) {
     const char* noInflate = keyed ? "texture does not inflate (wrong texture key or corrupt file)"
@@ -137,38 +178,30 @@ std::optional<DecodedTexture> inflatePixels(const uint8_t* payload, size_t compr
     const uint32_t width = getU32(&header[4]);
     const uint32_t height = getU32(&header[8]);
     const uint32_t format = getU32(&header[12]);
-    if (format != kFormatRgba8888)
-        return fail(error, "texture pixel format is not RGBA8888");
+    if (format != kFormatRgba8888 && format != kFormatWebpLossless)
+        return fail(error, "texture pixel format is neither RGBA8888 nor lossless WebP");
     if (width == 0 || height == 0 || width > TextureContainer::kMaxSide ||
         height > TextureContainer::kMaxSide) {
         return fail(error, "texture size " + std::to_string(width) + "x" + std::to_string(height) +
                                " is out of range");
     }
-    if (inflatedLength != kPixelHeaderSize + size_t{width} * height * 4) {
-        return fail(error, "texture size does not match its pixel data");
-    }
-    DecodedTexture texture;
-    texture.width = static_cast<int>(width);
-    texture.height = static_cast<int>(height);
-    texture.rgba.resize(size_t{width} * height * 4);
-    if (!inflater.inflateInto(texture.rgba.data(), texture.rgba.size(), true))
-        return fail(error, noInflate);
-    return texture;
+    return format == kFormatRgba8888 ? inflateRgba(inflater, width, height, inflatedLength, noInflate, error)
+                                     : decodeWebp(inflater, width, height, inflatedLength, noInflate, error);
 }
 
-} // namespace
-
-std::vector<uint8_t> TextureContainer::encode(const uint8_t* rgba, int width, int height,
-                                              const TextureKey* key) {
+std::vector<uint8_t> pixelHeader(int width, int height, uint32_t format) {
     std::vector<uint8_t> raw(kPixelMagic, kPixelMagic + 4);
     putU32(raw, static_cast<uint32_t>(width));
     putU32(raw, static_cast<uint32_t>(height));
-    putU32(raw, kFormatRgba8888);
-    raw.insert(raw.end(), rgba, rgba + size_t(width) * height * 4);
+    putU32(raw, format);
+    return raw;
+}
 
+// Deflates the inflated payload at `level`, adds the outer header and enciphers under `key`.
+std::vector<uint8_t> seal(const std::vector<uint8_t>& raw, int level, const TextureKey* key) {
     uLongf compressedLength = compressBound(raw.size());
     std::vector<uint8_t> compressed(compressedLength);
-    compress2(compressed.data(), &compressedLength, raw.data(), raw.size(), Z_BEST_COMPRESSION);
+    compress2(compressed.data(), &compressedLength, raw.data(), raw.size(), level);
     compressed.resize(compressedLength);
 
     std::vector<uint8_t> out(key ? kKeyedMagic : kPlainMagic, (key ? kKeyedMagic : kPlainMagic) + 4);
@@ -185,6 +218,22 @@ std::vector<uint8_t> TextureContainer::encode(const uint8_t* rgba, int width, in
     xxteaEncipher(words, *key);
     appendWords(out, words);
     return out;
+}
+
+} // namespace
+
+std::vector<uint8_t> TextureContainer::encode(const uint8_t* rgba, int width, int height,
+                                              const TextureKey* key) {
+    std::vector<uint8_t> raw = pixelHeader(width, height, kFormatRgba8888);
+    raw.insert(raw.end(), rgba, rgba + size_t(width) * height * 4);
+    return seal(raw, Z_BEST_COMPRESSION, key);
+}
+
+std::vector<uint8_t> TextureContainer::encodeWebp(const std::vector<uint8_t>& webp, int width, int height,
+                                                  const TextureKey* key) {
+    std::vector<uint8_t> raw = pixelHeader(width, height, kFormatWebpLossless);
+    raw.insert(raw.end(), webp.begin(), webp.end());
+    return seal(raw, Z_NO_COMPRESSION, key);
 }
 
 std::optional<DecodedTexture> TextureContainer::decode(const uint8_t* data, size_t size,

@@ -14,8 +14,10 @@
 //                 enciphered with XXTEA (32-bit little-endian words) under the key
 //   inflated payload
 //     0  magic        "PCTX"
-//     4  u32 width, 8 u32 height, 12 u32 pixel format (1 = RGBA8888)
-//    16  width x height x 4 bytes of straight-alpha RGBA, row 0 at the top
+//     4  u32 width, 8 u32 height, 12 u32 pixel format
+//    16  format 1 (RGBA8888): width x height x 4 bytes of straight-alpha RGBA, row 0 at the top
+//        format 2 (lossless WebP): a lossless WebP stream of those pixels, exact under zero alpha,
+//        stored without deflating it again (the browser build's smaller texture files)
 #pragma once
 
 #include <cstddef>
@@ -41,6 +43,9 @@ public:
 
     // Writes a container of the given pixels; a null key writes it plain.
     static std::vector<uint8_t> encode(const uint8_t* rgba, int width, int height, const TextureKey* key);
+    // Writes a container of a lossless WebP stream of width x height pixels (format 2).
+    static std::vector<uint8_t> encodeWebp(const std::vector<uint8_t>& webp, int width, int height,
+                                           const TextureKey* key);
 
     // Reads a container. Any fault (unknown magic, truncation, corruption, wrong or missing key,
     // size mismatch, absurd sizes) gives nullopt and, when error is not null, a text saying why.

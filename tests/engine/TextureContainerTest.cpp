@@ -1,5 +1,6 @@
 // The .pvr.ccz container: round trips, keys and damaged files.
 #include <gtest/gtest.h>
+#include <webp/encode.h>
 
 #include "engine/textures/TextureContainer.h"
 
@@ -107,6 +108,64 @@ TEST(TextureContainer, DamagedFilesAreRefusedWithAReason) {
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(TextureContainer::decode(c.bytes.data(), c.bytes.size(), nullptr, &error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+// A WebP stream of the pixels by libwebp's simple API: lossless or lossy at quality 80.
+std::vector<uint8_t> webpOf(const std::vector<uint8_t>& rgba, int w, int h, bool lossless) {
+    uint8_t* out = nullptr;
+    size_t size = lossless ? WebPEncodeLosslessRGBA(rgba.data(), w, h, w * 4, &out)
+                           : WebPEncodeRGBA(rgba.data(), w, h, w * 4, 80.0f, &out);
+    std::vector<uint8_t> stream(out, out + size);
+    WebPFree(out);
+    return stream;
+}
+
+std::vector<uint8_t> opaquePixels(int w, int h) {
+    auto rgba = samplePixels(w, h);
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    return rgba;
+}
+
+TEST(TextureContainer, LosslessWebpPixelsRoundTripPlainAndEnciphered) {
+    const TextureKey k = key("a1b2c3d4e5f60718293a4b5c6d7e8f90");
+    for (auto [w, h] : {std::pair{1, 1}, {3, 5}, {64, 17}}) {
+        auto pixels = opaquePixels(w, h);
+        for (const TextureKey* used : {static_cast<const TextureKey*>(nullptr), &k}) {
+            auto file = TextureContainer::encodeWebp(webpOf(pixels, w, h, true), w, h, used);
+            std::string error;
+            auto decoded = TextureContainer::decode(file.data(), file.size(), used, &error);
+            ASSERT_TRUE(decoded) << error;
+            EXPECT_EQ(decoded->width, w);
+            EXPECT_EQ(decoded->height, h);
+            EXPECT_EQ(std::vector<uint8_t>(decoded->rgba.begin(), decoded->rgba.end()), pixels);
+        }
+    }
+}
+
+TEST(TextureContainer, WebpPayloadsThatAreNotTheDeclaredLosslessPixelsAreRefused) {
+    auto pixels = opaquePixels(24, 12);
+    auto lossless = webpOf(pixels, 24, 12, true);
+    auto cut = lossless;
+    cut.resize(cut.size() / 2);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"lossy stream", TextureContainer::encodeWebp(webpOf(pixels, 24, 12, false), 24, 12, nullptr),
+         "not lossless"},
+        {"other size declared", TextureContainer::encodeWebp(lossless, 24, 13, nullptr), "does not match"},
+        {"cut stream", TextureContainer::encodeWebp(cut, 24, 12, nullptr), "corrupt"},
+        {"no stream", TextureContainer::encodeWebp({}, 24, 12, nullptr), "inflate"},
+        {"not WebP", TextureContainer::encodeWebp(pixels, 24, 12, nullptr), "corrupt"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(TextureContainer::decode(c.file.data(), c.file.size(), nullptr, &error)) << c.name;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     }
 }

@@ -1,6 +1,9 @@
 // libFuzzer target: the texture container reader must survive any bytes, with and without a key.
 // Odd first bytes build a valid container from the input and then damage it, so the fuzzer reaches
-// the checks behind the magic, the zlib stream and the cipher without a seed corpus.
+// the checks behind the magic, the zlib stream and the cipher without a seed corpus; with bit 8 of
+// the mode the container holds the pixels as a lossless WebP stream, damaged the same way.
+#include <webp/encode.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,8 +28,16 @@ void decodeDamagedContainer(const uint8_t* data, size_t size) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = size > kHeader ? data[kHeader + i % (size - kHeader)] : 0;
-    std::vector<uint8_t> bytes =
-        engine::TextureContainer::encode(pixels.data(), width, height, (data[0] & 2) ? &kKey : nullptr);
+    const engine::TextureKey* key = (data[0] & 2) ? &kKey : nullptr;
+    std::vector<uint8_t> bytes;
+    if (data[0] & 8) {
+        uint8_t* webp = nullptr;
+        const size_t webpSize = WebPEncodeLosslessRGBA(pixels.data(), width, height, width * 4, &webp);
+        bytes = engine::TextureContainer::encodeWebp({webp, webp + webpSize}, width, height, key);
+        WebPFree(webp);
+    } else {
+        bytes = engine::TextureContainer::encode(pixels.data(), width, height, key);
+    }
     if (bytes.empty())
         return;
     const size_t position = (static_cast<size_t>(data[3]) << 8 | data[4]) % bytes.size();

@@ -65,6 +65,11 @@ bool BrowserView::initWithSize(int width, int height) {
         engine::log("BrowserView: cannot create the canvas: %s", SDL_GetError());
         return false;
     }
+    // SDL's renderer draws flat triangles in order and never tests depth, so the WebGL drawing buffer
+    // gets no depth buffer (SDL asks for one by default): the phone keeps its memory, and the browser
+    // need not clear it each frame.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     mSdlRenderer.reset(SDL_CreateRenderer(mWindow.get(), -1, 0));
     if (!mSdlRenderer) {
         engine::log("BrowserView: cannot create a renderer: %s", SDL_GetError());

@@ -3,7 +3,8 @@ import puppeteer from 'puppeteer-core';
 
 export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-export async function launch(userDataDir) {
+// `more` adds chromium flags (the benchmark's unthrottled frames).
+export async function launch(userDataDir, more = []) {
   const args = [
     '--disable-background-networking',
     '--disable-component-update',
@@ -14,6 +15,7 @@ export async function launch(userDataDir) {
     '--use-angle=swiftshader',
     '--autoplay-policy=no-user-gesture-required',
   ];
+  args.push(...more);
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({
     executablePath: process.env.POPCOMB_CHROMIUM || '/usr/bin/chromium',
