@@ -53,11 +53,13 @@ void TextureCache::setTextureKeyPart(int part, uint32_t value) {
 Texture* TextureCache::upload(Image& image, const std::string& file) {
     const int width = image.getWidth();
     const int height = image.getHeight();
+    const bool opaque = image.isOpaque();
     Texture* texture = Texture::createWithPixels(image.takePixels(), width, height);
     if (!texture) {
         log("TextureCache: cannot create a texture for \"%s\"", file.c_str());
         return nullptr;
     }
+    texture->setOpaque(opaque);
     addTexture(texture, file);
     uploadToWindow(texture);
     return texture;
