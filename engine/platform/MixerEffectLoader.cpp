@@ -3,6 +3,8 @@
 
 #include "engine/base/Log.h"
 
+#include <SDL.h>
+
 namespace engine {
 
 MixerEffectLoader::~MixerEffectLoader() {
@@ -30,8 +32,13 @@ void MixerEffectLoader::request(const std::string& path) {
         mQueue.push_back(path);
     }
     mWake.notify_one();
-    if (!mWorker.joinable())
-        mWorker = std::thread([this] { workerLoop(); });
+    if (!mWorker.joinable()) {
+        mWorker = std::thread([this] {
+            workerLoop();
+            // SDL keeps a failed load's error text per thread; a thread it did not start hands it back.
+            SDL_TLSCleanup();
+        });
+    }
 }
 
 bool MixerEffectLoader::isRequested(const std::string& path) const {
