@@ -6,19 +6,33 @@
 
 namespace host {
 
+namespace {
+
+// Processor time of every thread of the process, in milliseconds.
+double processCpuMs() {
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return double(used.tv_sec) * 1e3 + double(used.tv_nsec) * 1e-6;
+}
+
+} // namespace
+
 bool FrameStats::open(const std::string& file) {
     mFile.reset(std::fopen(file.c_str(), "w"));
     if (!mFile) {
         std::fprintf(stderr, "popcomb: cannot write the frame statistics to \"%s\"\n", file.c_str());
         return false;
     }
-    std::fputs("second\tframes\tbusy_mean_ms\tbusy_max_ms\tdraw_calls\tquads\tscene_changes\n", mFile.get());
+    std::fputs(
+        "second\tframes\tbusy_mean_ms\tbusy_max_ms\tdraw_calls\tquads\tscene_changes\tslowest_cpu_ms\n",
+        mFile.get());
     mStart = Clock::now();
     return true;
 }
 
 void FrameStats::frameStarted() {
     mFrameStart = Clock::now();
+    mFrameStartCpu = processCpuMs();
 }
 
 void FrameStats::frameEnded(int drawCalls, int quads, const void* runningScene) {
@@ -39,7 +53,10 @@ void FrameStats::frameEnded(int drawCalls, int quads, const void* runningScene) 
     }
     ++mFrames;
     mBusySum += busy;
-    mBusyMax = std::max(mBusyMax, busy);
+    if (busy >= mBusyMax) {
+        mBusyMax = busy;
+        mSlowestCpu = processCpuMs() - mFrameStartCpu;
+    }
     mDrawCalls = std::max(mDrawCalls, drawCalls);
     mQuads = std::max(mQuads, quads);
 }
@@ -51,12 +68,13 @@ void FrameStats::finish() {
 }
 
 void FrameStats::writeSecond() {
-    std::fprintf(mFile.get(), "%ld\t%d\t%.3f\t%.3f\t%d\t%d\t%d\n", mSecond, mFrames,
-                 mFrames ? mBusySum / mFrames : 0.0, mBusyMax, mDrawCalls, mQuads, mSceneChanges);
+    std::fprintf(mFile.get(), "%ld\t%d\t%.3f\t%.3f\t%d\t%d\t%d\t%.3f\n", mSecond, mFrames,
+                 mFrames ? mBusySum / mFrames : 0.0, mBusyMax, mDrawCalls, mQuads, mSceneChanges,
+                 mSlowestCpu);
     std::fflush(mFile.get());
     ++mSecond;
     mFrames = 0;
-    mBusySum = mBusyMax = 0.0;
+    mBusySum = mBusyMax = mSlowestCpu = 0.0;
     mDrawCalls = mQuads = mSceneChanges = 0;
 }
 

@@ -9,9 +9,11 @@
 namespace host {
 
 // One line per second of run time, tab-separated after a header line:
-//   second  frames  busy_mean_ms  busy_max_ms  draw_calls  quads  scene_changes
+//   second  frames  busy_mean_ms  busy_max_ms  draw_calls  quads  scene_changes  slowest_cpu_ms
 // "busy" is the time one frame took from the start of its input handling to the end of its present;
-// draw calls and quads are the largest count of one frame in that second. Each switch of the
+// draw calls and quads are the largest count of one frame in that second. slowest_cpu_ms is the
+// processor time all the program's threads spent during the slowest frame: far below its busy time,
+// the frame waited for a processor (a loaded machine) rather than working. Each switch of the
 // running scene is also written on its own line when the new scene's first frame has been drawn,
 // "scene <n> at <wall clock seconds> second <s> busy <ms>": the wall clock is CLOCK_REALTIME, so a
 // script can compare it with the moment it started the program; <s> is the row that frame counts
@@ -39,10 +41,12 @@ private:
     std::unique_ptr<std::FILE, FileCloser> mFile;
     Clock::time_point mStart;
     Clock::time_point mFrameStart;
+    double mFrameStartCpu = 0.0;
     long mSecond = 0;
     int mFrames = 0;
     double mBusySum = 0.0;
     double mBusyMax = 0.0;
+    double mSlowestCpu = 0.0;
     int mDrawCalls = 0;
     int mQuads = 0;
     int mSceneChanges = 0;

@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
+#include "host/StartupTextures.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -104,6 +105,8 @@ int GameRunner::run(engine::Application& delegate) {
         return 1;
     // The delegate states its drawing-context attributes before any view exists.
     delegate.initGLContextAttrs();
+    if (!mOptions.headless)
+        StartupTextures::prefetch();
     mView = createView();
     if (mView == nullptr) {
         std::fprintf(stderr, "popcomb: no window could be opened (try --headless)\n");

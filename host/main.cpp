@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
     // threshold they go back to the system when freed; glibc's sliding one would move them into
     // the heap after the first free, where they stay resident.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Fixing the mmap threshold also fixes the trim threshold at 128 KB, so the heap top would be
+    // handed back and faulted in again many times a frame as the renderer's buffers come and go.
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
 #endif
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     auto parsed = host::CommandLine::parse(arguments);

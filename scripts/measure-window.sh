@@ -158,11 +158,16 @@ worst_frames() {
     awk -F'\t' '
         /^scene / { split($0, w, " "); if (w[5] == "second") first = w[8]; next }
         NR == 1 { next }
-        { if ($7 > 0) level = $1; rows[$1] = $4; frames[$1] = $2; n = $1 }
+        { if ($7 > 0) level = $1; rows[$1] = $4; frames[$1] = $2; cpu[$1] = $8; n = $1 }
         END {
-            worst = 0; over = 0; total = 0
-            for (s = level + 1; s <= n; ++s) { if (rows[s] > worst) worst = rows[s]; if (rows[s] > 16.7) ++over; total += frames[s] }
-            printf "worst frame %.1f ms after the level'"'"'s first second; %d of %d seconds with a frame over 16.7 ms; %.1f fps; ", worst, over, n - level, total / (n - level)
+            worst = 0; over = 0; total = 0; worstCpu = 0; idle = 0
+            for (s = level + 1; s <= n; ++s) {
+                if (rows[s] > worst) { worst = rows[s]; worstCpu = cpu[s] }
+                if (rows[s] > 16.7) { ++over; if (cpu[s] < rows[s]) ++idle }
+                total += frames[s]
+            }
+            printf "worst frame %.1f ms (%.1f ms of processor time, all threads) after the level'"'"'s first second; ", worst, worstCpu
+            printf "%d of %d seconds with a frame over 16.7 ms (in %d of them that frame had less processor time than its length); %.1f fps; ", over, n - level, idle, total / (n - level)
             printf "the level'"'"'s first second: worst %.1f ms", rows[level]
             if (first != "") printf ", its first frame %.1f ms", first
             printf "\n"
@@ -185,7 +190,9 @@ measure_play() {
         worst_frames "$stats"
         awk -F'\t' 'NR > 1 && !/^scene/ {if ($5 > calls) calls = $5; if ($6 > quads) quads = $6} END {printf "  most in one frame: %d draw calls, %d quads\n", calls, quads}' "$stats"
     done
-    echo "(goal: no frame over 16.7 ms after the first second, the first frame included)"
+    echo "(goal: no frame over 16.7 ms after the first second, the first frame included; a frame with less processor"
+    echo " time, all threads together, than its length spent part of it with no thread of the game running: waiting"
+    echo " for a processor on a loaded machine, or for the X server)"
 }
 
 peak_rss_mb() {

@@ -53,6 +53,14 @@ private:
     std::vector<uint8_t> mPixels;
 };
 
+bool allAlphaFull(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 0xff)
+            return false;
+    }
+    return true;
+}
+
 std::string rect(int x, int y, int w, int h) {
     std::ostringstream s;
     s << "{{" << x << ',' << y << "},{" << w << ',' << h << "}}";
@@ -62,7 +70,7 @@ std::string rect(int x, int y, int w, int h) {
 } // namespace
 
 std::string AtlasWriter::plist(const AtlasRecipe& atlas, const PackResult& packing,
-                               const std::string& textureFileName) {
+                               const std::vector<bool>& opaque, const std::string& textureFileName) {
     std::ostringstream s;
     s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -79,8 +87,10 @@ std::string AtlasWriter::plist(const AtlasRecipe& atlas, const PackResult& packi
           << "            <key>sourceColorRect</key>\n            <string>"
           << rect(0, 0, f.width(), f.height()) << "</string>\n"
           << "            <key>sourceSize</key>\n            <string>{" << f.width() << ',' << f.height()
-          << "}</string>\n"
-          << "        </dict>\n";
+          << "}</string>\n";
+        if (opaque[i])
+            s << "            <key>opaque</key>\n            <true/>\n";
+        s << "        </dict>\n";
     }
     s << "    </dict>\n    <key>metadata</key>\n    <dict>\n"
       << "        <key>format</key>\n        <integer>2</integer>\n"
@@ -98,12 +108,15 @@ void AtlasWriter::write(const AtlasRecipe& atlas, OutputTree& out, const engine:
         sizes.emplace_back(f.width(), f.height());
     PackResult packing = AtlasPacker::pack(sizes);
     Canvas canvas(packing.width, packing.height);
+    std::vector<bool> opaque;
     for (size_t i = 0; i < atlas.frames.size(); ++i) {
         const FrameRecipe& f = atlas.frames[i];
-        canvas.place(f.render().toRgba(), f.width(), f.height(), packing.rects[i]);
+        const std::vector<uint8_t> rgba = f.render().toRgba();
+        opaque.push_back(allAlphaFull(rgba));
+        canvas.place(rgba, f.width(), f.height(), packing.rects[i]);
     }
     std::string textureName = std::filesystem::path(atlas.path).filename().string() + ".pvr.ccz";
-    out.write(atlas.path + ".plist", plist(atlas, packing, textureName));
+    out.write(atlas.path + ".plist", plist(atlas, packing, opaque, textureName));
     out.write(atlas.path + ".pvr.ccz",
               engine::TextureContainer::encode(canvas.pixels().data(), canvas.width(), canvas.height(), key));
 }

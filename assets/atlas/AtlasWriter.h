@@ -1,6 +1,9 @@
 // Renders an atlas's frames, packs them and writes the sprite-sheet plist and the texture.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "art/FrameRecipe.h"
 #include "core/OutputTree.h"
 #include "engine/textures/TextureKey.h"
@@ -12,9 +15,10 @@ public:
     // key null: the texture is written plain.
     static void write(const AtlasRecipe& atlas, OutputTree& out, const engine::TextureKey* key);
 
-    // The plist text for frames placed at the given rectangles.
+    // The plist text for frames placed at the given rectangles; `opaque` marks, per frame, those
+    // with full alpha in every pixel (the engine draws them at full opacity without blending).
     static std::string plist(const AtlasRecipe& atlas, const struct PackResult& packing,
-                             const std::string& textureFileName);
+                             const std::vector<bool>& opaque, const std::string& textureFileName);
 };
 
 } // namespace assets

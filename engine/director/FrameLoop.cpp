@@ -28,9 +28,10 @@ int FrameLoop::step(double now) {
 
 int FrameLoop::stepsDue(double now, double interval) {
     if (!mStarted) {
+        // The first frame runs at once; the clock counts from it.
         mStarted = true;
         mLastTime = now;
-        return 0;
+        return 1;
     }
     mPendingSteps += std::max(0.0, now - mLastTime) / interval;
     mLastTime = now;

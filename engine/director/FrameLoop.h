@@ -17,8 +17,8 @@ public:
     explicit FrameLoop(Pacing pacing);
 
     // Runs one frame at `now` (seconds on any steady clock) and returns the logic steps it ran.
-    // The first call only starts the clock. While the Director is stopped (in the background) the
-    // frame only polls input, and the time spent there is not caught up.
+    // The first call runs one step at once and starts the clock. While the Director is stopped (in
+    // the background) the frame only polls input, and the time spent there is not caught up.
     int step(double now);
 
 private:

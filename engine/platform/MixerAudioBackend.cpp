@@ -2,10 +2,12 @@
 #include "engine/platform/MixerAudioBackend.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/Threads.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace engine {
 namespace {
@@ -58,6 +60,8 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
 MixerAudioBackend::MixerAudioBackend(int frequency, Uint16 format, int channels)
     : mFrequency(frequency), mFormat(format), mOutputChannels(channels), mLimiter(frequency, channels) {
     mChannelCount = Mix_AllocateChannels(kInitialChannels);
+    if constexpr (platform::kHasThreads)
+        mLoader = std::make_unique<MixerEffectLoader>();
     sOpenBackend.store(this);
     Mix_ChannelFinished(&MixerAudioBackend::onChannelFinished);
     if (format == AUDIO_F32SYS) {
@@ -68,6 +72,7 @@ MixerAudioBackend::MixerAudioBackend(int frequency, Uint16 format, int channels)
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
+    mLoader.reset();
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_ChannelFinished(nullptr);
@@ -138,11 +143,10 @@ Mix_Chunk* MixerAudioBackend::chunk(const std::string& path) {
     const auto cached = mChunks.find(path);
     if (cached != mChunks.end())
         return cached->second.get();
-    Chunk loaded(Mix_LoadWAV(path.c_str()));
-    if (!loaded) {
-        log("AudioService: cannot load the effect \"%s\": %s", path.c_str(), Mix_GetError());
+    Chunk loaded =
+        mLoader && mLoader->isRequested(path) ? mLoader->take(path) : MixerEffectLoader::load(path);
+    if (!loaded)
         return nullptr;
-    }
     return mChunks.emplace(path, std::move(loaded)).first->second.get();
 }
 
@@ -180,7 +184,15 @@ Mix_Chunk* MixerAudioBackend::pitchedChunk(const std::string& path, float pitch)
 }
 
 bool MixerAudioBackend::preloadEffect(const std::string& path) {
-    return chunk(path) != nullptr;
+    if (!mLoader || mChunks.count(path) != 0)
+        return chunk(path) != nullptr;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        log("AudioService: cannot load the effect \"%s\": no such file", path.c_str());
+        return false;
+    }
+    mLoader->request(path);
+    return true;
 }
 
 int MixerAudioBackend::freeChannel() {

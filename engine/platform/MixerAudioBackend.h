@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/AudioBackend.h"
+#include "engine/platform/MixerEffectLoader.h"
 #include "engine/platform/PeakLimiter.h"
 
 namespace engine {
@@ -39,13 +40,10 @@ public:
 private:
     static constexpr int kMaxChannels = 64;
 
-    struct ChunkDeleter {
-        void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-    };
     struct MusicDeleter {
         void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
     };
-    using Chunk = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+    using Chunk = MixChunk;
     using Music = std::unique_ptr<Mix_Music, MusicDeleter>;
     // A resampled copy of a chunk owns the bytes the chunk points into.
     struct PitchedChunk {
@@ -72,6 +70,8 @@ private:
     std::string mMusicPath;
     Music mMusic;
     std::map<std::string, Chunk> mChunks;
+    // Where threads exist, preloads decode on the loader's worker.
+    std::unique_ptr<MixerEffectLoader> mLoader;
     std::map<std::pair<std::string, float>, PitchedChunk> mPitchedChunks;
     int mChannelCount = 0;
     std::array<std::atomic<unsigned>, kMaxChannels> mChannelIds{};

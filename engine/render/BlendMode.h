@@ -6,6 +6,7 @@ namespace engine {
 enum class BlendMode {
     Alpha,    // straight alpha: dst = src * a + dst * (1 - a)
     Additive, // dst = src * a + dst
+    Opaque,   // dst = src: what Alpha gives for pixels of full alpha, without reading the frame
 };
 
 } // namespace engine

@@ -128,6 +128,7 @@ void Sprite::setTexture(Texture* texture) {
         mTexture->release();
     }
     mTexture = texture;
+    mOpaque = mTexture && mTexture->isOpaque();
     if (mTexture && mRect.size == Size::ZERO) {
         setTextureRect(Rect{Vec2::ZERO, mTexture->getContentSize()}, false, mTexture->getContentSize());
     }
@@ -136,6 +137,8 @@ void Sprite::setTexture(Texture* texture) {
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     mRect = rect;
     mRectRotated = rotated;
+    // Any region of an opaque texture is opaque; a frame's own word holds only for the frame.
+    mOpaque = mTexture && mTexture->isOpaque();
     setContentSize(untrimmedSize);
 }
 
@@ -148,6 +151,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     setTexture(frame->getTexture());
     mOffset = frame->getOffset();
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+    mOpaque = frame->isOpaque() || (mTexture && mTexture->isOpaque());
     frame->release();
 }
 
@@ -158,7 +162,7 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
 }
 
 SpriteFrame* Sprite::getSpriteFrame() const {
-    return SpriteFrame::create(mTexture, mRect, mRectRotated, mOffset, getContentSize());
+    return SpriteFrame::create(mTexture, mRect, mRectRotated, mOffset, getContentSize(), mOpaque);
 }
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
@@ -221,7 +225,9 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world, uint8_t disp
         corner = world.apply(corner);
     }
     const Color3B& c = getColor();
-    renderer.drawQuad(mTexture, corners, uvs, {c.r, c.g, c.b, displayedOpacity}, mBlend);
+    const bool covers = mOpaque && displayedOpacity == 255 && mBlend == BlendMode::Alpha;
+    renderer.drawQuad(mTexture, corners, uvs, {c.r, c.g, c.b, displayedOpacity},
+                      covers ? BlendMode::Opaque : mBlend);
 }
 
 } // namespace engine

@@ -73,6 +73,8 @@ private:
     bool mFlippedX = false;
     bool mFlippedY = false;
     BlendMode mBlend = BlendMode::Alpha;
+    // Every texel shown has full alpha: drawn at full opacity with Alpha, it needs no blending.
+    bool mOpaque = false;
 };
 
 } // namespace engine

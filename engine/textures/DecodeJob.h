@@ -23,6 +23,7 @@ public:
     // The finished image for whoever answers the request, which may take its pixels.
     Image& getImage() { return mImage; }
     const std::string& getFile() const { return mFile; }
+    const std::optional<TextureKey>& getKey() const { return mKey; }
 
 private:
     const std::string mFile;

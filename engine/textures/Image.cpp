@@ -24,6 +24,14 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
+bool allAlphaFull(const PixelBuffer& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 0xff)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool Image::isPng(const uint8_t* data, size_t size) {
@@ -32,6 +40,7 @@ bool Image::isPng(const uint8_t* data, size_t size) {
 
 PixelBuffer Image::takePixels() {
     mWidth = mHeight = 0;
+    mOpaque = false;
     return std::move(mPixels);
 }
 
@@ -47,6 +56,7 @@ bool Image::initWithFile(const std::string& name, const TextureKey* key) {
 
 bool Image::initWithData(const uint8_t* data, size_t size, const std::string& name, const TextureKey* key) {
     mWidth = mHeight = 0;
+    mOpaque = false;
     mPixels.clear();
     if (data == nullptr || size == 0) {
         log("Image: \"%s\" is empty", name.c_str());
@@ -85,6 +95,7 @@ bool Image::decodePng(const uint8_t* data, size_t size, const std::string& name)
         std::memcpy(mPixels.data() + rowBytes * static_cast<size_t>(y),
                     source + static_cast<size_t>(rgba->pitch) * y, rowBytes);
     }
+    mOpaque = allAlphaFull(mPixels);
     return true;
 }
 

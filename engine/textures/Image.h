@@ -24,6 +24,8 @@ public:
     int getWidth() const { return mWidth; }
     int getHeight() const { return mHeight; }
     bool isEmpty() const { return mPixels.empty(); }
+    // Every pixel has full alpha; known for PNGs (a PNG without alpha is opaque), false otherwise.
+    bool isOpaque() const { return mOpaque; }
     // Rows top to bottom, 4 bytes per pixel in R, G, B, A order, straight (not premultiplied) alpha.
     const PixelBuffer& getPixels() const { return mPixels; }
     // Hands the pixels over (a texture takes them without a copy); the image is empty afterwards.
@@ -37,6 +39,7 @@ private:
 
     int mWidth = 0;
     int mHeight = 0;
+    bool mOpaque = false;
     PixelBuffer mPixels;
 };
 

@@ -6,8 +6,9 @@
 namespace engine {
 
 SpriteFrame::SpriteFrame(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                         const Size& originalSize)
-    : mTexture(texture), mRect(rect), mRotated(rotated), mOffset(offset), mOriginalSize(originalSize) {
+                         const Size& originalSize, bool opaque)
+    : mTexture(texture), mRect(rect), mRotated(rotated), mOffset(offset), mOriginalSize(originalSize),
+      mOpaque(opaque) {
     if (mTexture) {
         mTexture->retain();
     }
@@ -20,8 +21,8 @@ SpriteFrame::~SpriteFrame() {
 }
 
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rectInPixels, bool rotated, const Vec2& offset,
-                                 const Size& originalSize) {
-    SpriteFrame* frame = new SpriteFrame(texture, rectInPixels, rotated, offset, originalSize);
+                                 const Size& originalSize, bool opaque) {
+    SpriteFrame* frame = new SpriteFrame(texture, rectInPixels, rotated, offset, originalSize, opaque);
     frame->autorelease();
     return frame;
 }

@@ -13,11 +13,12 @@ class Texture;
 // and height are the picture's own, unrotated size. A rotated frame is stored a quarter turn
 // clockwise in the texture: the picture's top edge runs down the region's right side, and the region
 // covers rect.size.height x rect.size.width texels from rect.origin. `offset` moves the trimmed
-// picture from the centre of the untrimmed `originalSize` (points, y up).
+// picture from the centre of the untrimmed `originalSize` (points, y up). An `opaque` frame has full
+// alpha in every texel of its region, so drawing it at full opacity needs no blending.
 class SpriteFrame : public RefCounted {
 public:
     static SpriteFrame* create(Texture* texture, const Rect& rectInPixels, bool rotated, const Vec2& offset,
-                               const Size& originalSize);
+                               const Size& originalSize, bool opaque = false);
     // Unrotated, untrimmed.
     static SpriteFrame* create(Texture* texture, const Rect& rectInPixels);
 
@@ -26,13 +27,14 @@ public:
     bool isRotated() const { return mRotated; }
     const Vec2& getOffset() const { return mOffset; }
     const Size& getOriginalSize() const { return mOriginalSize; }
+    bool isOpaque() const { return mOpaque; }
 
     // Same texture, rectangle, rotation, offset and size.
     bool describesSameAs(const SpriteFrame& other) const;
 
 private:
     SpriteFrame(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                const Size& originalSize);
+                const Size& originalSize, bool opaque);
     ~SpriteFrame() override;
 
     Texture* mTexture;
@@ -40,6 +42,7 @@ private:
     bool mRotated;
     Vec2 mOffset;
     Size mOriginalSize;
+    bool mOpaque;
 };
 
 } // namespace engine

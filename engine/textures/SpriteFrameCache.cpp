@@ -97,7 +97,7 @@ void SpriteFrameCache::addFrames(const std::string& plist, const SpriteSheetPlis
         }
         SpriteFrame* frame = SpriteFrame::create(
             texture, Rect{Vec2{entry.x, entry.y}, Size{entry.width, entry.height}}, entry.rotated,
-            Vec2{entry.offsetX, entry.offsetY}, Size{entry.sourceWidth, entry.sourceHeight});
+            Vec2{entry.offsetX, entry.offsetY}, Size{entry.sourceWidth, entry.sourceHeight}, entry.opaque);
         if (!frame)
             continue;
         addSpriteFrame(frame, entry.name);

@@ -115,6 +115,8 @@ PlistFrame readFrame(const std::string& name, const XMLElement* dict, int format
     }
     frame.sourceWidth = source[0];
     frame.sourceHeight = source[1];
+    if (const XMLElement* opaque = dictValue(dict, "opaque"))
+        frame.opaque = boolValue(opaque, where);
     if (const XMLElement* aliases = v3 ? dictValue(dict, "aliases") : nullptr) {
         if (!isNamed(aliases, "array")) {
             throw ParseError{where + ": aliases must be an array"};

@@ -17,6 +17,7 @@ struct PlistFrame {
     bool rotated = false;
     float offsetX = 0, offsetY = 0;
     float sourceWidth = 0, sourceHeight = 0;
+    bool opaque = false; // optional key "opaque": full alpha in every texel of the region
     std::vector<std::string> aliases;
 };
 

@@ -48,6 +48,7 @@ void Texture::updateRGBA(const uint8_t* rgba) {
         return;
     }
     mPixels.assign(rgba, rgba + size_t(mWidth) * size_t(mHeight) * 4);
+    mOpaque = false;
     mDirty = true;
 }
 

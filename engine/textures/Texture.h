@@ -39,12 +39,16 @@ public:
     bool hasPixels() const { return !mPixels.empty(); }
     // Asks the texture to keep its pixels after uploads (for code that reads them back).
     void setKeepsPixels(bool keep) { mKeepsPixels = keep; }
+    // Every texel has full alpha (known from its image); false when unknown.
+    bool isOpaque() const { return mOpaque; }
+    void setOpaque(bool opaque) { mOpaque = opaque; }
 
     // The cache key (the file name it was loaded from); empty for textures made in code.
     const std::string& getKey() const { return mKey; }
     void setKey(const std::string& key) { mKey = key; }
 
-    // Replaces the pixels (same size); the device copy is refreshed on the next draw.
+    // Replaces the pixels (same size; they are no longer taken as opaque); the device copy is refreshed
+    // on the next draw.
     void updateRGBA(const uint8_t* rgba);
 
     // The SDL texture for `renderer`, created or refreshed as needed; null when SDL refuses.
@@ -62,6 +66,7 @@ private:
     bool mRenderTarget;
     bool mDirty = true;
     bool mKeepsPixels = false;
+    bool mOpaque = false;
     PixelBuffer mPixels;
     std::string mKey;
     SDL_Texture* mDevice = nullptr;

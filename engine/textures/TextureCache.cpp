@@ -53,11 +53,13 @@ void TextureCache::setTextureKeyPart(int part, uint32_t value) {
 Texture* TextureCache::upload(Image& image, const std::string& file) {
     const int width = image.getWidth();
     const int height = image.getHeight();
+    const bool opaque = image.isOpaque();
     Texture* texture = Texture::createWithPixels(image.takePixels(), width, height);
     if (!texture) {
         log("TextureCache: cannot create a texture for \"%s\"", file.c_str());
         return nullptr;
     }
+    texture->setOpaque(opaque);
     addTexture(texture, file);
     uploadToWindow(texture);
     return texture;
@@ -71,9 +73,32 @@ void TextureCache::uploadToWindow(Texture* texture) {
         texture->getDeviceTexture(view->getRenderer());
 }
 
+void TextureCache::prefetch(const std::string& file, const std::string& path) {
+    if (getTextureForKey(file) || mPrefetched.count(file))
+        return;
+    auto job = std::make_shared<DecodeJob>(path, currentKey());
+    mDecoder->submit(job);
+    mPrefetched.emplace(file, std::move(job));
+}
+
+// A prefetched decode stands for a load of the same file under the same key.
+std::shared_ptr<DecodeJob> TextureCache::takePrefetched(const std::string& file) {
+    auto found = mPrefetched.find(file);
+    if (found == mPrefetched.end())
+        return nullptr;
+    std::shared_ptr<DecodeJob> job = std::move(found->second);
+    mPrefetched.erase(found);
+    return job->getKey() == currentKey() ? job : nullptr;
+}
+
 Texture* TextureCache::addImage(const std::string& file) {
     if (Texture* cached = getTextureForKey(file)) {
         return cached;
+    }
+    if (std::shared_ptr<DecodeJob> job = takePrefetched(file)) {
+        if (!job->isFinished())
+            mDecoder->advance(true);
+        return job->isDecoded() ? upload(job->getImage(), file) : nullptr;
     }
     const auto key = currentKey();
     Image image;
@@ -87,16 +112,20 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
     Request request{file, std::move(callback), nullptr};
     // A texture already cached needs no decoding; it is still answered from the frame loop.
     if (!getTextureForKey(file)) {
-        request.job = std::make_shared<DecodeJob>(file, currentKey());
-        mDecoder->submit(request.job);
+        request.job = takePrefetched(file);
+        if (!request.job) {
+            request.job = std::make_shared<DecodeJob>(file, currentKey());
+            mDecoder->submit(request.job);
+        }
     }
     mRequests.push_back(std::move(request));
     ensureFramePump();
 }
 
 void TextureCache::setDecoder(std::unique_ptr<TextureDecoder> decoder) {
-    if (!mRequests.empty()) {
-        log("TextureCache: the decoder cannot change while %zu loads are pending", mRequests.size());
+    if (!mRequests.empty() || !mPrefetched.empty()) {
+        log("TextureCache: the decoder cannot change while %zu loads are pending",
+            mRequests.size() + mPrefetched.size());
         return;
     }
     mDecoder = std::move(decoder);
@@ -182,6 +211,7 @@ void TextureCache::removeAllTextures() {
     for (auto& [key, texture] : mTextures)
         texture->release();
     mTextures.clear();
+    mPrefetched.clear();
 }
 
 } // namespace engine

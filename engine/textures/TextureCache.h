@@ -29,6 +29,12 @@ public:
 
     Texture* addImage(const std::string& file);
     void addImageAsync(const std::string& file, std::function<void(Texture*)> callback);
+    // Starts decoding a file that is about to be loaded before anything asks for it (a host does
+    // this while its window opens). `file` is the name the load will use, `path` the resource to
+    // read (search paths may not be set yet). The next addImage or addImageAsync of `file` takes
+    // the outcome, logs included, instead of decoding again, unless the texture key has changed
+    // since. Only for files that will be loaded: an unclaimed one is kept until removeAllTextures.
+    void prefetch(const std::string& file, const std::string& path);
     Texture* getTextureForKey(const std::string& key) const;
     void addTexture(Texture* texture, const std::string& key);
     void removeTexture(Texture* texture);
@@ -65,12 +71,14 @@ private:
     void ensureFramePump();
     void answer(Request& request);
     std::optional<TextureKey> currentKey() const;
+    std::shared_ptr<DecodeJob> takePrefetched(const std::string& file);
 
     std::map<std::string, Texture*> mTextures;
     mutable std::mutex mKeyMutex;
     std::optional<TextureKey> mKey;
 
     std::deque<Request> mRequests;
+    std::map<std::string, std::shared_ptr<DecodeJob>> mPrefetched;
     std::unique_ptr<TextureDecoder> mDecoder;
 };
 

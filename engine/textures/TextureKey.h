@@ -12,6 +12,8 @@ struct TextureKey {
     // Four 32-bit parts, part 0 first; hex digit pairs are read most significant first.
     std::array<uint32_t, 4> parts{};
 
+    bool operator==(const TextureKey&) const = default;
+
     // Exactly 32 hex digits (either case), nothing else; anything else gives nullopt.
     static std::optional<TextureKey> fromHex(std::string_view hex32);
 

@@ -24,7 +24,7 @@ TEST(FrameLoop, RealTimeRunsTheStepsTimeCallsForAtMostFourAndDropsTheRest) {
     harness.run(Scene::create());
     FrameLoop loop(FrameLoop::Pacing::RealTime);
     const Frame frames[] = {
-        {100.0, 0},                     // starts the clock
+        {100.0, 1},                     // the first frame runs at once and starts the clock
         {100.0 + 0.5 * kTick, 0},       // half a step owed
         {100.0 + 1.5 * kTick, 1},       // the half carries over
         {100.0 + 3.5 * kTick, 2},       // two at once

@@ -463,3 +463,56 @@ TEST(Screenshots, AHeadlessFrameIsWrittenAsPng) {
     EXPECT_FALSE(h.saveScreenshot("/nonexistent-dir/x.png"));
     EXPECT_TRUE(h.logContains("cannot write /nonexistent-dir/x.png"));
 }
+
+// A picture opaque to its edges, drawn at full opacity with alpha blending, is drawn without
+// blending: the frame looks the same, and only the pixels' own alpha decides whether it may. A
+// frame that claims to be opaque but is not shows which way it was drawn.
+TEST(Rendering, OpaquePicturesAtFullOpacitySkipBlendingAndLookTheSame) {
+    engine::testing::HeadlessHarness h;
+    const Color4B kHalfGreen{0, 255, 0, 128};
+    Texture* solid = twoColourTexture(20, 20, kBlue, Color4B{250, 200, 10, 255});
+    Texture* seeThrough = twoColourTexture(20, 20, kHalfGreen, kHalfGreen);
+    Texture* backdrop = twoColourTexture(10, 10, kRed, kBlue);
+    for (Texture* texture : {solid, seeThrough, backdrop})
+        texture->retain();
+    const auto draw = [&](Texture* texture, bool claimedOpaque, uint8_t opacity, BlendMode blend) {
+        Scene* scene = Scene::create();
+        Sprite* back = Sprite::createWithTexture(backdrop);
+        back->setAnchorPoint({0, 0});
+        back->setScale(72.0f, 128.0f);
+        scene->addChild(back);
+        const Size size = texture->getContentSize();
+        Sprite* sprite = Sprite::createWithSpriteFrame(
+            SpriteFrame::create(texture, {Vec2::ZERO, size}, false, Vec2::ZERO, size, claimedOpaque));
+        sprite->setPosition(333.3f, 611.7f);
+        sprite->setScale(7.31f);
+        sprite->setOpacity(opacity);
+        sprite->setBlendMode(blend);
+        scene->addChild(sprite);
+        h.run(scene);
+        h.step();
+        h.render();
+        std::vector<Color4B> pixels;
+        for (int y = 520; y < 700; y += 3)
+            for (int x = 240; x < 430; x += 3)
+                pixels.push_back(h.pixelAt(x, y));
+        return pixels;
+    };
+    EXPECT_EQ(draw(solid, true, 255, BlendMode::Alpha), draw(solid, false, 255, BlendMode::Alpha));
+
+    struct Case {
+        const char* name;
+        uint8_t opacity;
+        BlendMode blend;
+        bool blended;
+    };
+    for (const Case c :
+         {Case{"full opacity", 255, BlendMode::Alpha, false}, Case{"faded", 254, BlendMode::Alpha, true},
+          Case{"additive", 255, BlendMode::Additive, true}}) {
+        const bool same =
+            draw(seeThrough, true, c.opacity, c.blend) == draw(seeThrough, false, c.opacity, c.blend);
+        EXPECT_EQ(same, c.blended) << c.name;
+    }
+    for (Texture* texture : {solid, seeThrough, backdrop})
+        texture->release();
+}

@@ -45,6 +45,13 @@ TEST(SpriteSheetPlist, ReadsFormatTwoFrames) {
     EXPECT_EQ(f.offsetY, -2);
     EXPECT_EQ(f.sourceWidth, 12);
     EXPECT_EQ(f.sourceHeight, 24);
+    EXPECT_FALSE(f.opaque) << "without the optional key a frame may have see-through pixels";
+
+    std::string opaque = kRotatedV2;
+    opaque.insert(opaque.rfind("</dict>"), "<key>opaque</key><true/>");
+    auto marked = parse(sheet(opaque));
+    ASSERT_TRUE(marked);
+    EXPECT_TRUE(marked->frames[0].opaque);
 }
 
 TEST(SpriteSheetPlist, ReadsFormatThreeFramesWithAliases) {

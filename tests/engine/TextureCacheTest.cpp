@@ -253,3 +253,56 @@ TEST_P(TextureCacheAsync, InRealTimeAnswersArriveInOrderOnLaterFrames) {
         EXPECT_EQ(answeredPerFrame, std::vector<size_t>(requests.size(), 1u)) << "one decode per frame";
     }
 }
+
+TEST_P(TextureCacheAsync, PrefetchedDecodesServeOneLoadOfTheirFileUnderTheSameKey) {
+    engine::testing::HeadlessHarness harness;
+    harness.run(Scene::create());
+    ScratchResources files("prefetch");
+    const auto shipped = samplePixels();
+    auto early = shipped;
+    early[0] ^= 0xff; // what the prefetch reads differs from what a plain load finds
+    const TextureKey first = key(1, 2, 3, 4);
+    handKeyToCache(first);
+    media_test::writePng(files.path("images/pic.png"), shipped, kW, kH);
+    media_test::writePng(files.path("early/pic.png"), early, kW, kH);
+    media_test::writeFile(files.path("sheet.pvr.ccz"),
+                          TextureContainer::encode(shipped.data(), kW, kH, nullptr));
+    media_test::writeFile(files.path("early/sheet.pvr.ccz"),
+                          TextureContainer::encode(early.data(), kW, kH, nullptr));
+    media_test::writeFile(files.path("rekeyed.pvr.ccz"),
+                          TextureContainer::encode(shipped.data(), kW, kH, nullptr));
+    media_test::writeFile(files.path("early/rekeyed.pvr.ccz"),
+                          TextureContainer::encode(early.data(), kW, kH, nullptr));
+    TextureCache& cache = TextureCache::instance();
+    // Before the search path exists, as a host does while its window opens.
+    cache.prefetch("pic.png", "early/pic.png");
+    cache.prefetch("sheet.pvr.ccz", "early/sheet.pvr.ccz");
+    cache.prefetch("gone.png", "early/gone.png");
+    Files::instance().setSearchPaths({"images"});
+
+    Texture* pic = cache.addImage("pic.png");
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(asVector(pic->getPixels()), early);
+    EXPECT_EQ(cache.addImage("gone.png"), nullptr);
+    std::vector<Texture*> answers;
+    cache.addImageAsync("sheet.pvr.ccz", [&answers](Texture* texture) { answers.push_back(texture); });
+    cache.prefetch("rekeyed.pvr.ccz", "early/rekeyed.pvr.ccz");
+    handKeyToCache(key(5, 6, 7, 8));
+    cache.addImageAsync("rekeyed.pvr.ccz", [&answers](Texture* texture) { answers.push_back(texture); });
+    harness.step(2);
+    ASSERT_EQ(answers.size(), 2u);
+    ASSERT_NE(answers[0], nullptr);
+    EXPECT_EQ(asVector(answers[0]->getPixels()), early);
+    ASSERT_NE(answers[1], nullptr);
+    EXPECT_EQ(asVector(answers[1]->getPixels()), shipped) << "a prefetch under another key is not used";
+
+    size_t goneLines = 0;
+    for (const std::string& line : harness.log())
+        goneLines += line.find("cannot read \"early/gone.png\"") != std::string::npos;
+    EXPECT_EQ(goneLines, 1u) << "the prefetch's failure is the load's one log line";
+
+    cache.removeTextureForKey("pic.png");
+    Texture* again = cache.addImage("pic.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(asVector(again->getPixels()), shipped) << "a prefetch serves one load only";
+}

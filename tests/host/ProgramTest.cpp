@@ -93,7 +93,8 @@ TEST(ProgramTest, StatsFileCountsEveryFrameAndTheSceneChanges) {
     std::istringstream lines(testsupport::readFile(stats));
     std::string line;
     std::getline(lines, line);
-    EXPECT_EQ(line, "second\tframes\tbusy_mean_ms\tbusy_max_ms\tdraw_calls\tquads\tscene_changes");
+    EXPECT_EQ(line,
+              "second\tframes\tbusy_mean_ms\tbusy_max_ms\tdraw_calls\tquads\tscene_changes\tslowest_cpu_ms");
     int frames = 0, scenes = 0, sceneChanges = 0;
     while (std::getline(lines, line)) {
         if (line.rfind("scene ", 0) == 0) {
@@ -103,9 +104,11 @@ TEST(ProgramTest, StatsFileCountsEveryFrameAndTheSceneChanges) {
         std::istringstream row(line);
         long second = 0;
         int count = 0, drawCalls = 0, quads = 0, changes = 0;
-        double mean = 0, max = 0;
-        ASSERT_TRUE(row >> second >> count >> mean >> max >> drawCalls >> quads >> changes) << line;
+        double mean = 0, max = 0, slowestCpu = -1;
+        ASSERT_TRUE(row >> second >> count >> mean >> max >> drawCalls >> quads >> changes >> slowestCpu)
+            << line;
         EXPECT_LE(mean, max) << line;
+        EXPECT_GE(slowestCpu, 0.0) << line;
         frames += count;
         sceneChanges += changes;
     }

@@ -38,6 +38,7 @@ struct Frame {
     std::string atlas;
     Rect rect; // as stored: w, h are the frame's own size
     bool rotated = false;
+    bool opaque = false; // the plist's optional "opaque" key
 };
 
 struct Atlas {
@@ -86,7 +87,7 @@ private:
         }
         ASSERT_TRUE(framesDict && metadata) << path;
         for (auto* key = framesDict->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
-            Frame f{path, {}, false};
+            Frame f{path, {}, false, false};
             auto* body = key->NextSiblingElement("dict");
             for (auto* k = body->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
                 std::string name = k->GetText();
@@ -95,6 +96,8 @@ private:
                     f.rect = parseRect(value->GetText());
                 if (name == "rotated")
                     f.rotated = std::string(value->Name()) == "true";
+                if (name == "opaque")
+                    f.opaque = std::string(value->Name()) == "true";
             }
             if (!frames.emplace(key->GetText(), f).second)
                 duplicates.push_back(key->GetText());
@@ -255,6 +258,34 @@ TEST(GeneratedAtlases, FramesReadBackUprightWithExtrudedEdges) {
             EXPECT_EQ(texel(r.x + w / 2, r.y + h - 1 + d), texel(r.x + w / 2, r.y + h - 1)) << name;
         }
     }
+}
+
+// The engine draws a frame marked opaque without blending: the mark holds exactly for the frames
+// with full alpha in every pixel (the play screen's sky among them).
+TEST(GeneratedAtlases, FramesAreMarkedOpaqueExactlyWhenEveryPixelHasFullAlpha) {
+    size_t marked = 0;
+    for (const auto& [path, atlas] : frames().atlases) {
+        auto bytes = readFile(kRoot / fs::path(path).parent_path() / atlas.texture);
+        auto key = engine::TextureKey::fromEnvironment();
+        FramePixels f{
+            engine::TextureContainer::decode(bytes.data(), bytes.size(), key ? &*key : nullptr, nullptr)
+                .value(),
+            {}};
+        for (const auto& [name, frame] : frames().frames) {
+            if (frame.atlas != path)
+                continue;
+            f.frame = frame;
+            bool full = true;
+            for (int y = 0; y < frame.rect.h && full; ++y) {
+                for (int x = 0; x < frame.rect.w && full; ++x)
+                    full = f.at(x, y)[3] == 255;
+            }
+            EXPECT_EQ(frame.opaque, full) << name;
+            marked += frame.opaque;
+        }
+    }
+    EXPECT_TRUE(frames().frames.at("worldbg1.png").opaque);
+    EXPECT_GT(marked, 0u);
 }
 
 TEST(GeneratedAtlases, ListPlatesHideThePageBelowAndTitlesStayInsideTheirBands) {

@@ -205,6 +205,24 @@ TEST_F(MixerAudioTest, EffectIdsEndWithTheirChannel) {
     EXPECT_EQ(mixer->playEffect(root / "sounds/broken.mp3", false, 1.0f, 0.0f, 1.0f), 0u);
 }
 
+TEST_F(MixerAudioTest, PreloadedEffectsPlayOnceDecodedAndAFailedDecodeLogsOnce) {
+    const std::string click = root / "sounds/click.mp3";
+    const std::string broken = root / "sounds/broken.mp3";
+    testsupport::CapturedLog log;
+    EXPECT_TRUE(mixer->preloadEffect(click));
+    EXPECT_FALSE(mixer->preloadEffect(root / "sounds/absent.mp3"));
+    EXPECT_TRUE(log.contains("absent.mp3"));
+    // A file that is there but does not decode is found out when it is first played.
+    mixer->preloadEffect(broken);
+    EXPECT_NE(mixer->playEffect(click, false, 1.0f, 0.0f, 1.0f), 0u);
+    EXPECT_TRUE(mixer->preloadEffect(click)) << "already decoded";
+    EXPECT_EQ(mixer->playEffect(broken, false, 1.0f, 0.0f, 1.0f), 0u);
+    size_t brokenLines = 0;
+    for (const std::string& line : log.lines())
+        brokenLines += line.find("broken.mp3") != std::string::npos;
+    EXPECT_EQ(brokenLines, 1u);
+}
+
 TEST_F(MixerAudioTest, MusicPlaysOnceOrLoops) {
     const std::string music = root / "sounds/click.mp3";
     ASSERT_TRUE(mixer->playMusic(music, false));
