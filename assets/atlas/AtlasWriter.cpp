@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "atlas/AtlasPacker.h"
+#include "atlas/VisibleParts.h"
 #include "engine/textures/TextureContainer.h"
 
 namespace assets {
@@ -70,7 +71,9 @@ std::string rect(int x, int y, int w, int h) {
 } // namespace
 
 std::string AtlasWriter::plist(const AtlasRecipe& atlas, const PackResult& packing,
-                               const std::vector<bool>& opaque, const std::string& textureFileName) {
+                               const std::vector<bool>& opaque,
+                               const std::vector<std::vector<PartRect>>& parts,
+                               const std::string& textureFileName) {
     std::ostringstream s;
     s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -90,6 +93,12 @@ std::string AtlasWriter::plist(const AtlasRecipe& atlas, const PackResult& packi
           << "}</string>\n";
         if (opaque[i])
             s << "            <key>opaque</key>\n            <true/>\n";
+        if (!parts[i].empty()) {
+            s << "            <key>parts</key>\n            <array>\n";
+            for (const PartRect& p : parts[i])
+                s << "                <string>" << rect(p.x, p.y, p.width, p.height) << "</string>\n";
+            s << "            </array>\n";
+        }
         s << "        </dict>\n";
     }
     s << "    </dict>\n    <key>metadata</key>\n    <dict>\n"
@@ -109,14 +118,16 @@ void AtlasWriter::write(const AtlasRecipe& atlas, OutputTree& out, const engine:
     PackResult packing = AtlasPacker::pack(sizes);
     Canvas canvas(packing.width, packing.height);
     std::vector<bool> opaque;
+    std::vector<std::vector<PartRect>> parts;
     for (size_t i = 0; i < atlas.frames.size(); ++i) {
         const FrameRecipe& f = atlas.frames[i];
         const std::vector<uint8_t> rgba = f.render().toRgba();
         opaque.push_back(allAlphaFull(rgba));
+        parts.push_back(VisibleParts::of(rgba, f.width(), f.height()));
         canvas.place(rgba, f.width(), f.height(), packing.rects[i]);
     }
     std::string textureName = std::filesystem::path(atlas.path).filename().string() + ".pvr.ccz";
-    out.write(atlas.path + ".plist", plist(atlas, packing, opaque, textureName));
+    out.write(atlas.path + ".plist", plist(atlas, packing, opaque, parts, textureName));
     out.write(atlas.path + ".pvr.ccz",
               engine::TextureContainer::encode(canvas.pixels().data(), canvas.width(), canvas.height(), key));
 }

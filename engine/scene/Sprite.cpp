@@ -139,6 +139,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     mRectRotated = rotated;
     // Any region of an opaque texture is opaque; a frame's own word holds only for the frame.
     mOpaque = mTexture && mTexture->isOpaque();
+    mParts.clear();
     setContentSize(untrimmedSize);
 }
 
@@ -152,6 +153,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     mOffset = frame->getOffset();
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
     mOpaque = frame->isOpaque() || (mTexture && mTexture->isOpaque());
+    mParts = frame->getParts();
     frame->release();
 }
 
@@ -221,13 +223,44 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world, uint8_t disp
     if (!computeQuad(corners, uvs)) {
         return;
     }
-    for (Vec2& corner : corners) {
-        corner = world.apply(corner);
-    }
     const Color3B& c = getColor();
+    const Color4B color{c.r, c.g, c.b, displayedOpacity};
     const bool covers = mOpaque && displayedOpacity == 255 && mBlend == BlendMode::Alpha;
-    renderer.drawQuad(mTexture, corners, uvs, {c.r, c.g, c.b, displayedOpacity},
-                      covers ? BlendMode::Opaque : mBlend);
+    const BlendMode blend = covers ? BlendMode::Opaque : mBlend;
+    if (mParts.empty() || mFlippedX || mFlippedY) {
+        for (Vec2& corner : corners) {
+            corner = world.apply(corner);
+        }
+        renderer.drawQuad(mTexture, corners, uvs, color, blend);
+        return;
+    }
+    for (const Rect& part : mParts) {
+        drawPart(renderer, world, corners, uvs, part, color, blend);
+    }
+}
+
+void Sprite::drawPart(Renderer& renderer, const AffineTransform& world, const Vec2 corners[4],
+                      const Vec2 uvs[4], const Rect& part, const Color4B& color, BlendMode blend) const {
+    // The quad maps the picture affinely, so a part's corners and texture coordinates are the same
+    // blend of the whole quad's; the picture's rows count from its top, the quad's y from its bottom.
+    const float w = mRect.size.width;
+    const float h = mRect.size.height;
+    const float left = part.origin.x / w;
+    const float right = (part.origin.x + part.size.width) / w;
+    const float bottom = 1.0f - (part.origin.y + part.size.height) / h;
+    const float top = 1.0f - part.origin.y / h;
+    const auto at = [](const Vec2 q[4], float s, float t) {
+        return q[0] + (q[1] - q[0]) * s + (q[2] - q[0]) * t;
+    };
+    const float ss[4] = {left, right, left, right};
+    const float ts[4] = {bottom, bottom, top, top};
+    Vec2 partCorners[4];
+    Vec2 partUvs[4];
+    for (int i = 0; i < 4; ++i) {
+        partCorners[i] = world.apply(at(corners, ss[i], ts[i]));
+        partUvs[i] = at(uvs, ss[i], ts[i]);
+    }
+    renderer.drawQuad(mTexture, partCorners, partUvs, color, blend);
 }
 
 } // namespace engine

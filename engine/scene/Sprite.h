@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Rect.h"
 #include "engine/render/BlendMode.h"
@@ -66,6 +67,9 @@ public:
     ~Sprite() override;
 
 private:
+    void drawPart(Renderer& renderer, const AffineTransform& world, const Vec2 corners[4], const Vec2 uvs[4],
+                  const Rect& part, const Color4B& color, BlendMode blend) const;
+
     Texture* mTexture = nullptr;
     Rect mRect;
     bool mRectRotated = false;
@@ -75,6 +79,8 @@ private:
     BlendMode mBlend = BlendMode::Alpha;
     // Every texel shown has full alpha: drawn at full opacity with Alpha, it needs no blending.
     bool mOpaque = false;
+    // The frame's visible parts (picture pixels from its top left); empty: the whole quad.
+    std::vector<Rect> mParts;
 };
 
 } // namespace engine

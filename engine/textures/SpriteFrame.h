@@ -5,6 +5,9 @@
 #include "engine/base/RefCounted.h"
 #include "engine/base/Vec2.h"
 
+#include <utility>
+#include <vector>
+
 namespace engine {
 
 class Texture;
@@ -28,6 +31,11 @@ public:
     const Vec2& getOffset() const { return mOffset; }
     const Size& getOriginalSize() const { return mOriginalSize; }
     bool isOpaque() const { return mOpaque; }
+    // The parts of the picture that hold all its visible texels (pixels from the picture's top-left
+    // corner, unrotated); empty when the whole picture is to be drawn. A large picture that is mostly
+    // see-through (a frame around the board) then costs only its visible area to fill.
+    const std::vector<Rect>& getParts() const { return mParts; }
+    void setParts(std::vector<Rect> parts) { mParts = std::move(parts); }
 
     // Same texture, rectangle, rotation, offset and size.
     bool describesSameAs(const SpriteFrame& other) const;
@@ -43,6 +51,7 @@ private:
     Vec2 mOffset;
     Size mOriginalSize;
     bool mOpaque;
+    std::vector<Rect> mParts;
 };
 
 } // namespace engine

@@ -100,6 +100,10 @@ void SpriteFrameCache::addFrames(const std::string& plist, const SpriteSheetPlis
             Vec2{entry.offsetX, entry.offsetY}, Size{entry.sourceWidth, entry.sourceHeight}, entry.opaque);
         if (!frame)
             continue;
+        std::vector<Rect> parts;
+        for (const PlistRect& part : entry.parts)
+            parts.push_back(Rect{Vec2{part.x, part.y}, Size{part.width, part.height}});
+        frame->setParts(std::move(parts));
         addSpriteFrame(frame, entry.name);
         names.insert(entry.name);
         for (const std::string& alias : entry.aliases) {

@@ -95,6 +95,22 @@ void readRect(const XMLElement* value, PlistFrame& frame, const std::string& whe
     frame.height = n[3];
 }
 
+std::vector<PlistRect> readParts(const XMLElement* value, const PlistFrame& frame, const std::string& where) {
+    if (!isNamed(value, "array")) {
+        throw ParseError{where + ": parts must be an array"};
+    }
+    std::vector<PlistRect> parts;
+    for (const XMLElement* part = value->FirstChildElement(); part; part = part->NextSiblingElement()) {
+        const auto n = braceNumbers(part, 4, where);
+        if (n[0] < 0 || n[1] < 0 || n[2] <= 0 || n[3] <= 0 || n[0] + n[2] > frame.width ||
+            n[1] + n[3] > frame.height) {
+            throw ParseError{where + ": a part lies outside the frame"};
+        }
+        parts.push_back({n[0], n[1], n[2], n[3]});
+    }
+    return parts;
+}
+
 PlistFrame readFrame(const std::string& name, const XMLElement* dict, int format) {
     if (!isNamed(dict, "dict")) {
         throw ParseError{"frame \"" + name + "\": expected a dict"};
@@ -117,6 +133,8 @@ PlistFrame readFrame(const std::string& name, const XMLElement* dict, int format
     frame.sourceHeight = source[1];
     if (const XMLElement* opaque = dictValue(dict, "opaque"))
         frame.opaque = boolValue(opaque, where);
+    if (const XMLElement* parts = dictValue(dict, "parts"))
+        frame.parts = readParts(parts, frame, where);
     if (const XMLElement* aliases = v3 ? dictValue(dict, "aliases") : nullptr) {
         if (!isNamed(aliases, "array")) {
             throw ParseError{where + ": aliases must be an array"};

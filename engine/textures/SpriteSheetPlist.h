@@ -8,6 +8,10 @@
 
 namespace engine {
 
+struct PlistRect {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
 // One frame as the plist describes it, in atlas pixels with the origin at the top left.
 // width/height are the frame's own unrotated size; a rotated frame was turned 90 degrees clockwise
 // when packed and so occupies height x width pixels at (x, y). The offset's y axis points up.
@@ -18,6 +22,9 @@ struct PlistFrame {
     float offsetX = 0, offsetY = 0;
     float sourceWidth = 0, sourceHeight = 0;
     bool opaque = false; // optional key "opaque": full alpha in every texel of the region
+    // Optional key "parts": the rectangles of the picture (pixels, origin at its top left, unrotated)
+    // that hold every texel with any alpha; a sprite at these need not draw the rest.
+    std::vector<PlistRect> parts;
     std::vector<std::string> aliases;
 };
 

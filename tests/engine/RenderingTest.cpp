@@ -516,3 +516,97 @@ TEST(Rendering, OpaquePicturesAtFullOpacitySkipBlendingAndLookTheSame) {
     for (Texture* texture : {solid, seeThrough, backdrop})
         texture->release();
 }
+
+namespace {
+
+// A 40 x 80 picture, see-through but for a red band along its top, a green column along its left
+// and one blue texel at (30, 60) that no part holds; stored plainly and turned, as above.
+Texture* bandsAtlas() {
+    std::vector<uint8_t> pixels(size_t(kAtlasWide) * kAtlasHigh * 4, 0);
+    auto colourAt = [](int px, int py) {
+        if (py < 8)
+            return kRed;
+        if (px < 6)
+            return kGreen;
+        return px == 30 && py == 60 ? kBlue : Color4B{0, 0, 0, 0};
+    };
+    for (int py = 0; py < kPictureHigh; ++py) {
+        for (int px = 0; px < kPictureWide; ++px) {
+            const Color4B c = colourAt(px, py);
+            for (uint8_t* p : {&pixels[(size_t(py) * kAtlasWide + px) * 4],
+                               &pixels[(size_t(px) * kAtlasWide + kTurnedX + kPictureHigh - 1 - py) * 4]}) {
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            }
+        }
+    }
+    return Texture::createWithRGBA(pixels.data(), kAtlasWide, kAtlasHigh);
+}
+
+} // namespace
+
+TEST(Rendering, FramesDrawnByTheirPartsShowThePartsAsTheWholePictureDoes) {
+    engine::testing::HeadlessHarness h;
+    Texture* atlas = bandsAtlas();
+    atlas->retain();
+    const Size picture(kPictureWide, kPictureHigh);
+    auto draw = [&](bool turned, bool byParts) {
+        SpriteFrame* frame =
+            SpriteFrame::create(atlas, {turned ? float(kTurnedX) : 0.0f, 0, picture.width, picture.height},
+                                turned, {0, 0}, picture);
+        if (byParts)
+            frame->setParts({Rect{0, 0, 40, 10}, Rect{0, 10, 8, 70}});
+        Scene* scene = Scene::create();
+        Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition(100, 100);
+        sprite->setScale(4.0f);
+        scene->addChild(sprite);
+        h.run(scene);
+        h.step();
+        h.render();
+        std::vector<Color4B> pixels;
+        for (int y = 100; y < 100 + 4 * kPictureHigh; ++y) {
+            for (int x = 100; x < 100 + 4 * kPictureWide; ++x)
+                pixels.push_back(h.pixelAt(x, y));
+        }
+        return pixels;
+    };
+    for (bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "turned" : "plain");
+        const std::vector<Color4B> whole = draw(turned, false);
+        const std::vector<Color4B> parts = draw(turned, true);
+        const size_t width = 4 * kPictureWide;
+        auto at = [&](const std::vector<Color4B>& p, int px, int py) { // picture texel's centre pixel
+            return p[size_t(4 * (kPictureHigh - 1 - py) + 2) * width + size_t(4 * px + 2)];
+        };
+        EXPECT_EQ(at(whole, 30, 60), kBlue) << "drawn whole, the lone texel shows";
+        EXPECT_EQ(at(parts, 30, 60), kBlack) << "by parts, what no part holds is not drawn";
+        EXPECT_EQ(at(parts, 20, 2), kRed);
+        EXPECT_EQ(at(parts, 2, 40), kGreen);
+        // Plain frames agree pixel for pixel; the software renderer fans turned frames into cells
+        // whose texel lookups round differently for different cell sizes, so there a pixel may show
+        // what the whole drawing shows less than a texel (4 pixels) away.
+        const int slack = turned ? 3 : 0;
+        const int rows = int(whole.size() / width);
+        size_t differing = 0;
+        for (int row = 0; row < rows; ++row) {
+            for (int col = 0; col < int(width); ++col) {
+                const int px = col / 4, py = kPictureHigh - 1 - row / 4;
+                if (px >= 28 && px <= 32 && py >= 58 && py <= 62)
+                    continue;
+                bool matched = false;
+                for (int dy = -slack; dy <= slack && !matched; ++dy) {
+                    for (int dx = -slack; dx <= slack && !matched; ++dx) {
+                        const int r = row + dy, c = col + dx;
+                        matched =
+                            r >= 0 && r < rows && c >= 0 && c < int(width) &&
+                            whole[size_t(r) * width + size_t(c)] == parts[size_t(row) * width + size_t(col)];
+                    }
+                }
+                differing += !matched;
+            }
+        }
+        EXPECT_EQ(differing, 0u) << "away from the lone texel, the two drawings agree";
+    }
+    atlas->release();
+}

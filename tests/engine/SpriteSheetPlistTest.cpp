@@ -52,6 +52,17 @@ TEST(SpriteSheetPlist, ReadsFormatTwoFrames) {
     auto marked = parse(sheet(opaque));
     ASSERT_TRUE(marked);
     EXPECT_TRUE(marked->frames[0].opaque);
+    EXPECT_TRUE(marked->frames[0].parts.empty());
+
+    std::string parted = kRotatedV2;
+    parted.insert(
+        parted.rfind("</dict>"),
+        "<key>parts</key><array><string>{{0,0},{10,3}}</string><string>{{1,16},{4,4}}</string></array>");
+    auto withParts = parse(sheet(parted));
+    ASSERT_TRUE(withParts);
+    ASSERT_EQ(withParts->frames[0].parts.size(), 2u);
+    EXPECT_EQ(withParts->frames[0].parts[1].y, 16);
+    EXPECT_EQ(withParts->frames[0].parts[1].width, 4);
 }
 
 TEST(SpriteSheetPlist, ReadsFormatThreeFramesWithAliases) {
@@ -90,6 +101,16 @@ TEST(SpriteSheetPlist, RejectsBrokenDocumentsWithAReason) {
         {"negative size", sheet("<key>x</key><dict><key>frame</key><string>{{0,0},{-1,1}}</string></dict>"),
          "negative"},
         {"name without value", sheet("<key>x</key>"), "expected a dict"},
+        {"part outside its frame",
+         sheet("<key>x</key><dict><key>frame</key><string>{{0,0},{4,4}}</string><key>rotated</key><false/>"
+               "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{4,4}</string>"
+               "<key>parts</key><array><string>{{2,0},{3,4}}</string></array></dict>"),
+         "outside the frame"},
+        {"parts not a list",
+         sheet("<key>x</key><dict><key>frame</key><string>{{0,0},{4,4}}</string><key>rotated</key><false/>"
+               "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{4,4}</string>"
+               "<key>parts</key><string>{{0,0},{1,1}}</string></dict>"),
+         "parts must be an array"},
         {"duplicate name", sheet(kRotatedV2 + kRotatedV2), "appears twice"},
         {"no metadata", "<plist><dict><key>frames</key><dict/></dict></plist>", "missing \"metadata\""},
     };

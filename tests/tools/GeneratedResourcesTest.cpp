@@ -38,7 +38,8 @@ struct Frame {
     std::string atlas;
     Rect rect; // as stored: w, h are the frame's own size
     bool rotated = false;
-    bool opaque = false; // the plist's optional "opaque" key
+    bool opaque = false;     // the plist's optional "opaque" key
+    std::vector<Rect> parts; // the optional "parts": picture pixels from its top left
 };
 
 struct Atlas {
@@ -87,7 +88,7 @@ private:
         }
         ASSERT_TRUE(framesDict && metadata) << path;
         for (auto* key = framesDict->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
-            Frame f{path, {}, false, false};
+            Frame f{path, {}, false, false, {}};
             auto* body = key->NextSiblingElement("dict");
             for (auto* k = body->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
                 std::string name = k->GetText();
@@ -98,6 +99,11 @@ private:
                     f.rotated = std::string(value->Name()) == "true";
                 if (name == "opaque")
                     f.opaque = std::string(value->Name()) == "true";
+                if (name == "parts") {
+                    for (auto* part = value->FirstChildElement("string"); part;
+                         part = part->NextSiblingElement("string"))
+                        f.parts.push_back(parseRect(part->GetText()));
+                }
             }
             if (!frames.emplace(key->GetText(), f).second)
                 duplicates.push_back(key->GetText());
@@ -286,6 +292,50 @@ TEST(GeneratedAtlases, FramesAreMarkedOpaqueExactlyWhenEveryPixelHasFullAlpha) {
     }
     EXPECT_TRUE(frames().frames.at("worldbg1.png").opaque);
     EXPECT_GT(marked, 0u);
+}
+
+// A frame drawn by its parts must look as it does drawn whole: every texel with any alpha lies in a
+// part at least two texels from its inner edges (bilinear taps reach one texel), and the big
+// see-through frames over the board are drawn by parts.
+TEST(GeneratedAtlases, FramePartsHoldEveryVisibleTexelWithARim) {
+    auto inside = [](const std::vector<Rect>& parts, int x, int y) {
+        for (const Rect& p : parts) {
+            if (x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h)
+                return true;
+        }
+        return false;
+    };
+    for (const auto& [path, atlas] : frames().atlases) {
+        auto bytes = readFile(kRoot / fs::path(path).parent_path() / atlas.texture);
+        auto key = engine::TextureKey::fromEnvironment();
+        FramePixels f{
+            engine::TextureContainer::decode(bytes.data(), bytes.size(), key ? &*key : nullptr, nullptr)
+                .value(),
+            {}};
+        for (const auto& [name, frame] : frames().frames) {
+            if (frame.atlas != path || frame.parts.empty())
+                continue;
+            f.frame = frame;
+            int uncovered = 0;
+            for (int y = 0; y < frame.rect.h; ++y) {
+                for (int x = 0; x < frame.rect.w; ++x) {
+                    if (f.at(x, y)[3] == 0)
+                        continue;
+                    for (int dy = -2; dy <= 2; ++dy) {
+                        for (int dx = -2; dx <= 2; ++dx) {
+                            const int px = x + dx, py = y + dy;
+                            const bool inPicture =
+                                px >= 0 && py >= 0 && px < frame.rect.w && py < frame.rect.h;
+                            uncovered += inPicture && !inside(frame.parts, px, py);
+                        }
+                    }
+                }
+            }
+            EXPECT_EQ(uncovered, 0) << name;
+        }
+    }
+    for (const char* name : {"game_cap.png", "game_front_bg.png"})
+        EXPECT_FALSE(frames().frames.at(name).parts.empty()) << name;
 }
 
 TEST(GeneratedAtlases, ListPlatesHideThePageBelowAndTitlesStayInsideTheirBands) {
