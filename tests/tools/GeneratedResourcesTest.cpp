@@ -222,14 +222,17 @@ struct FramePixels {
     }
 };
 
+// The decoded texture of the atlas at `path` (as listed in kAtlases).
+engine::DecodedTexture atlasTexture(const std::string& path) {
+    auto bytes = readFile(kRoot / fs::path(path).parent_path() / frames().atlases.at(path).texture);
+    auto key = engine::TextureKey::fromEnvironment();
+    return engine::TextureContainer::decode(bytes.data(), bytes.size(), key ? &*key : nullptr, nullptr)
+        .value();
+}
+
 FramePixels pixelsOf(const std::string& name) {
     const Frame& f = frames().frames.at(name);
-    const Atlas& a = frames().atlases.at(f.atlas);
-    auto bytes = readFile(kRoot / fs::path(f.atlas).parent_path() / a.texture);
-    auto key = engine::TextureKey::fromEnvironment();
-    auto texture =
-        engine::TextureContainer::decode(bytes.data(), bytes.size(), key ? &*key : nullptr, nullptr);
-    return {texture.value(), f};
+    return {atlasTexture(f.atlas), f};
 }
 
 TEST(GeneratedAtlases, FramesReadBackUprightWithExtrudedEdges) {
@@ -271,12 +274,7 @@ TEST(GeneratedAtlases, FramesReadBackUprightWithExtrudedEdges) {
 TEST(GeneratedAtlases, FramesAreMarkedOpaqueExactlyWhenEveryPixelHasFullAlpha) {
     size_t marked = 0;
     for (const auto& [path, atlas] : frames().atlases) {
-        auto bytes = readFile(kRoot / fs::path(path).parent_path() / atlas.texture);
-        auto key = engine::TextureKey::fromEnvironment();
-        FramePixels f{
-            engine::TextureContainer::decode(bytes.data(), bytes.size(), key ? &*key : nullptr, nullptr)
-                .value(),
-            {}};
+        FramePixels f{atlasTexture(path), {}};
         for (const auto& [name, frame] : frames().frames) {
             if (frame.atlas != path)
                 continue;
@@ -306,12 +304,7 @@ TEST(GeneratedAtlases, FramePartsHoldEveryVisibleTexelWithARim) {
         return false;
     };
     for (const auto& [path, atlas] : frames().atlases) {
-        auto bytes = readFile(kRoot / fs::path(path).parent_path() / atlas.texture);
-        auto key = engine::TextureKey::fromEnvironment();
-        FramePixels f{
-            engine::TextureContainer::decode(bytes.data(), bytes.size(), key ? &*key : nullptr, nullptr)
-                .value(),
-            {}};
+        FramePixels f{atlasTexture(path), {}};
         for (const auto& [name, frame] : frames().frames) {
             if (frame.atlas != path || frame.parts.empty())
                 continue;
