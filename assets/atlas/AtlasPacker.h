@@ -1,4 +1,4 @@
-// Deterministic shelf packing of frames into one atlas of at most 2048 x 2048.
+// Deterministic packing of frames into one atlas of at most 2048 x 2048, as small as it can find.
 #pragma once
 
 #include <vector>
@@ -17,17 +17,28 @@ struct PackResult {
     std::vector<PackedRect> rects; // in input order
 };
 
+struct PackItem {
+    int width = 0;
+    int height = 0;
+    bool mayTurn = true; // false: kept upright whatever its shape
+};
+
 class AtlasPacker {
 public:
     static constexpr int kMaxSide = 2048;
     static constexpr int kPadding = 2; // extruded border on every side of a frame
 
-    // Sizes are the frames' own (unrotated) sizes. Frames clearly taller than wide are turned.
-    // Throws std::runtime_error when they do not fit.
+    // Sizes are the frames' own (unrotated) sizes. Frames clearly taller than wide are turned,
+    // where allowed. Throws std::runtime_error when they do not fit.
+    static PackResult pack(const std::vector<PackItem>& items);
     static PackResult pack(const std::vector<std::pair<int, int>>& sizes);
 
 private:
-    static bool tryWidth(const std::vector<std::pair<int, int>>& sizes, int width, PackResult& out);
+    struct Space {
+        int x, y, w, h;
+    };
+    static bool tryWidth(const std::vector<PackItem>& items, int width, bool byArea, PackResult& out);
+    static void place(std::vector<Space>& free, const Space& used);
 };
 
 } // namespace assets
