@@ -12,7 +12,15 @@ namespace assets {
 namespace {
 
 bool turns(const PackItem& item) {
-    return item.mayTurn && item.height > item.width * 3 / 2 && item.height <= AtlasPacker::kMaxSide;
+    switch (item.turn) {
+    case PackItem::Turn::ByShape:
+        return AtlasPacker::turnsByShape(item.width, item.height);
+    case PackItem::Turn::Never:
+        return false;
+    case PackItem::Turn::Always:
+        return true;
+    }
+    return false;
 }
 
 std::pair<int, int> slotOf(const PackItem& item) {
@@ -23,11 +31,15 @@ std::pair<int, int> slotOf(const PackItem& item) {
 
 } // namespace
 
+bool AtlasPacker::turnsByShape(int width, int height) {
+    return height > width * 3 / 2 && height <= kMaxSide;
+}
+
 void AtlasPacker::place(std::vector<Space>& free, const Space& used) {
     std::vector<Space> next;
     for (const Space& s : free) {
-        const bool apart = used.x >= s.x + s.w || used.x + used.w <= s.x || used.y >= s.y + s.h ||
-                           used.y + used.h <= s.y;
+        const bool apart =
+            used.x >= s.x + s.w || used.x + used.w <= s.x || used.y >= s.y + s.h || used.y + used.h <= s.y;
         if (apart) {
             next.push_back(s);
             continue;
@@ -120,7 +132,7 @@ PackResult AtlasPacker::pack(const std::vector<PackItem>& items) {
 PackResult AtlasPacker::pack(const std::vector<std::pair<int, int>>& sizes) {
     std::vector<PackItem> items;
     for (auto [w, h] : sizes)
-        items.push_back({w, h, true});
+        items.push_back({w, h, PackItem::Turn::ByShape});
     return pack(items);
 }
 

@@ -18,9 +18,10 @@ struct PackResult {
 };
 
 struct PackItem {
+    enum class Turn { ByShape, Never, Always };
     int width = 0;
     int height = 0;
-    bool mayTurn = true; // false: kept upright whatever its shape
+    Turn turn = Turn::ByShape;
 };
 
 class AtlasPacker {
@@ -28,8 +29,11 @@ public:
     static constexpr int kMaxSide = 2048;
     static constexpr int kPadding = 2; // extruded border on every side of a frame
 
-    // Sizes are the frames' own (unrotated) sizes. Frames clearly taller than wide are turned,
-    // where allowed. Throws std::runtime_error when they do not fit.
+    // Frames clearly taller than wide are turned a quarter clockwise.
+    static bool turnsByShape(int width, int height);
+
+    // Sizes are the frames' own (unrotated) sizes; ByShape items turn as turnsByShape says.
+    // Throws std::runtime_error when they do not fit.
     static PackResult pack(const std::vector<PackItem>& items);
     static PackResult pack(const std::vector<std::pair<int, int>>& sizes);
 

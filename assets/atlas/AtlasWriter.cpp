@@ -1,9 +1,11 @@
 // Atlas composition (with rotated frames and extruded edges) and the format-2 plist.
 #include "atlas/AtlasWriter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 
 #include "atlas/AtlasPacker.h"
 #include "atlas/VisibleParts.h"
@@ -33,6 +35,23 @@ public:
             }
         }
         extrude(r.x, r.y, rw, rh);
+    }
+
+    // Copies one part of a w x h picture to the region at r, turned clockwise when r is. The
+    // padding around it holds the picture's own neighbouring pixels (its edge repeated past its
+    // border), so filtering at the part's edges reads what it would read in the whole picture.
+    void placePart(const std::vector<uint8_t>& rgba, int w, int h, const PartRect& part,
+                   const PackedRect& r) {
+        const int pad = AtlasPacker::kPadding;
+        for (int dy = -pad; dy < part.height + pad; ++dy) {
+            const int sy = std::clamp(part.y + dy, 0, h - 1);
+            for (int dx = -pad; dx < part.width + pad; ++dx) {
+                const int sx = std::clamp(part.x + dx, 0, w - 1);
+                const int tx = r.rotated ? r.x + part.height - 1 - dy : r.x + dx;
+                const int ty = r.rotated ? r.y + dx : r.y + dy;
+                std::memcpy(at(tx, ty), &rgba[(size_t(sy) * w + sx) * 4], 4);
+            }
+        }
     }
 
 private:
@@ -68,12 +87,24 @@ std::string rect(int x, int y, int w, int h) {
     return s.str();
 }
 
+// The parts must hold every visible pixel: what they leave out is not stored at all.
+void requireVisibleInParts(const std::string& name, const std::vector<uint8_t>& rgba, int w, int h,
+                           const std::vector<PartRect>& parts) {
+    std::vector<bool> covered(size_t(w) * h, false);
+    for (const PartRect& p : parts) {
+        for (int y = p.y; y < p.y + p.height; ++y)
+            std::fill_n(covered.begin() + long(y) * w + p.x, p.width, true);
+    }
+    for (size_t i = 0; i < covered.size(); ++i) {
+        if (!covered[i] && rgba[i * 4 + 3] != 0)
+            throw std::runtime_error(name + ": a visible pixel lies outside its parts");
+    }
+}
+
 } // namespace
 
-std::string AtlasWriter::plist(const AtlasRecipe& atlas, const PackResult& packing,
-                               const std::vector<bool>& opaque,
-                               const std::vector<std::vector<PartRect>>& parts,
-                               const std::string& textureFileName) {
+std::string AtlasWriter::plist(const AtlasRecipe& atlas, int width, int height,
+                               const std::vector<Placement>& placements, const std::string& textureFileName) {
     std::ostringstream s;
     s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -81,7 +112,10 @@ std::string AtlasWriter::plist(const AtlasRecipe& atlas, const PackResult& packi
          "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
     for (size_t i = 0; i < atlas.frames.size(); ++i) {
         const FrameRecipe& f = atlas.frames[i];
-        const PackedRect& r = packing.rects[i];
+        const Placement& at = placements[i];
+        // A frame stored as its parts has no place of its own: its rectangle gives only its size.
+        const bool apart = !at.parts.empty();
+        const PackedRect r = apart ? PackedRect{0, 0, at.whole.rotated} : at.whole;
         s << "        <key>" << f.name << "</key>\n        <dict>\n"
           << "            <key>frame</key>\n            <string>" << rect(r.x, r.y, f.width(), f.height())
           << "</string>\n"
@@ -91,12 +125,15 @@ std::string AtlasWriter::plist(const AtlasRecipe& atlas, const PackResult& packi
           << rect(0, 0, f.width(), f.height()) << "</string>\n"
           << "            <key>sourceSize</key>\n            <string>{" << f.width() << ',' << f.height()
           << "}</string>\n";
-        if (opaque[i])
+        if (at.opaque)
             s << "            <key>opaque</key>\n            <true/>\n";
-        if (!parts[i].empty()) {
+        if (apart) {
             s << "            <key>parts</key>\n            <array>\n";
-            for (const PartRect& p : parts[i])
+            for (const PartRect& p : at.parts)
                 s << "                <string>" << rect(p.x, p.y, p.width, p.height) << "</string>\n";
+            s << "            </array>\n            <key>partOrigins</key>\n            <array>\n";
+            for (const PackedRect& p : at.partsAt)
+                s << "                <string>{" << p.x << ',' << p.y << "}</string>\n";
             s << "            </array>\n";
         }
         s << "        </dict>\n";
@@ -104,30 +141,49 @@ std::string AtlasWriter::plist(const AtlasRecipe& atlas, const PackResult& packi
     s << "    </dict>\n    <key>metadata</key>\n    <dict>\n"
       << "        <key>format</key>\n        <integer>2</integer>\n"
       << "        <key>realTextureFileName</key>\n        <string>" << textureFileName << "</string>\n"
-      << "        <key>size</key>\n        <string>{" << packing.width << ',' << packing.height
-      << "}</string>\n"
+      << "        <key>size</key>\n        <string>{" << width << ',' << height << "}</string>\n"
       << "        <key>textureFileName</key>\n        <string>" << textureFileName << "</string>\n"
       << "    </dict>\n</dict>\n</plist>\n";
     return s.str();
 }
 
 void AtlasWriter::write(const AtlasRecipe& atlas, OutputTree& out, const engine::TextureKey* key) {
-    std::vector<std::pair<int, int>> sizes;
-    for (const auto& f : atlas.frames)
-        sizes.emplace_back(f.width(), f.height());
-    PackResult packing = AtlasPacker::pack(sizes);
+    std::vector<std::vector<uint8_t>> pictures;
+    std::vector<Placement> placements;
+    std::vector<PackItem> items; // whole frames, or each part of one stored as its parts
+    for (const FrameRecipe& f : atlas.frames) {
+        pictures.push_back(f.render().toRgba());
+        Placement at;
+        at.opaque = allAlphaFull(pictures.back());
+        at.parts = VisibleParts::of(pictures.back(), f.width(), f.height());
+        if (at.parts.empty())
+            items.push_back({f.width(), f.height(), PackItem::Turn::ByShape});
+        else
+            requireVisibleInParts(f.name, pictures.back(), f.width(), f.height(), at.parts);
+        // Parts turn with their picture, so they draw as it would (the same texel lookups).
+        at.whole.rotated = AtlasPacker::turnsByShape(f.width(), f.height());
+        const auto partTurn = at.whole.rotated ? PackItem::Turn::Always : PackItem::Turn::Never;
+        for (const PartRect& p : at.parts)
+            items.push_back({p.width, p.height, partTurn});
+        placements.push_back(std::move(at));
+    }
+    const PackResult packing = AtlasPacker::pack(items);
     Canvas canvas(packing.width, packing.height);
-    std::vector<bool> opaque;
-    std::vector<std::vector<PartRect>> parts;
+    size_t slot = 0;
     for (size_t i = 0; i < atlas.frames.size(); ++i) {
         const FrameRecipe& f = atlas.frames[i];
-        const std::vector<uint8_t> rgba = f.render().toRgba();
-        opaque.push_back(allAlphaFull(rgba));
-        parts.push_back(VisibleParts::of(rgba, f.width(), f.height()));
-        canvas.place(rgba, f.width(), f.height(), packing.rects[i]);
+        Placement& at = placements[i];
+        if (at.parts.empty()) {
+            at.whole = packing.rects[slot++];
+            canvas.place(pictures[i], f.width(), f.height(), at.whole);
+        }
+        for (const PartRect& p : at.parts) {
+            at.partsAt.push_back(packing.rects[slot++]);
+            canvas.placePart(pictures[i], f.width(), f.height(), p, at.partsAt.back());
+        }
     }
     std::string textureName = std::filesystem::path(atlas.path).filename().string() + ".pvr.ccz";
-    out.write(atlas.path + ".plist", plist(atlas, packing, opaque, parts, textureName));
+    out.write(atlas.path + ".plist", plist(atlas, packing.width, packing.height, placements, textureName));
     out.write(atlas.path + ".pvr.ccz",
               engine::TextureContainer::encode(canvas.pixels().data(), canvas.width(), canvas.height(), key));
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "art/FrameRecipe.h"
+#include "atlas/AtlasPacker.h"
 #include "atlas/VisibleParts.h"
 #include "core/OutputTree.h"
 #include "engine/textures/TextureKey.h"
@@ -16,12 +17,18 @@ public:
     // key null: the texture is written plain.
     static void write(const AtlasRecipe& atlas, OutputTree& out, const engine::TextureKey* key);
 
-    // The plist text for frames placed at the given rectangles; `opaque` marks, per frame, those
-    // with full alpha in every pixel (the engine draws them at full opacity without blending);
-    // `parts`, per frame, the visible parts of a mostly see-through picture (empty: drawn whole).
-    static std::string plist(const AtlasRecipe& atlas, const struct PackResult& packing,
-                             const std::vector<bool>& opaque, const std::vector<std::vector<PartRect>>& parts,
-                             const std::string& textureFileName);
+    // Where a frame's texels are: the whole picture at one place, or (a mostly see-through picture
+    // with visible `parts`) only those parts, each at its own place, all turned when the frame is.
+    struct Placement {
+        PackedRect whole;            // of a frame stored as its parts, only whether they are turned
+        std::vector<PartRect> parts; // picture pixels from its top left; empty: stored whole
+        std::vector<PackedRect> partsAt;
+        bool opaque = false; // full alpha in every pixel: the engine draws it without blending
+    };
+
+    // The plist text for frames (in the recipe's order) stored as placed in a width x height atlas.
+    static std::string plist(const AtlasRecipe& atlas, int width, int height,
+                             const std::vector<Placement>& placements, const std::string& textureFileName);
 };
 
 } // namespace assets

@@ -9,7 +9,44 @@
 #include "engine/textures/TextureCache.h"
 
 namespace engine {
+
 namespace {
+
+// The uvs of a picture stored at `stored` (its origin in texels, its own unrotated size) for the
+// quad corners bottom-left, bottom-right, top-left, top-right; a flip mirrors them.
+void regionUvs(const Texture& texture, const Rect& stored, bool rotated, bool flipX, bool flipY,
+               Vec2 uvs[4]) {
+    const float tw = float(texture.getPixelsWide());
+    const float th = float(texture.getPixelsHigh());
+    const float w = stored.size.width;
+    const float h = stored.size.height;
+    const float left = stored.origin.x / tw;
+    const float top = stored.origin.y / th;
+    if (rotated) {
+        // Stored a quarter turn clockwise: the picture's top edge is the region's right side.
+        const float right = (stored.origin.x + h) / tw;
+        const float bottom = (stored.origin.y + w) / th;
+        uvs[0] = {left, top};
+        uvs[1] = {left, bottom};
+        uvs[2] = {right, top};
+        uvs[3] = {right, bottom};
+    } else {
+        const float right = (stored.origin.x + w) / tw;
+        const float bottom = (stored.origin.y + h) / th;
+        uvs[0] = {left, bottom};
+        uvs[1] = {right, bottom};
+        uvs[2] = {left, top};
+        uvs[3] = {right, top};
+    }
+    if (flipX) {
+        std::swap(uvs[0], uvs[1]);
+        std::swap(uvs[2], uvs[3]);
+    }
+    if (flipY) {
+        std::swap(uvs[0], uvs[2]);
+        std::swap(uvs[1], uvs[3]);
+    }
+}
 
 template <typename Init> Sprite* makeSprite(Init init) {
     Sprite* sprite = new Sprite();
@@ -140,6 +177,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     // Any region of an opaque texture is opaque; a frame's own word holds only for the frame.
     mOpaque = mTexture && mTexture->isOpaque();
     mParts.clear();
+    mPartOrigins.clear();
     setContentSize(untrimmedSize);
 }
 
@@ -154,6 +192,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
     mOpaque = frame->isOpaque() || (mTexture && mTexture->isOpaque());
     mParts = frame->getParts();
+    mPartOrigins = frame->getPartOrigins();
     frame->release();
 }
 
@@ -164,16 +203,21 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
 }
 
 SpriteFrame* Sprite::getSpriteFrame() const {
-    return SpriteFrame::create(mTexture, mRect, mRectRotated, mOffset, getContentSize(), mOpaque);
+    SpriteFrame* frame =
+        SpriteFrame::create(mTexture, mRect, mRectRotated, mOffset, getContentSize(), mOpaque);
+    if (frame)
+        frame->setParts(mParts, mPartOrigins);
+    return frame;
 }
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
     return frame && frame->getTexture() == mTexture && frame->getRect() == mRect &&
-           frame->isRotated() == mRectRotated && frame->getOffset() == mOffset;
+           frame->isRotated() == mRectRotated && frame->getOffset() == mOffset &&
+           frame->getPartOrigins() == mPartOrigins;
 }
 
 bool Sprite::computeQuad(Vec2 corners[4], Vec2 uvs[4]) const {
-    if (!mTexture || mRect.size.width <= 0.0f || mRect.size.height <= 0.0f) {
+    if (!mTexture || mRect.size.width <= 0.0f || mRect.size.height <= 0.0f || !mPartOrigins.empty()) {
         return false;
     }
     const Size& content = getContentSize();
@@ -186,47 +230,25 @@ bool Sprite::computeQuad(Vec2 corners[4], Vec2 uvs[4]) const {
     corners[2] = {x0, y0 + h};
     corners[3] = {x0 + w, y0 + h};
 
-    const float tw = float(mTexture->getPixelsWide());
-    const float th = float(mTexture->getPixelsHigh());
-    const float left = mRect.origin.x / tw;
-    const float top = mRect.origin.y / th;
-    if (mRectRotated) {
-        // Stored a quarter turn clockwise: the picture's top edge is the region's right side.
-        const float right = (mRect.origin.x + h) / tw;
-        const float bottom = (mRect.origin.y + w) / th;
-        uvs[0] = {left, top};
-        uvs[1] = {left, bottom};
-        uvs[2] = {right, top};
-        uvs[3] = {right, bottom};
-    } else {
-        const float right = (mRect.origin.x + w) / tw;
-        const float bottom = (mRect.origin.y + h) / th;
-        uvs[0] = {left, bottom};
-        uvs[1] = {right, bottom};
-        uvs[2] = {left, top};
-        uvs[3] = {right, top};
-    }
-    if (mFlippedX) {
-        std::swap(uvs[0], uvs[1]);
-        std::swap(uvs[2], uvs[3]);
-    }
-    if (mFlippedY) {
-        std::swap(uvs[0], uvs[2]);
-        std::swap(uvs[1], uvs[3]);
-    }
+    regionUvs(*mTexture, Rect{mRect.origin, Size{w, h}}, mRectRotated, mFlippedX, mFlippedY, uvs);
     return true;
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& world, uint8_t displayedOpacity) {
+    const Color3B& c = getColor();
+    const Color4B color{c.r, c.g, c.b, displayedOpacity};
+    const bool covers = mOpaque && displayedOpacity == 255 && mBlend == BlendMode::Alpha;
+    const BlendMode blend = covers ? BlendMode::Opaque : mBlend;
+    if (!mPartOrigins.empty()) {
+        if (mTexture)
+            drawStoredParts(renderer, world, color, blend);
+        return;
+    }
     Vec2 corners[4];
     Vec2 uvs[4];
     if (!computeQuad(corners, uvs)) {
         return;
     }
-    const Color3B& c = getColor();
-    const Color4B color{c.r, c.g, c.b, displayedOpacity};
-    const bool covers = mOpaque && displayedOpacity == 255 && mBlend == BlendMode::Alpha;
-    const BlendMode blend = covers ? BlendMode::Opaque : mBlend;
     if (mParts.empty() || mFlippedX || mFlippedY) {
         for (Vec2& corner : corners) {
             corner = world.apply(corner);
@@ -261,6 +283,32 @@ void Sprite::drawPart(Renderer& renderer, const AffineTransform& world, const Ve
         partUvs[i] = at(uvs, ss[i], ts[i]);
     }
     renderer.drawQuad(mTexture, partCorners, partUvs, color, blend);
+}
+
+void Sprite::drawStoredParts(Renderer& renderer, const AffineTransform& world, const Color4B& color,
+                             BlendMode blend) const {
+    // Each part is its own quad at its place in the picture; a flip mirrors both the place and the
+    // texels. The picture's rows count from its top, the content's y from its bottom.
+    const Size& content = getContentSize();
+    const float w = mRect.size.width;
+    const float h = mRect.size.height;
+    const float x0 = (content.width - w) * 0.5f + mOffset.x;
+    const float y0 = (content.height - h) * 0.5f + mOffset.y;
+    for (size_t i = 0; i < mParts.size(); ++i) {
+        const Rect& part = mParts[i];
+        const Vec2& at = mPartOrigins[i];
+        const float pw = part.size.width;
+        const float ph = part.size.height;
+        const float left = x0 + (mFlippedX ? w - part.origin.x - pw : part.origin.x);
+        const float bottom = y0 + (mFlippedY ? part.origin.y : h - part.origin.y - ph);
+        Vec2 corners[4] = {
+            {left, bottom}, {left + pw, bottom}, {left, bottom + ph}, {left + pw, bottom + ph}};
+        Vec2 uvs[4];
+        regionUvs(*mTexture, Rect{at, part.size}, mRectRotated, mFlippedX, mFlippedY, uvs);
+        for (Vec2& corner : corners)
+            corner = world.apply(corner);
+        renderer.drawQuad(mTexture, corners, uvs, color, blend);
+    }
 }
 
 } // namespace engine

@@ -60,7 +60,8 @@ public:
     void draw(Renderer& renderer, const AffineTransform& world, uint8_t displayedOpacity) override;
 
     // The quad this sprite draws: corners in content space and matching uvs, in the order
-    // bottom-left, bottom-right, top-left, top-right. False when there is nothing to draw.
+    // bottom-left, bottom-right, top-left, top-right. False when there is nothing to draw, and for a
+    // frame stored only as its parts, which has no quad of its own.
     bool computeQuad(Vec2 corners[4], Vec2 uvs[4]) const;
 
     Sprite();
@@ -69,6 +70,8 @@ public:
 private:
     void drawPart(Renderer& renderer, const AffineTransform& world, const Vec2 corners[4], const Vec2 uvs[4],
                   const Rect& part, const Color4B& color, BlendMode blend) const;
+    void drawStoredParts(Renderer& renderer, const AffineTransform& world, const Color4B& color,
+                         BlendMode blend) const;
 
     Texture* mTexture = nullptr;
     Rect mRect;
@@ -81,6 +84,8 @@ private:
     bool mOpaque = false;
     // The frame's visible parts (picture pixels from its top left); empty: the whole quad.
     std::vector<Rect> mParts;
+    // Where each part is stored when the frame holds only its parts; empty: read through mRect.
+    std::vector<Vec2> mPartOrigins;
 };
 
 } // namespace engine

@@ -35,7 +35,17 @@ public:
     // corner, unrotated); empty when the whole picture is to be drawn. A large picture that is mostly
     // see-through (a frame around the board) then costs only its visible area to fill.
     const std::vector<Rect>& getParts() const { return mParts; }
-    void setParts(std::vector<Rect> parts) { mParts = std::move(parts); }
+    // `origins`, when given, one per part: the picture is stored only as its parts, each at its
+    // origin (texture pixels, top-left) and turned when the frame is; the frame's rectangle then
+    // gives only the picture's size.
+    void setParts(std::vector<Rect> parts, std::vector<Vec2> origins = {});
+    const std::vector<Vec2>& getPartOrigins() const { return mPartOrigins; }
+    bool storesPartsApart() const { return !mPartOrigins.empty(); }
+
+    // A new (autoreleased) untrimmed frame of the part of this untrimmed picture inside `box`
+    // (picture pixels, origin at its bottom left, y up); null when the picture is trimmed or the box
+    // does not lie in what is stored of it (one of its parts, for a frame stored as its parts).
+    SpriteFrame* createPiece(const Rect& box) const;
 
     // Same texture, rectangle, rotation, offset and size.
     bool describesSameAs(const SpriteFrame& other) const;
@@ -52,6 +62,7 @@ private:
     Size mOriginalSize;
     bool mOpaque;
     std::vector<Rect> mParts;
+    std::vector<Vec2> mPartOrigins;
 };
 
 } // namespace engine

@@ -26,12 +26,27 @@ std::optional<SpriteSheetPlist> readPlist(const std::string& plist) {
     return sheet;
 }
 
-// A rotated frame occupies height x width pixels of the atlas.
+bool regionFits(float x, float y, float wide, float high, const Texture& texture) {
+    return x >= 0 && y >= 0 && x + wide <= static_cast<float>(texture.getPixelsWide()) &&
+           y + high <= static_cast<float>(texture.getPixelsHigh());
+}
+
+// A rotated frame occupies height x width pixels of the atlas; one stored as its parts, their regions.
 bool fitsTexture(const PlistFrame& frame, const Texture& texture) {
+    if (!frame.partOrigins.empty()) {
+        for (size_t i = 0; i < frame.parts.size(); ++i) {
+            const PlistPoint& at = frame.partOrigins[i];
+            const PlistRect& part = frame.parts[i];
+            const float wide = frame.rotated ? part.height : part.width;
+            const float high = frame.rotated ? part.width : part.height;
+            if (!regionFits(at.x, at.y, wide, high, texture))
+                return false;
+        }
+        return true;
+    }
     const float wide = frame.rotated ? frame.height : frame.width;
     const float high = frame.rotated ? frame.width : frame.height;
-    return frame.x >= 0 && frame.y >= 0 && frame.x + wide <= static_cast<float>(texture.getPixelsWide()) &&
-           frame.y + high <= static_cast<float>(texture.getPixelsHigh());
+    return regionFits(frame.x, frame.y, wide, high, texture);
 }
 
 std::string folderOf(const std::string& path) {
@@ -103,7 +118,10 @@ void SpriteFrameCache::addFrames(const std::string& plist, const SpriteSheetPlis
         std::vector<Rect> parts;
         for (const PlistRect& part : entry.parts)
             parts.push_back(Rect{Vec2{part.x, part.y}, Size{part.width, part.height}});
-        frame->setParts(std::move(parts));
+        std::vector<Vec2> origins;
+        for (const PlistPoint& origin : entry.partOrigins)
+            origins.push_back(Vec2{origin.x, origin.y});
+        frame->setParts(std::move(parts), std::move(origins));
         addSpriteFrame(frame, entry.name);
         names.insert(entry.name);
         for (const std::string& alias : entry.aliases) {

@@ -111,6 +111,26 @@ std::vector<PlistRect> readParts(const XMLElement* value, const PlistFrame& fram
     return parts;
 }
 
+std::vector<PlistPoint> readPartOrigins(const XMLElement* value, const PlistFrame& frame,
+                                        const std::string& where) {
+    if (!isNamed(value, "array")) {
+        throw ParseError{where + ": partOrigins must be an array"};
+    }
+    std::vector<PlistPoint> origins;
+    for (const XMLElement* origin = value->FirstChildElement(); origin;
+         origin = origin->NextSiblingElement()) {
+        const auto n = braceNumbers(origin, 2, where);
+        if (n[0] < 0 || n[1] < 0) {
+            throw ParseError{where + ": a part origin is negative"};
+        }
+        origins.push_back({n[0], n[1]});
+    }
+    if (origins.size() != frame.parts.size()) {
+        throw ParseError{where + ": partOrigins must give one origin per part"};
+    }
+    return origins;
+}
+
 PlistFrame readFrame(const std::string& name, const XMLElement* dict, int format) {
     if (!isNamed(dict, "dict")) {
         throw ParseError{"frame \"" + name + "\": expected a dict"};
@@ -135,6 +155,8 @@ PlistFrame readFrame(const std::string& name, const XMLElement* dict, int format
         frame.opaque = boolValue(opaque, where);
     if (const XMLElement* parts = dictValue(dict, "parts"))
         frame.parts = readParts(parts, frame, where);
+    if (const XMLElement* origins = dictValue(dict, "partOrigins"))
+        frame.partOrigins = readPartOrigins(origins, frame, where);
     if (const XMLElement* aliases = v3 ? dictValue(dict, "aliases") : nullptr) {
         if (!isNamed(aliases, "array")) {
             throw ParseError{where + ": aliases must be an array"};

@@ -41,23 +41,17 @@ constexpr engine::Rect kCounterSlots[] = {
 // The part of the play screen's cap (a 720 x 1280 picture laid at the origin) that covers `box`.
 engine::Sprite* capPiece(const engine::Rect& box) {
     engine::SpriteFrame* cap = engine::SpriteFrameCache::instance().getSpriteFrameByName(INGAMES.game_cap);
-    if (cap == nullptr || cap->getOriginalSize().width != cap->getRect().size.width ||
-        cap->getOriginalSize().height != cap->getRect().size.height) {
-        return nullptr; // missing or trimmed: no piece to cut
+    engine::SpriteFrame* piece = cap != nullptr ? cap->createPiece(box) : nullptr;
+    if (piece == nullptr) {
+        return nullptr; // missing, trimmed or not stored there: no piece to cut
     }
-    const engine::Rect& frame = cap->getRect();
-    const float fromTop = frame.size.height - box.origin.y - box.size.height;
-    // A frame stored a quarter turn clockwise has the picture's bottom edge on the region's left.
-    const engine::Vec2 origin =
-        cap->isRotated() ? engine::Vec2{frame.origin.x + box.origin.y, frame.origin.y + box.origin.x}
-                         : engine::Vec2{frame.origin.x + box.origin.x, frame.origin.y + fromTop};
-    engine::Sprite* piece =
-        engine::Sprite::createWithTexture(cap->getTexture(), {origin, box.size}, cap->isRotated());
-    if (piece != nullptr) {
-        piece->setAnchorPoint({0.0f, 0.0f});
-        piece->setPosition(box.origin);
+    engine::Sprite* plate = engine::Sprite::createWithSpriteFrame(piece);
+    if (plate != nullptr) {
+        plate->setAnchorPoint({0.0f, 0.0f});
+        plate->setPosition(box.origin);
+        plate->setTag(InfoLayer::kCounterPlateTag);
     }
-    return piece;
+    return plate;
 }
 
 std::string formatInt(const char* format, int value) {

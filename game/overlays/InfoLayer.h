@@ -18,6 +18,7 @@ public:
     // Tags of the children found again later.
     static constexpr int kGaugeTag = 0;
     static constexpr int kAimButtonTag = 1;
+    static constexpr int kCounterPlateTag = 2;
     // A larger award from the host is taken for a fault and refused.
     static constexpr int kMaxAward = 1000000;
 

@@ -1,6 +1,9 @@
 // Drawing checked by pixels of headless frames: sprites, tints, blending, design-resolution policies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/director/Director.h"
@@ -520,16 +523,19 @@ TEST(Rendering, OpaquePicturesAtFullOpacitySkipBlendingAndLookTheSame) {
 namespace {
 
 // A 40 x 80 picture, see-through but for a red band along its top, a green column along its left
-// and one blue texel at (30, 60) that no part holds; stored plainly and turned, as above.
+// and one blue texel at (30, 60) that no part holds.
+Color4B bandsColourAt(int px, int py) {
+    if (py < 8)
+        return kRed;
+    if (px < 6)
+        return kGreen;
+    return px == 30 && py == 60 ? kBlue : Color4B{0, 0, 0, 0};
+}
+
+// The bands picture stored plainly and turned, as above.
 Texture* bandsAtlas() {
     std::vector<uint8_t> pixels(size_t(kAtlasWide) * kAtlasHigh * 4, 0);
-    auto colourAt = [](int px, int py) {
-        if (py < 8)
-            return kRed;
-        if (px < 6)
-            return kGreen;
-        return px == 30 && py == 60 ? kBlue : Color4B{0, 0, 0, 0};
-    };
+    const auto colourAt = bandsColourAt;
     for (int py = 0; py < kPictureHigh; ++py) {
         for (int px = 0; px < kPictureWide; ++px) {
             const Color4B c = colourAt(px, py);
@@ -544,69 +550,212 @@ Texture* bandsAtlas() {
 
 } // namespace
 
+namespace {
+
+const std::vector<Rect> kBandParts = {Rect{0, 0, 40, 10}, Rect{0, 10, 8, 70}};
+const std::vector<Vec2> kBandPartOrigins = {Vec2{70, 30}, Vec2{10, 4}};
+
+// Only the bands picture's two parts, each at its origin (turned a quarter clockwise, or upright)
+// with two texels of the picture's own neighbours (its edge repeated past its border) around it,
+// as the atlas builder stores them.
+Texture* bandPartsAtlas(bool turned) {
+    constexpr int kWide = 128, kHigh = 128;
+    std::vector<uint8_t> pixels(size_t(kWide) * kHigh * 4, 0);
+    for (size_t i = 0; i < kBandParts.size(); ++i) {
+        const Rect& part = kBandParts[i];
+        const int pw = int(part.size.width), ph = int(part.size.height);
+        for (int dy = -2; dy < ph + 2; ++dy) {
+            for (int dx = -2; dx < pw + 2; ++dx) {
+                const int px = std::clamp(int(part.origin.x) + dx, 0, kPictureWide - 1);
+                const int py = std::clamp(int(part.origin.y) + dy, 0, kPictureHigh - 1);
+                const int tx = int(kBandPartOrigins[i].x) + (turned ? ph - 1 - dy : dx);
+                const int ty = int(kBandPartOrigins[i].y) + (turned ? dx : dy);
+                const Color4B c = bandsColourAt(px, py);
+                uint8_t* p = &pixels[(size_t(ty) * kWide + size_t(tx)) * 4];
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            }
+        }
+    }
+    return Texture::createWithRGBA(pixels.data(), kWide, kHigh);
+}
+
+enum class BandParts { None, InFrame, StoredApart };
+
+// The bands picture as a frame: from bandsAtlas (plain or turned) drawn whole or by its parts, or
+// from bandPartsAtlas stored as its parts.
+SpriteFrame* bandsFrame(Texture* texture, bool turned, BandParts parts) {
+    const Size picture(kPictureWide, kPictureHigh);
+    const bool apart = parts == BandParts::StoredApart;
+    const float left = turned && !apart ? float(kTurnedX) : 0.0f;
+    SpriteFrame* frame =
+        SpriteFrame::create(texture, {left, 0, picture.width, picture.height}, turned, {0, 0}, picture);
+    if (parts != BandParts::None)
+        frame->setParts(kBandParts, apart ? kBandPartOrigins : std::vector<Vec2>{});
+    return frame;
+}
+
+constexpr int kDrawnWide = 8 + 4 * kPictureWide;
+
+// Draws a sprite of `frame` at (100, 100), four times its size; the pixels from (96, 96), rows of
+// kDrawnWide.
+std::vector<Color4B> drawnAtFourTimes(engine::testing::HeadlessHarness& h, SpriteFrame* frame,
+                                      bool flipX = false, bool flipY = false) {
+    Scene* scene = Scene::create();
+    Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(100, 100);
+    sprite->setScale(4.0f);
+    sprite->setFlippedX(flipX);
+    sprite->setFlippedY(flipY);
+    scene->addChild(sprite);
+    h.run(scene);
+    h.step();
+    h.render();
+    std::vector<Color4B> pixels;
+    for (int y = 96; y < 104 + 4 * kPictureHigh; ++y) {
+        for (int x = 96; x < 104 + 4 * kPictureWide; ++x)
+            pixels.push_back(h.pixelAt(x, y));
+    }
+    return pixels;
+}
+
+// The pixel of drawnAtFourTimes at the centre of picture texel (px, py) (from its top left).
+Color4B texelCentre(const std::vector<Color4B>& pixels, int px, int py) {
+    return pixels[size_t(4 + 4 * (kPictureHigh - 1 - py) + 2) * kDrawnWide + size_t(4 + 4 * px + 2)];
+}
+
+// Pixels of `drawn` that `expected` shows nowhere within `slack` pixels, away from the lone blue
+// texel (mirrored by the flips). The software renderer fans turned frames into cells whose texel
+// lookups round differently for different cell sizes, so there a pixel may show what the other
+// drawing shows less than a texel (4 pixels) away.
+int unmatchedPixels(const std::vector<Color4B>& expected, const std::vector<Color4B>& drawn, int slack,
+                    bool flipX, bool flipY) {
+    const int rows = int(drawn.size()) / kDrawnWide;
+    int unmatched = 0;
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < kDrawnWide; ++col) {
+            const int px = (col - 4) / 4, py = kPictureHigh - 1 - (row - 4) / 4;
+            const int lx = flipX ? kPictureWide - 1 - px : px, ly = flipY ? kPictureHigh - 1 - py : py;
+            if (lx >= 28 && lx <= 32 && ly >= 58 && ly <= 62)
+                continue;
+            const Color4B c = drawn[size_t(row * kDrawnWide + col)];
+            bool matched = false;
+            for (int dy = -slack; dy <= slack && !matched; ++dy) {
+                for (int dx = -slack; dx <= slack && !matched; ++dx) {
+                    const int r = row + dy, k = col + dx;
+                    matched = r >= 0 && r < rows && k >= 0 && k < kDrawnWide &&
+                              expected[size_t(r * kDrawnWide + k)] == c;
+                }
+            }
+            unmatched += !matched;
+        }
+    }
+    return unmatched;
+}
+
+} // namespace
+
 TEST(Rendering, FramesDrawnByTheirPartsShowThePartsAsTheWholePictureDoes) {
     engine::testing::HeadlessHarness h;
     Texture* atlas = bandsAtlas();
     atlas->retain();
-    const Size picture(kPictureWide, kPictureHigh);
-    auto draw = [&](bool turned, bool byParts) {
-        SpriteFrame* frame =
-            SpriteFrame::create(atlas, {turned ? float(kTurnedX) : 0.0f, 0, picture.width, picture.height},
-                                turned, {0, 0}, picture);
-        if (byParts)
-            frame->setParts({Rect{0, 0, 40, 10}, Rect{0, 10, 8, 70}});
-        Scene* scene = Scene::create();
-        Sprite* sprite = Sprite::createWithSpriteFrame(frame);
-        sprite->setAnchorPoint({0, 0});
-        sprite->setPosition(100, 100);
-        sprite->setScale(4.0f);
-        scene->addChild(sprite);
-        h.run(scene);
-        h.step();
-        h.render();
-        std::vector<Color4B> pixels;
-        for (int y = 100; y < 100 + 4 * kPictureHigh; ++y) {
-            for (int x = 100; x < 100 + 4 * kPictureWide; ++x)
-                pixels.push_back(h.pixelAt(x, y));
-        }
-        return pixels;
-    };
     for (bool turned : {false, true}) {
         SCOPED_TRACE(turned ? "turned" : "plain");
-        const std::vector<Color4B> whole = draw(turned, false);
-        const std::vector<Color4B> parts = draw(turned, true);
-        const size_t width = 4 * kPictureWide;
-        auto at = [&](const std::vector<Color4B>& p, int px, int py) { // picture texel's centre pixel
-            return p[size_t(4 * (kPictureHigh - 1 - py) + 2) * width + size_t(4 * px + 2)];
-        };
-        EXPECT_EQ(at(whole, 30, 60), kBlue) << "drawn whole, the lone texel shows";
-        EXPECT_EQ(at(parts, 30, 60), kBlack) << "by parts, what no part holds is not drawn";
-        EXPECT_EQ(at(parts, 20, 2), kRed);
-        EXPECT_EQ(at(parts, 2, 40), kGreen);
-        // Plain frames agree pixel for pixel; the software renderer fans turned frames into cells
-        // whose texel lookups round differently for different cell sizes, so there a pixel may show
-        // what the whole drawing shows less than a texel (4 pixels) away.
-        const int slack = turned ? 3 : 0;
-        const int rows = int(whole.size() / width);
-        size_t differing = 0;
-        for (int row = 0; row < rows; ++row) {
-            for (int col = 0; col < int(width); ++col) {
-                const int px = col / 4, py = kPictureHigh - 1 - row / 4;
-                if (px >= 28 && px <= 32 && py >= 58 && py <= 62)
-                    continue;
-                bool matched = false;
-                for (int dy = -slack; dy <= slack && !matched; ++dy) {
-                    for (int dx = -slack; dx <= slack && !matched; ++dx) {
-                        const int r = row + dy, c = col + dx;
-                        matched =
-                            r >= 0 && r < rows && c >= 0 && c < int(width) &&
-                            whole[size_t(r) * width + size_t(c)] == parts[size_t(row) * width + size_t(col)];
-                    }
-                }
-                differing += !matched;
-            }
-        }
-        EXPECT_EQ(differing, 0u) << "away from the lone texel, the two drawings agree";
+        const std::vector<Color4B> whole = drawnAtFourTimes(h, bandsFrame(atlas, turned, BandParts::None));
+        const std::vector<Color4B> parts = drawnAtFourTimes(h, bandsFrame(atlas, turned, BandParts::InFrame));
+        EXPECT_EQ(texelCentre(whole, 30, 60), kBlue) << "drawn whole, the lone texel shows";
+        EXPECT_EQ(texelCentre(parts, 30, 60), kBlack) << "by parts, what no part holds is not drawn";
+        EXPECT_EQ(texelCentre(parts, 20, 2), kRed);
+        EXPECT_EQ(texelCentre(parts, 2, 40), kGreen);
+        EXPECT_EQ(unmatchedPixels(whole, parts, turned ? 3 : 0, false, false), 0)
+            << "away from the lone texel, the two drawings agree";
     }
     atlas->release();
+}
+
+// A frame stored only as its parts draws what the whole picture draws (but the texel no part
+// holds), plain or turned, also flipped; it has no quad of its own, so it is never drawn whole.
+TEST(Rendering, FramesStoredAsTheirPartsDrawAsTheWholePictureDoes) {
+    engine::testing::HeadlessHarness h;
+    Texture* whole = bandsAtlas();
+    whole->retain();
+    for (bool turned : {false, true}) {
+        Texture* apart = bandPartsAtlas(turned);
+        apart->retain();
+        for (auto [flipX, flipY] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+            SCOPED_TRACE(std::string(turned ? "turned " : "plain ") + (flipX ? "flipped x " : "") +
+                         (flipY ? "flipped y" : ""));
+            // Frames are autoreleased: each is made just before the frame it is drawn in.
+            const std::vector<Color4B> expected =
+                drawnAtFourTimes(h, bandsFrame(whole, turned, BandParts::InFrame), flipX, flipY);
+            SpriteFrame* stored = bandsFrame(apart, turned, BandParts::StoredApart);
+            Vec2 corners[4], uvs[4];
+            EXPECT_FALSE(Sprite::createWithSpriteFrame(stored)->computeQuad(corners, uvs))
+                << "no quad of its own";
+            const std::vector<Color4B> drawn = drawnAtFourTimes(h, stored, flipX, flipY);
+            ASSERT_EQ(drawn.size(), expected.size());
+            EXPECT_EQ(unmatchedPixels(expected, drawn, turned ? 3 : 0, flipX, flipY), 0);
+            EXPECT_EQ(std::count(drawn.begin(), drawn.end(), kBlue), 0)
+                << "the texel no part holds is not drawn";
+        }
+        apart->release();
+    }
+    SpriteFrame* mismatched = SpriteFrame::create(whole, {0, 0, float(kPictureWide), float(kPictureHigh)});
+    mismatched->setParts(kBandParts, {Vec2{70, 30}});
+    EXPECT_FALSE(mismatched->storesPartsApart()) << "one origin for two parts";
+    EXPECT_TRUE(h.logContains("1 part origins for 2 parts"));
+    whole->release();
+}
+
+// A piece of a picture (the counters' plates are pieces of the board's cap) shows that part of the
+// picture however the frame is stored; a piece across parts that are stored apart, or of a trimmed
+// picture, is refused.
+TEST(Rendering, PiecesOfAFrameShowThatPartOfItsPictureHoweverItIsStored) {
+    engine::testing::HeadlessHarness h;
+    Texture* whole = bandsAtlas();
+    whole->retain();
+    struct Piece {
+        Rect box; // picture pixels from its bottom left
+        Color4B colour;
+    };
+    const Piece redBand{{4, 73, 30, 6}, kRed};      // rows 1-6, inside the first part
+    const Piece greenColumn{{1, 4, 4, 50}, kGreen}; // rows 26-75, inside the second part
+    const Rect acrossParts{1, 60, 4, 16};           // rows 4-19: both parts
+    for (bool turned : {false, true}) {
+        Texture* apart = bandPartsAtlas(turned);
+        apart->retain();
+        for (bool storedApart : {false, true}) {
+            SCOPED_TRACE(std::string(turned ? "turned " : "plain ") + (storedApart ? "as parts" : "whole"));
+            SpriteFrame* frame = bandsFrame(storedApart ? apart : whole, turned,
+                                            storedApart ? BandParts::StoredApart : BandParts::InFrame);
+            frame->retain(); // across the frames drawn below, which let autoreleased objects go
+            for (const Piece& piece : {redBand, greenColumn}) {
+                SpriteFrame* cut = frame->createPiece(piece.box);
+                ASSERT_NE(cut, nullptr);
+                EXPECT_EQ(cut->getOriginalSize(), piece.box.size);
+                Scene* scene = Scene::create();
+                Sprite* sprite = Sprite::createWithSpriteFrame(cut);
+                sprite->setAnchorPoint({0, 0});
+                sprite->setPosition(200, 200);
+                sprite->setScale(4.0f);
+                scene->addChild(sprite);
+                h.run(scene);
+                h.step();
+                h.render();
+                int unlike = 0;
+                for (int y = 202; y < 198 + 4 * int(piece.box.size.height); ++y) {
+                    for (int x = 202; x < 198 + 4 * int(piece.box.size.width); ++x)
+                        unlike += h.pixelAt(x, y) != piece.colour;
+                }
+                EXPECT_EQ(unlike, 0) << "a piece " << piece.box.size.width << " x " << piece.box.size.height;
+            }
+            EXPECT_EQ(frame->createPiece(acrossParts) != nullptr, !storedApart);
+            EXPECT_EQ(frame->createPiece({30, 70, 20, 4}), nullptr) << "reaches past the picture";
+            frame->release();
+        }
+        apart->release();
+    }
+    SpriteFrame* trimmed = SpriteFrame::create(whole, {0, 0, 40, 80}, false, {0, 0}, Size(44, 84));
+    EXPECT_EQ(trimmed->createPiece({4, 73, 30, 6}), nullptr);
+    whole->release();
 }

@@ -63,6 +63,16 @@ TEST(SpriteSheetPlist, ReadsFormatTwoFrames) {
     ASSERT_EQ(withParts->frames[0].parts.size(), 2u);
     EXPECT_EQ(withParts->frames[0].parts[1].y, 16);
     EXPECT_EQ(withParts->frames[0].parts[1].width, 4);
+    EXPECT_TRUE(withParts->frames[0].partOrigins.empty()) << "without origins the parts lie in the frame";
+
+    std::string apart = parted;
+    apart.insert(apart.rfind("</dict>"), "<key>partOrigins</key><array><string>{30,2}</string>"
+                                         "<string>{50,7}</string></array>");
+    auto stored = parse(sheet(apart));
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->frames[0].partOrigins.size(), 2u);
+    EXPECT_EQ(stored->frames[0].partOrigins[1].x, 50);
+    EXPECT_EQ(stored->frames[0].partOrigins[1].y, 7);
 }
 
 TEST(SpriteSheetPlist, ReadsFormatThreeFramesWithAliases) {
@@ -111,6 +121,12 @@ TEST(SpriteSheetPlist, RejectsBrokenDocumentsWithAReason) {
                "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{4,4}</string>"
                "<key>parts</key><string>{{0,0},{1,1}}</string></dict>"),
          "parts must be an array"},
+        {"part origins without one per part",
+         sheet("<key>x</key><dict><key>frame</key><string>{{0,0},{4,4}}</string><key>rotated</key><false/>"
+               "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{4,4}</string>"
+               "<key>parts</key><array><string>{{0,0},{1,1}}</string><string>{{2,2},{1,1}}</string></array>"
+               "<key>partOrigins</key><array><string>{9,9}</string></array></dict>"),
+         "one origin per part"},
         {"duplicate name", sheet(kRotatedV2 + kRotatedV2), "appears twice"},
         {"no metadata", "<plist><dict><key>frames</key><dict/></dict></plist>", "missing \"metadata\""},
     };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/Game.h"
@@ -21,6 +22,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 #include "game/shell_fixture.h"
+#include "overlays/InfoLayer.h"
 #include "resources/Res.h"
 
 namespace {
@@ -33,6 +35,9 @@ struct LevelShot {
 
 class BoardScreenshotTest : public ::testing::TestWithParam<LevelShot> {
 protected:
+    BoardScreenshotTest() : BoardScreenshotTest(450, 800) {}
+    BoardScreenshotTest(int wide, int high) : harness{wide, high} {}
+
     void SetUp() override {
         if (!std::filesystem::exists(std::string(POPCOMB_TEST_RESOURCES) + "/levels/world1/level_2.xml")) {
             GTEST_SKIP() << "no generated resources";
@@ -65,8 +70,14 @@ protected:
     }
 
     shelltest::TempDir data{"board-shot"};
-    // The window the desktop opens.
-    engine::testing::HeadlessHarness harness{450, 800};
+    // The window the desktop opens, unless a test asks for another.
+    engine::testing::HeadlessHarness harness;
+};
+
+// A window of the design's own size, a texel to a pixel.
+class FullScaleBoardTest : public BoardScreenshotTest {
+protected:
+    FullScaleBoardTest() : BoardScreenshotTest(720, 1280) {}
 };
 
 TEST_P(BoardScreenshotTest, TheBoardIsReadyAfterItsOpening) {
@@ -215,9 +226,51 @@ TEST_P(BoardScreenshotTest, PointsRisingIntoTheTopBandNeverShowBesideTheCounters
     EXPECT_EQ(withPoints, slotPixels());
 }
 
+// The counters' plates are pieces of the cap drawn again above the board: they must show the cap
+// beneath them, wherever the atlas keeps its texels. The software renderer picks the texels of
+// different turned quads a little differently (edges move by a pixel), so the measure is the mean
+// channel difference: about 2 for the same picture, 19 for a piece read from the wrong texels.
+TEST_P(FullScaleBoardTest, TheCounterPlatesShowTheCapBeneathThem) {
+    Game* game = openLevel(GetParam());
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->getInfoLayer(), nullptr);
+    harness.step(200);
+    std::vector<engine::Node*> plates;
+    for (engine::Node* child : game->getInfoLayer()->getChildren()) {
+        if (child->getTag() == InfoLayer::kCounterPlateTag)
+            plates.push_back(child);
+    }
+    ASSERT_EQ(plates.size(), 3u);
+    auto topBand = [&] {
+        harness.render();
+        std::vector<engine::Color4B> pixels;
+        for (int y = 1036; y < 1112; ++y) {
+            for (int x = 80; x < 670; ++x)
+                pixels.push_back(harness.pixelAt(x, y));
+        }
+        return pixels;
+    };
+    const std::vector<engine::Color4B> withPlates = topBand();
+    for (engine::Node* plate : plates)
+        plate->setVisible(false);
+    const std::vector<engine::Color4B> capAlone = topBand();
+    double difference = 0.0;
+    for (size_t i = 0; i < withPlates.size(); ++i) {
+        const engine::Color4B a = withPlates[i], b = capAlone[i];
+        difference += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    }
+    EXPECT_LE(difference / double(withPlates.size() * 3), 6.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, BoardScreenshotTest,
                          ::testing::Values(LevelShot{World1, 2, "board_world1_level2.png"},
                                            LevelShot{World2, 5, "board_world2_level5.png"}),
+                         [](const ::testing::TestParamInfo<LevelShot>& info) {
+                             return "World" + std::to_string(info.param.type) + "Level" +
+                                    std::to_string(info.param.level);
+                         });
+INSTANTIATE_TEST_SUITE_P(Levels, FullScaleBoardTest,
+                         ::testing::Values(LevelShot{World1, 2, nullptr}, LevelShot{World2, 5, nullptr}),
                          [](const ::testing::TestParamInfo<LevelShot>& info) {
                              return "World" + std::to_string(info.param.type) + "Level" +
                                     std::to_string(info.param.level);

@@ -40,6 +40,22 @@ struct Frame {
     bool rotated = false;
     bool opaque = false;     // the plist's optional "opaque" key
     std::vector<Rect> parts; // the optional "parts": picture pixels from its top left
+    // The optional "partOrigins": the picture is stored only as its parts, at these places (turned
+    // when the frame is).
+    std::vector<std::pair<int, int>> partOrigins;
+
+    // The atlas regions that hold the frame's texels (a turned one occupies h x w).
+    std::vector<Rect> stored() const {
+        auto region = [&](int x, int y, int w, int h) {
+            return rotated ? Rect{x, y, h, w} : Rect{x, y, w, h};
+        };
+        if (partOrigins.empty())
+            return {region(rect.x, rect.y, rect.w, rect.h)};
+        std::vector<Rect> regions;
+        for (size_t i = 0; i < parts.size(); ++i)
+            regions.push_back(region(partOrigins[i].first, partOrigins[i].second, parts[i].w, parts[i].h));
+        return regions;
+    }
 };
 
 struct Atlas {
@@ -88,7 +104,7 @@ private:
         }
         ASSERT_TRUE(framesDict && metadata) << path;
         for (auto* key = framesDict->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
-            Frame f{path, {}, false, false, {}};
+            Frame f{path, {}, false, false, {}, {}};
             auto* body = key->NextSiblingElement("dict");
             for (auto* k = body->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
                 std::string name = k->GetText();
@@ -103,6 +119,14 @@ private:
                     for (auto* part = value->FirstChildElement("string"); part;
                          part = part->NextSiblingElement("string"))
                         f.parts.push_back(parseRect(part->GetText()));
+                }
+                if (name == "partOrigins") {
+                    for (auto* origin = value->FirstChildElement("string"); origin;
+                         origin = origin->NextSiblingElement("string")) {
+                        int x = -1, y = -1;
+                        std::sscanf(origin->GetText(), "{%d,%d}", &x, &y);
+                        f.partOrigins.emplace_back(x, y);
+                    }
                 }
             }
             if (!frames.emplace(key->GetText(), f).second)
@@ -179,20 +203,20 @@ TEST(GeneratedAtlases, FramesLieInsideTheirTextureWithoutOverlapping) {
     std::map<std::string, std::vector<std::pair<std::string, Rect>>> placed;
     for (const auto& [name, f] : frames().frames) {
         const Atlas& a = frames().atlases.at(f.atlas);
-        Rect r = f.rect;
-        if (f.rotated)
-            std::swap(r.w, r.h); // a turned frame occupies h x w
-        EXPECT_GE(r.x, 0) << name;
-        EXPECT_GE(r.y, 0) << name;
-        EXPECT_LE(r.x + r.w, a.width) << name;
-        EXPECT_LE(r.y + r.h, a.height) << name;
-        EXPECT_LE(a.width, 2048);
-        EXPECT_LE(a.height, 2048);
-        for (const auto& [other, o] : placed[f.atlas]) {
-            bool apart = r.x + r.w <= o.x || o.x + o.w <= r.x || r.y + r.h <= o.y || o.y + o.h <= r.y;
-            EXPECT_TRUE(apart) << name << " overlaps " << other;
+        EXPECT_TRUE(f.partOrigins.empty() || f.partOrigins.size() == f.parts.size()) << name;
+        for (const Rect& r : f.stored()) {
+            EXPECT_GE(r.x, 0) << name;
+            EXPECT_GE(r.y, 0) << name;
+            EXPECT_LE(r.x + r.w, a.width) << name;
+            EXPECT_LE(r.y + r.h, a.height) << name;
+            EXPECT_LE(a.width, 2048);
+            EXPECT_LE(a.height, 2048);
+            for (const auto& [other, o] : placed[f.atlas]) {
+                bool apart = r.x + r.w <= o.x || o.x + o.w <= r.x || r.y + r.h <= o.y || o.y + o.h <= r.y;
+                EXPECT_TRUE(apart) << name << " overlaps " << other;
+            }
+            placed[f.atlas].emplace_back(name, r);
         }
-        placed[f.atlas].emplace_back(name, r);
     }
 }
 
@@ -210,14 +234,33 @@ TEST(GeneratedAtlases, TexturesDecodeToTheSizeTheirPlistStates) {
 }
 
 // Reads pixel (x, y) of a frame as the game sees it: a rotated frame was turned 90 degrees
-// clockwise when packed, so its (x, y) lies at (left + h - 1 - y, top + x) in the texture.
+// clockwise when packed, so its (x, y) lies at (left + h - 1 - y, top + x) in the texture. Of a
+// frame stored as its parts, a pixel no part holds is clear.
 struct FramePixels {
     engine::DecodedTexture texture;
     Frame frame;
     const uint8_t* at(int x, int y) const {
+        static const uint8_t kClear[4] = {0, 0, 0, 0};
+        if (!frame.partOrigins.empty()) {
+            for (size_t i = 0; i < frame.parts.size(); ++i) {
+                const Rect& p = frame.parts[i];
+                if (x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h)
+                    return partTexel(i, x - p.x, y - p.y);
+            }
+            return kClear;
+        }
         const Rect& r = frame.rect;
-        int tx = frame.rotated ? r.x + r.h - 1 - y : r.x + x;
-        int ty = frame.rotated ? r.y + x : r.y + y;
+        return stored(r.x, r.y, r.h, x, y);
+    }
+    // Pixel (x, y) of part i counted from the part's top left; it may reach into the padding.
+    const uint8_t* partTexel(size_t i, int x, int y) const {
+        return stored(frame.partOrigins[i].first, frame.partOrigins[i].second, frame.parts[i].h, x, y);
+    }
+    // Pixel (x, y) of a picture `high` pixels tall stored at (left, top), turned as the frame is.
+    const uint8_t* stored(int left, int top, int high, int x, int y) const {
+        return frame.rotated ? texel(left + high - 1 - y, top + x) : texel(left + x, top + y);
+    }
+    const uint8_t* texel(int tx, int ty) const {
         return &texture.rgba[(size_t(ty) * texture.width + tx) * 4];
     }
 };
@@ -252,7 +295,7 @@ TEST(GeneratedAtlases, FramesReadBackUprightWithExtrudedEdges) {
     EXPECT_EQ(walls.at(360, 500)[3], 0);
     EXPECT_GT(walls.at(3, 500)[3], 200);
     // Two pixels of padding repeat the frame's edge, so filtering never mixes in a neighbour.
-    for (const char* name : {"game_cap.png", "ball_1.png", "worldbg1.png"}) {
+    for (const char* name : {"ball_1.png", "worldbg1.png"}) {
         FramePixels f = pixelsOf(name);
         const Rect& r = f.frame.rect;
         int w = f.frame.rotated ? r.h : r.w, h = f.frame.rotated ? r.w : r.h;
@@ -266,6 +309,24 @@ TEST(GeneratedAtlases, FramesReadBackUprightWithExtrudedEdges) {
             EXPECT_EQ(texel(r.x + w / 2, r.y - d), texel(r.x + w / 2, r.y)) << name;
             EXPECT_EQ(texel(r.x + w / 2, r.y + h - 1 + d), texel(r.x + w / 2, r.y + h - 1)) << name;
         }
+    }
+    // A frame stored as its parts: the padding around each part holds the picture's own neighbours
+    // (its edge repeated past its border), so filtering at a part's edge reads what the whole would.
+    for (const char* name : {"game_cap.png", "game_front_bg.png", "bubble_title.png"}) {
+        FramePixels f = pixelsOf(name);
+        ASSERT_FALSE(f.frame.partOrigins.empty()) << name;
+        int mismatched = 0;
+        for (size_t i = 0; i < f.frame.parts.size(); ++i) {
+            const Rect& p = f.frame.parts[i];
+            for (int dy = -2; dy < p.h + 2; ++dy) {
+                for (int dx = -2; dx < p.w + 2; ++dx) {
+                    const int x = std::clamp(p.x + dx, 0, f.frame.rect.w - 1);
+                    const int y = std::clamp(p.y + dy, 0, f.frame.rect.h - 1);
+                    mismatched += !std::equal(f.at(x, y), f.at(x, y) + 4, f.partTexel(i, dx, dy));
+                }
+            }
+        }
+        EXPECT_EQ(mismatched, 0) << name;
     }
 }
 
