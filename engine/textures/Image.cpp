@@ -76,25 +76,26 @@ bool Image::decodePng(const uint8_t* data, size_t size, const std::string& name)
         log("Image: cannot decode PNG \"%s\": %s", name.c_str(), IMG_GetError());
         return false;
     }
-    // PNGs with alpha decode as RGBA already; only other layouts need a converted copy.
-    SurfacePtr converted;
-    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
-        converted.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-        if (!converted) {
+    // Palettes need a converted surface; every other layout converts straight into the buffer,
+    // so a big picture is held at most twice while it decodes.
+    if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
+        loaded.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (!loaded) {
             log("Image: cannot convert \"%s\" to RGBA: %s", name.c_str(), SDL_GetError());
             return false;
         }
     }
-    const SDL_Surface* rgba = converted ? converted.get() : loaded.get();
-    mWidth = rgba->w;
-    mHeight = rgba->h;
-    const size_t rowBytes = static_cast<size_t>(mWidth) * 4;
-    mPixels.resize(rowBytes * static_cast<size_t>(mHeight));
-    const auto* source = static_cast<const uint8_t*>(rgba->pixels);
-    for (int y = 0; y < mHeight; ++y) {
-        std::memcpy(mPixels.data() + rowBytes * static_cast<size_t>(y),
-                    source + static_cast<size_t>(rgba->pitch) * y, rowBytes);
+    const int width = loaded->w;
+    const int height = loaded->h;
+    mPixels.resize(static_cast<size_t>(width) * 4 * static_cast<size_t>(height));
+    if (SDL_ConvertPixels(width, height, loaded->format->format, loaded->pixels, loaded->pitch,
+                          SDL_PIXELFORMAT_RGBA32, mPixels.data(), width * 4) != 0) {
+        log("Image: cannot convert \"%s\" to RGBA: %s", name.c_str(), SDL_GetError());
+        mPixels.clear();
+        return false;
     }
+    mWidth = width;
+    mHeight = height;
     mOpaque = allAlphaFull(mPixels);
     return true;
 }

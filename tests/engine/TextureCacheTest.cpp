@@ -106,7 +106,7 @@ TEST(TextureCache, EncipheredTextureWithoutAKeyFailsWithALogLine) {
     EXPECT_TRUE(log.contains("sealed.pvr.ccz"));
 }
 
-// A PNG with alpha is taken as decoded; one without (RGB) is converted, opaque.
+// PNGs with alpha, without (RGB) and with a palette all decode to the same straight RGBA.
 TEST(TextureCache, PngsWithAndWithoutAlphaDecodeToTheSameRgba) {
     ScratchResources files("png-layouts");
     const auto pixels = makePixels(kW, kH, [](int x, int y) {
@@ -126,6 +126,24 @@ TEST(TextureCache, PngsWithAndWithoutAlphaDecodeToTheSameRgba) {
         EXPECT_EQ(image.getWidth(), kW) << file;
         EXPECT_EQ(asVector(image.getPixels()), pixels) << file;
     }
+    // A palette: each index becomes its colour.
+    const SDL_Color palette[3] = {{200, 10, 20, 255}, {5, 150, 60, 255}, {30, 40, 250, 255}};
+    SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 8, SDL_PIXELFORMAT_INDEX8);
+    ASSERT_NE(indexed, nullptr);
+    SDL_SetPaletteColors(indexed->format->palette, palette, 0, 3);
+    std::vector<uint8_t> expected;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const int index = (x + 2 * y) % 3;
+            static_cast<uint8_t*>(indexed->pixels)[y * indexed->pitch + x] = static_cast<uint8_t>(index);
+            expected.insert(expected.end(), {palette[index].r, palette[index].g, palette[index].b, 255});
+        }
+    }
+    ASSERT_EQ(IMG_SavePNG(indexed, files.path("indexed.png").string().c_str()), 0);
+    SDL_FreeSurface(indexed);
+    Image image;
+    ASSERT_TRUE(image.initWithFile("indexed.png", nullptr));
+    EXPECT_EQ(asVector(image.getPixels()), expected);
 }
 
 TEST(TextureCache, PngIsCachedUnderItsFileNameAndRemovable) {
