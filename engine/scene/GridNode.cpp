@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Vertex.h"
 #include "engine/scene/Grid.h"
+#include "engine/scene/Sprite.h"
 #include "engine/textures/Texture.h"
 
 namespace engine {
@@ -70,14 +71,42 @@ void GridNode::visit(Renderer& renderer, const AffineTransform& parentWorld, uin
     // Grid's own reference keeps it alive even if a callback drops it mid-visit.
     Grid* grid = mGrid;
     grid->retain();
+    const BlendMode blend = targetCoversOpaquely(parentWorld, parentOpacity, parentCascades, grid->getArea())
+                                ? BlendMode::Opaque
+                                : BlendMode::Alpha;
     renderer.pushRenderTarget(texture, grid->getArea());
     visitContent(renderer, parentWorld, parentOpacity, parentCascades);
     renderer.popRenderTarget();
-    drawMesh(renderer, *grid, texture);
+    drawMesh(renderer, *grid, texture, blend);
     grid->release();
 }
 
-void GridNode::drawMesh(Renderer& renderer, const Grid& grid, Texture* texture) {
+// An opaque picture drawn over the cleared texture, unrotated and at full opacity, that reaches
+// every edge of the area leaves full alpha everywhere; whatever is drawn on it keeps that.
+bool GridNode::targetCoversOpaquely(const AffineTransform& parentWorld, uint8_t parentOpacity,
+                                    bool parentCascades, const Rect& area) const {
+    const auto* picture = dynamic_cast<const Sprite*>(mTarget);
+    if (!picture || !picture->isVisible() || !picture->isOpaque() ||
+        picture->getBlendMode() != BlendMode::Alpha)
+        return false;
+    const uint8_t opacity =
+        parentCascades ? static_cast<uint8_t>(getOpacity() * parentOpacity / 255) : getOpacity();
+    const uint8_t shown = isCascadeOpacityEnabled()
+                              ? static_cast<uint8_t>(picture->getOpacity() * opacity / 255)
+                              : picture->getOpacity();
+    const AffineTransform world =
+        picture->getNodeToParentTransform().concat(getNodeToParentTransform().concat(parentWorld));
+    Vec2 corners[4], uvs[4];
+    if (shown != 255 || world.b != 0.0f || world.c != 0.0f || !picture->computeQuad(corners, uvs))
+        return false;
+    // Corners 0 and 3 are opposite: bottom-left and top-right of what the picture fills.
+    const Rect covered =
+        world.apply(Rect{corners[0], Size{corners[3].x - corners[0].x, corners[3].y - corners[0].y}});
+    return covered.origin.x <= area.origin.x && covered.origin.y <= area.origin.y &&
+           covered.getMaxX() >= area.getMaxX() && covered.getMaxY() >= area.getMaxY();
+}
+
+void GridNode::drawMesh(Renderer& renderer, const Grid& grid, Texture* texture, BlendMode blend) {
     const int columns = grid.getColumns();
     const int rows = grid.getRows();
     const size_t points = static_cast<size_t>(columns + 1) * static_cast<size_t>(rows + 1);
@@ -93,7 +122,7 @@ void GridNode::drawMesh(Renderer& renderer, const Grid& grid, Texture* texture) 
             mMeshVertices[k++] = Vertex{grid.getProjectedVertex(i, j), Color4B::WHITE, uv};
         }
     }
-    renderer.drawTriangles(texture, mMeshVertices, mMeshIndices);
+    renderer.drawTriangles(texture, mMeshVertices, mMeshIndices, blend);
 }
 
 void GridNode::buildMeshIndices(int columns, int rows) {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/render/BlendMode.h"
 #include "engine/render/Vertex.h"
 #include "engine/scene/Node.h"
 
@@ -14,7 +15,8 @@ class Texture;
 // The target is drawn as if it were a child of this node; it may also sit elsewhere in the scene
 // (it is then drawn there too). With a grid, the target and the children are drawn into the
 // grid's texture and shown through its mesh; with none (setGrid(nullptr)) they draw as usual.
-// Grid actions (Waves) make the grid when they start and leave it when they stop.
+// Grid actions (Waves) make the grid when they start and leave it when they stop. When the target
+// is an opaque picture over the whole grid area, the mesh is drawn without blending.
 class GridNode : public Node {
 public:
     static GridNode* create();
@@ -32,7 +34,9 @@ public:
 private:
     void visitContent(Renderer& renderer, const AffineTransform& parentWorld, uint8_t parentOpacity,
                       bool parentCascades);
-    void drawMesh(Renderer& renderer, const Grid& grid, Texture* texture);
+    void drawMesh(Renderer& renderer, const Grid& grid, Texture* texture, BlendMode blend);
+    bool targetCoversOpaquely(const AffineTransform& parentWorld, uint8_t parentOpacity, bool parentCascades,
+                              const Rect& area) const;
     void buildMeshIndices(int columns, int rows);
 
     Node* mTarget = nullptr;

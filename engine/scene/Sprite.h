@@ -54,6 +54,8 @@ public:
     bool isFlippedY() const { return mFlippedY; }
     void setBlendMode(BlendMode blend) { mBlend = blend; }
     BlendMode getBlendMode() const { return mBlend; }
+    // Every texel it shows has full alpha.
+    bool isOpaque() const { return mOpaque; }
     // Moves the trimmed picture inside the content (points, y up; from the centre).
     const Vec2& getOffsetPosition() const { return mOffset; }
 

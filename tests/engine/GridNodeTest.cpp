@@ -1,13 +1,17 @@
 // Grid nodes: the waves ripple the drawn target, and the grid can be removed once they stop.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Waves.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Grid.h"
 #include "engine/scene/GridNode.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/testing/HeadlessHarness.h"
+#include "engine/textures/SpriteFrame.h"
 #include "engine/textures/Texture.h"
 
 using namespace engine;
@@ -118,4 +122,50 @@ TEST(GridNodeTarget, MatchesTheFramesPixelsAndIsReused) {
         EXPECT_EQ(grid->getGrid()->getTexture(), first) << c.width << " x " << c.height;
         EXPECT_EQ(harness.pixelAt(400, 640).r, 255) << "the target still shows through the grid";
     }
+}
+
+// Over a picture that fills the whole grid area with full alpha, the mesh draws without blending.
+// A picture that only claims full alpha (its texels are half see-through) shows which way it went:
+// blended, the red layer below shows through; unblended, it does not.
+TEST(GridNodeBlending, OnlyAnOpaquePictureOverTheWholeAreaSkipsBlending) {
+    engine::testing::HeadlessHarness harness;
+    std::vector<uint8_t> halfBlue(16 * 16 * 4, 0);
+    for (size_t i = 0; i < halfBlue.size(); i += 4) {
+        halfBlue[i + 2] = 255;
+        halfBlue[i + 3] = 128;
+    }
+    Texture* texture = Texture::createWithRGBA(halfBlue.data(), 16, 16);
+    texture->retain();
+    struct Case {
+        const char* what;
+        float scaleX, scaleY, rotation;
+        uint8_t opacity;
+        bool blended;
+    };
+    for (const Case c :
+         {Case{"covering", 45, 80, 0, 255, false}, Case{"half the width", 22.5f, 80, 0, 255, true},
+          Case{"turned", 80, 80, 90, 255, true}, Case{"faded", 45, 80, 0, 254, true}}) {
+        Scene* scene = Scene::create();
+        scene->addChild(ColorLayer::create(Color4B(255, 0, 0, 255)));
+        SpriteFrame* claimsOpaque =
+            SpriteFrame::create(texture, {0, 0, 16, 16}, false, {0, 0}, Size(16, 16), true);
+        Sprite* picture = Sprite::createWithSpriteFrame(claimsOpaque);
+        picture->setAnchorPoint({0, 0});
+        picture->setScale(c.scaleX, c.scaleY);
+        if (c.rotation != 0) {
+            picture->setAnchorPoint({0.5f, 0.5f});
+            picture->setPosition(360, 640);
+            picture->setRotation(c.rotation);
+        }
+        picture->setOpacity(c.opacity);
+        GridNode* grid = GridNode::create();
+        grid->setTarget(picture);
+        scene->addChild(grid);
+        harness.run(scene);
+        grid->runAction(RepeatForever::create(Waves::create(1.0f, Size(30, 15), 2, 10)));
+        harness.step(2);
+        harness.render();
+        EXPECT_EQ(harness.pixelAt(300, 640).r > 40, c.blended) << c.what;
+    }
+    texture->release();
 }
