@@ -129,11 +129,4 @@ PackResult AtlasPacker::pack(const std::vector<PackItem>& items) {
     return best;
 }
 
-PackResult AtlasPacker::pack(const std::vector<std::pair<int, int>>& sizes) {
-    std::vector<PackItem> items;
-    for (auto [w, h] : sizes)
-        items.push_back({w, h, PackItem::Turn::ByShape});
-    return pack(items);
-}
-
 } // namespace assets

@@ -35,7 +35,6 @@ public:
     // Sizes are the frames' own (unrotated) sizes; ByShape items turn as turnsByShape says.
     // Throws std::runtime_error when they do not fit.
     static PackResult pack(const std::vector<PackItem>& items);
-    static PackResult pack(const std::vector<std::pair<int, int>>& sizes);
 
 private:
     struct Space {
