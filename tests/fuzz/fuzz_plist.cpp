@@ -13,6 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (frame.width < 0 || frame.height < 0 || frame.sourceWidth < 0 || frame.sourceHeight < 0) {
                 __builtin_trap();
             }
+            // A frame stored as its parts has exactly one place per part.
+            if (!frame.partOrigins.empty() && frame.partOrigins.size() != frame.parts.size()) {
+                __builtin_trap();
+            }
         }
     }
     return 0;
