@@ -9,6 +9,11 @@ bool Rect::containsPoint(const Vec2& p) const {
     return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
 }
 
+bool Rect::containsRect(const Rect& other) const {
+    return other.getMinX() >= getMinX() && other.getMaxX() <= getMaxX() && other.getMinY() >= getMinY() &&
+           other.getMaxY() <= getMaxY();
+}
+
 bool Rect::intersectsRect(const Rect& other) const {
     return !(getMaxX() < other.getMinX() || other.getMaxX() < getMinX() || getMaxY() < other.getMinY() ||
              other.getMaxY() < getMinY());

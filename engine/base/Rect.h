@@ -23,6 +23,8 @@ struct Rect {
 
     // Edges included.
     bool containsPoint(const Vec2& p) const;
+    // True when `other` lies wholly inside (edges may touch).
+    bool containsRect(const Rect& other) const;
     // True when the two overlap or touch.
     bool intersectsRect(const Rect& other) const;
     // The smallest rectangle holding both.

@@ -102,8 +102,7 @@ bool GridNode::targetCoversOpaquely(const AffineTransform& parentWorld, uint8_t 
     // Corners 0 and 3 are opposite: bottom-left and top-right of what the picture fills.
     const Rect covered =
         world.apply(Rect{corners[0], Size{corners[3].x - corners[0].x, corners[3].y - corners[0].y}});
-    return covered.origin.x <= area.origin.x && covered.origin.y <= area.origin.y &&
-           covered.getMaxX() >= area.getMaxX() && covered.getMaxY() >= area.getMaxY();
+    return covered.containsRect(area);
 }
 
 void GridNode::drawMesh(Renderer& renderer, const Grid& grid, Texture* texture, BlendMode blend) {

@@ -44,30 +44,25 @@ void SpriteFrame::setParts(std::vector<Rect> parts, std::vector<Vec2> origins) {
 
 SpriteFrame* SpriteFrame::createPiece(const Rect& box) const {
     const Size& size = mRect.size;
-    const float fromTop = size.height - box.origin.y - box.size.height;
-    const Rect wanted{{box.origin.x, fromTop}, box.size}; // picture pixels from its top left
-    const auto holds = [](const Rect& outer, const Rect& inner) {
-        return inner.origin.x >= outer.origin.x && inner.origin.y >= outer.origin.y &&
-               inner.origin.x + inner.size.width <= outer.origin.x + outer.size.width &&
-               inner.origin.y + inner.size.height <= outer.origin.y + outer.size.height;
-    };
-    if (!(mOriginalSize == size) || !holds(Rect{Vec2::ZERO, size}, wanted))
+    const Rect wanted{{box.origin.x, size.height - box.origin.y - box.size.height}, box.size}; // from the top
+    if (!(mOriginalSize == size) || !Rect{Vec2::ZERO, size}.containsRect(wanted))
         return nullptr;
+    // The stored region that holds the piece: the whole picture at mRect.origin, or one part.
+    Rect region{Vec2::ZERO, size};
+    Vec2 regionAt = mRect.origin;
     if (!mPartOrigins.empty()) {
-        for (size_t i = 0; i < mParts.size(); ++i) {
-            const Rect& part = mParts[i];
-            if (holds(part, wanted)) {
-                const Vec2 inPart = wanted.origin - part.origin;
-                const float fromPartBottom = part.size.height - inPart.y - box.size.height;
-                const Vec2 at = mPartOrigins[i] + (mRotated ? Vec2{fromPartBottom, inPart.x} : inPart);
-                return create(mTexture, Rect{at, box.size}, mRotated, Vec2::ZERO, box.size, mOpaque);
-            }
-        }
-        return nullptr;
+        size_t i = 0;
+        while (i < mParts.size() && !mParts[i].containsRect(wanted))
+            ++i;
+        if (i == mParts.size())
+            return nullptr;
+        region = mParts[i];
+        regionAt = mPartOrigins[i];
     }
-    // Stored a quarter turn clockwise, the picture's bottom edge is the region's left side.
-    const Vec2 at = mRotated ? Vec2{mRect.origin.x + box.origin.y, mRect.origin.y + box.origin.x}
-                             : mRect.origin + wanted.origin;
+    const Vec2 inRegion = wanted.origin - region.origin;
+    // Stored a quarter turn clockwise, the region's bottom edge is its stored left side.
+    const float fromRegionBottom = region.size.height - inRegion.y - box.size.height;
+    const Vec2 at = regionAt + (mRotated ? Vec2{fromRegionBottom, inRegion.x} : inRegion);
     return create(mTexture, Rect{at, box.size}, mRotated, Vec2::ZERO, box.size, mOpaque);
 }
 
