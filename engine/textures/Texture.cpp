@@ -33,6 +33,16 @@ Texture* Texture::createWithPixels(PixelBuffer pixels, int w, int h) {
     return texture;
 }
 
+Texture* Texture::createForRows(int w, int h) {
+    if (w <= 0 || h <= 0) {
+        log("Texture::createForRows: empty size (%d x %d)", w, h);
+        return nullptr;
+    }
+    Texture* texture = new Texture(w, h, false);
+    texture->autorelease();
+    return texture;
+}
+
 Texture* Texture::createRenderTarget(int w, int h) {
     if (w <= 0 || h <= 0) {
         log("Texture::createRenderTarget: empty size (%d x %d)", w, h);
@@ -61,17 +71,8 @@ SDL_Texture* Texture::getDeviceTexture(Renderer& renderer) {
             log("Texture: \"%s\" has no pixels left to upload", mKey.c_str());
             return nullptr;
         }
-        SDL_Renderer* sdl = renderer.getSDLRenderer();
-        const int access = mRenderTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
-        mDevice = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, access, mWidth, mHeight);
-        if (!mDevice) {
-            log("Texture: cannot create a %d x %d texture: %s", mWidth, mHeight, SDL_GetError());
+        if (!createDeviceTexture(renderer))
             return nullptr;
-        }
-        SDL_SetTextureBlendMode(mDevice, SDL_BLENDMODE_BLEND);
-        mDeviceOwner = &renderer;
-        renderer.registerTexture(this);
-        mDirty = true;
     }
     if (mDirty && !mRenderTarget) {
         SDL_UpdateTexture(mDevice, nullptr, mPixels.data(), mWidth * 4);
@@ -81,6 +82,39 @@ SDL_Texture* Texture::getDeviceTexture(Renderer& renderer) {
     }
     mDirty = false;
     return mDevice;
+}
+
+bool Texture::createDeviceTexture(Renderer& renderer) {
+    const int access = mRenderTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
+    mDevice = SDL_CreateTexture(renderer.getSDLRenderer(), SDL_PIXELFORMAT_RGBA32, access, mWidth, mHeight);
+    if (!mDevice) {
+        log("Texture: cannot create a %d x %d texture: %s", mWidth, mHeight, SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(mDevice, SDL_BLENDMODE_BLEND);
+    mDeviceOwner = &renderer;
+    renderer.registerTexture(this);
+    mDirty = true;
+    return true;
+}
+
+bool Texture::uploadRows(Renderer& renderer, int top, int count, const uint8_t* rgba) {
+    if (mRenderTarget || !rgba || top < 0 || count <= 0 || top + count > mHeight)
+        return false;
+    if (top == 0) {
+        releaseDeviceTexture();
+        if (!createDeviceTexture(renderer))
+            return false;
+    } else if (!mDevice || mDeviceOwner != &renderer) {
+        return false;
+    }
+    const SDL_Rect rows{0, top, mWidth, count};
+    if (SDL_UpdateTexture(mDevice, &rows, rgba, mWidth * 4) != 0) {
+        log("Texture: cannot fill rows of \"%s\": %s", mKey.c_str(), SDL_GetError());
+        return false;
+    }
+    mDirty = false;
+    return true;
 }
 
 void Texture::releaseDeviceTexture() {

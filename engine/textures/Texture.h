@@ -27,6 +27,8 @@ public:
     static Texture* createWithRGBA(const uint8_t* rgba, int w, int h);
     // Takes `pixels` (w * h * 4 bytes) without copying them; null (and a log) when the size is wrong.
     static Texture* createWithPixels(PixelBuffer pixels, int w, int h);
+    // A texture filled on the device by uploadRows, never holding its pixels in memory. Autoreleased.
+    static Texture* createForRows(int w, int h);
     // An empty texture that a Renderer can draw into (see Renderer::pushRenderTarget). Autoreleased.
     static Texture* createRenderTarget(int w, int h);
 
@@ -53,6 +55,10 @@ public:
 
     // The SDL texture for `renderer`, created or refreshed as needed; null when SDL refuses.
     SDL_Texture* getDeviceTexture(Renderer& renderer);
+    // Writes `count` rows from row `top` down (R G B A, w * 4 bytes a row) into the device copy for
+    // `renderer`, which the first rows (top 0) create. False when SDL refuses or the device copy
+    // went away in between.
+    bool uploadRows(Renderer& renderer, int top, int count, const uint8_t* rgba);
     // Drops the device copy (the renderer calls this before it goes away).
     void releaseDeviceTexture();
     bool hasDeviceTexture() const { return mDevice != nullptr; }
@@ -60,6 +66,7 @@ public:
 private:
     Texture(int w, int h, bool renderTarget);
     ~Texture() override;
+    bool createDeviceTexture(Renderer& renderer);
 
     int mWidth;
     int mHeight;

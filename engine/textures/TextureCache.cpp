@@ -7,6 +7,7 @@
 #include "engine/director/Scheduler.h"
 #include "engine/platform/View.h"
 #include "engine/textures/DecodeJob.h"
+#include "engine/textures/RowUpload.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureDecoder.h"
 
@@ -14,6 +15,8 @@ namespace engine {
 
 namespace {
 constexpr const char* kPumpKey = "engine.TextureCache.async";
+// Of each frame, the time rows may take to fill textures (a loading screen keeps animating).
+constexpr std::chrono::milliseconds kRowsPerFrame{4};
 }
 
 TextureCache& TextureCache::instance() {
@@ -68,9 +71,13 @@ Texture* TextureCache::upload(Image& image, const std::string& file) {
 // A window draws every frame: uploading now, while a loading screen shows, spares the first frame
 // that draws the texture. A headless view draws only on demand and uploads then.
 void TextureCache::uploadToWindow(Texture* texture) {
+    if (Renderer* renderer = windowRenderer())
+        texture->getDeviceTexture(*renderer);
+}
+
+Renderer* TextureCache::windowRenderer() const {
     View* view = Director::getInstance()->getOpenGLView();
-    if (view && view->drawsEveryFrame())
-        texture->getDeviceTexture(view->getRenderer());
+    return view && view->drawsEveryFrame() ? &view->getRenderer() : nullptr;
 }
 
 void TextureCache::prefetch(const std::string& file, const std::string& path) {
@@ -109,12 +116,13 @@ Texture* TextureCache::addImage(const std::string& file) {
 }
 
 void TextureCache::addImageAsync(const std::string& file, std::function<void(Texture*)> callback) {
-    Request request{file, std::move(callback), nullptr};
+    Request request{file, std::move(callback), nullptr, nullptr};
     // A texture already cached needs no decoding; it is still answered from the frame loop.
     if (!getTextureForKey(file)) {
         request.job = takePrefetched(file);
         if (!request.job) {
-            request.job = std::make_shared<DecodeJob>(file, currentKey());
+            const auto output = windowRenderer() ? DecodeJob::Output::RowsWherePossible : DecodeJob::Output::Image;
+            request.job = std::make_shared<DecodeJob>(file, currentKey(), output);
             mDecoder->submit(request.job);
         }
     }
@@ -140,11 +148,16 @@ void TextureCache::ensureFramePump() {
 }
 
 void TextureCache::processAsyncResults() {
-    mDecoder->advance(Clock::isSimulated());
+    const bool finishAll = Clock::isSimulated();
+    mDecoder->advance(finishAll);
+    const auto deadline = finishAll ? std::chrono::steady_clock::time_point::max()
+                                    : std::chrono::steady_clock::now() + kRowsPerFrame;
     // Answers in request order: a finished load waits for the ones requested before it. Requests a
     // callback makes now wait for the next frame.
     for (size_t due = mRequests.size(); due > 0; --due) {
         if (mRequests.front().job && !mRequests.front().job->isFinished())
+            break;
+        if (!fillFromRows(mRequests.front(), deadline))
             break;
         Request request = std::move(mRequests.front());
         mRequests.pop_front();
@@ -156,9 +169,23 @@ void TextureCache::processAsyncResults() {
     }
 }
 
+// True once the request's texture is whole (or there are no rows to fill it from).
+bool TextureCache::fillFromRows(Request& request, std::chrono::steady_clock::time_point deadline) {
+    if (!request.rows && request.job && request.job->hasRows() && !getTextureForKey(request.file))
+        request.rows = std::make_shared<RowUpload>(request.job->takeRows(), request.file);
+    if (!request.rows)
+        return true;
+    if (!request.rows->advance(windowRenderer(), deadline))
+        return false;
+    if (Texture* filled = request.rows->getTexture())
+        addTexture(filled, request.file);
+    request.rows.reset();
+    return true;
+}
+
 void TextureCache::answer(Request& request) {
     Texture* texture = getTextureForKey(request.file);
-    if (!texture && request.job && request.job->isDecoded())
+    if (!texture && request.job && request.job->isDecoded() && !request.job->getImage().isEmpty())
         texture = upload(request.job->getImage(), request.file);
     if (request.callback)
         request.callback(texture);

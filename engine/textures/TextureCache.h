@@ -1,6 +1,7 @@
 // TextureCache: every loaded texture by its key (the file name it was loaded from), sync and async.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -16,6 +17,8 @@
 namespace engine {
 
 class DecodeJob;
+class RowUpload;
+class Renderer;
 class Texture;
 class TextureDecoder;
 
@@ -47,7 +50,9 @@ public:
 
     // Uploads what has been decoded and runs those callbacks; the frame loop calls it. On the
     // simulated clock it first finishes every decode requested so far, so a headless run answers
-    // its loads on the same frame every time, whichever decoder runs them.
+    // its loads on the same frame every time, whichever decoder runs them. In a window, an RGBA
+    // container's rows go to the device a band at a time, a few milliseconds of each frame, so a
+    // picture is never held whole in memory beside its device copy.
     void processAsyncResults();
     // Requests not yet answered by a callback.
     size_t pendingAsyncCount() const;
@@ -62,6 +67,7 @@ private:
         std::string file;
         std::function<void(Texture*)> callback;
         std::shared_ptr<DecodeJob> job; // null when the texture was cached at request time
+        std::shared_ptr<RowUpload> rows; // while an RGBA container fills its texture
     };
 
     TextureCache();
@@ -69,7 +75,9 @@ private:
     Texture* upload(Image& image, const std::string& file);
     void uploadToWindow(Texture* texture);
     void ensureFramePump();
+    bool fillFromRows(Request& request, std::chrono::steady_clock::time_point deadline);
     void answer(Request& request);
+    Renderer* windowRenderer() const;
     std::optional<TextureKey> currentKey() const;
     std::shared_ptr<DecodeJob> takePrefetched(const std::string& file);
 

@@ -5,6 +5,10 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <utility>
+
+#include "engine/textures/InflateStream.h"
+#include "engine/textures/TextureRows.h"
 
 namespace engine {
 
@@ -100,30 +104,6 @@ std::optional<DecodedTexture> fail(std::string* error, const std::string& why) {
     return std::nullopt;
 }
 
-struct InflateStream {
-    z_stream stream{};
-    bool ready = false;
-    InflateStream(const uint8_t* data, size_t size) {
-        stream.next_in = const_cast<Bytef*>(data);
-        stream.avail_in = static_cast<uInt>(size);
-        ready = inflateInit(&stream) == Z_OK;
-    }
-    ~InflateStream() {
-        if (ready)
-            inflateEnd(&stream);
-    }
-    InflateStream(const InflateStream&) = delete;
-    InflateStream& operator=(const InflateStream&) = delete;
-
-    // Fills `out` exactly; `last` also asks for the stream (and its checksum) to end there.
-    bool inflateInto(uint8_t* out, size_t size, bool last) {
-        stream.next_out = out;
-        stream.avail_out = static_cast<uInt>(size);
-        const int rc = inflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
-        return stream.avail_out == 0 && (last ? rc == Z_STREAM_END : rc == Z_OK);
-    }
-};
-
 std::optional<DecodedTexture> inflateRgba(InflateStream& inflater, uint32_t width, uint32_t height,
                                           uint32_t inflatedLength, const char* noInflate,
                                           std::string* error) {
@@ -163,30 +143,91 @@ std::optional<DecodedTexture> decodeWebp(InflateStream& inflater, uint32_t width
     return texture;
 }
 
-// Inflates the pixel header first, then the pixels (or their WebP stream).
-std::optional<DecodedTexture> inflatePixels(const uint8_t* payload, size_t compressedLength,
-                                            uint32_t inflatedLength, bool keyed, std::string* error) {
-    const char* noInflate = keyed ? "texture does not inflate (wrong texture key or corrupt file)"
-                                  : "texture does not inflate (corrupt file)";
-    InflateStream inflater(payload, compressedLength);
+struct PixelHeader {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t format = 0;
+};
+
+const char* noInflateText(bool keyed) {
+    return keyed ? "texture does not inflate (wrong texture key or corrupt file)"
+                 : "texture does not inflate (corrupt file)";
+}
+
+std::optional<PixelHeader> readPixelHeader(InflateStream& inflater, bool keyed, std::string* error) {
     uint8_t header[kPixelHeaderSize];
-    if (!inflater.ready || !inflater.inflateInto(header, kPixelHeaderSize, false))
-        return fail(error, noInflate);
+    if (!inflater.inflateInto(header, kPixelHeaderSize, false)) {
+        fail(error, noInflateText(keyed));
+        return std::nullopt;
+    }
     if (std::memcmp(header, kPixelMagic, 4) != 0) {
-        return fail(error, "texture payload has an unknown pixel header (wrong key or corrupt file)");
+        fail(error, "texture payload has an unknown pixel header (wrong key or corrupt file)");
+        return std::nullopt;
     }
-    const uint32_t width = getU32(&header[4]);
-    const uint32_t height = getU32(&header[8]);
-    const uint32_t format = getU32(&header[12]);
-    if (format != kFormatRgba8888 && format != kFormatWebpLossless)
-        return fail(error, "texture pixel format is neither RGBA8888 nor lossless WebP");
-    if (width == 0 || height == 0 || width > TextureContainer::kMaxSide ||
-        height > TextureContainer::kMaxSide) {
-        return fail(error, "texture size " + std::to_string(width) + "x" + std::to_string(height) +
-                               " is out of range");
+    const PixelHeader read{getU32(&header[4]), getU32(&header[8]), getU32(&header[12])};
+    if (read.format != kFormatRgba8888 && read.format != kFormatWebpLossless) {
+        fail(error, "texture pixel format is neither RGBA8888 nor lossless WebP");
+        return std::nullopt;
     }
-    return format == kFormatRgba8888 ? inflateRgba(inflater, width, height, inflatedLength, noInflate, error)
-                                     : decodeWebp(inflater, width, height, inflatedLength, noInflate, error);
+    if (read.width == 0 || read.height == 0 || read.width > TextureContainer::kMaxSide ||
+        read.height > TextureContainer::kMaxSide) {
+        fail(error, "texture size " + std::to_string(read.width) + "x" + std::to_string(read.height) +
+                        " is out of range");
+        return std::nullopt;
+    }
+    return read;
+}
+
+// The zlib stream of a container whose outer header holds up, deciphered when it was enciphered.
+struct Payload {
+    std::vector<uint8_t> deciphered; // empty for a plain container
+    const uint8_t* stream = nullptr; // into the file or into `deciphered`
+    uint32_t compressedLength = 0;
+    uint32_t inflatedLength = 0;
+    bool keyed = false;
+};
+
+std::optional<Payload> openPayload(const uint8_t* data, size_t size, const TextureKey* key, std::string* error) {
+    if (data == nullptr || size < kOuterHeaderSize) {
+        fail(error, "texture file is truncated");
+        return std::nullopt;
+    }
+    Payload payload;
+    payload.keyed = std::memcmp(data, kKeyedMagic, 4) == 0;
+    if (!payload.keyed && std::memcmp(data, kPlainMagic, 4) != 0) {
+        fail(error, "texture file has an unknown magic");
+        return std::nullopt;
+    }
+    if (getU16(data + 4) != kVersion) {
+        fail(error, "texture file has an unknown version");
+        return std::nullopt;
+    }
+    payload.inflatedLength = getU32(data + 8);
+    payload.compressedLength = getU32(data + 12);
+    constexpr size_t kMaxInflated = kPixelHeaderSize + size_t{TextureContainer::kMaxSide} * TextureContainer::kMaxSide * 4;
+    // Deflate never expands more than about 1032 to 1, so a larger claim is a lie.
+    if (payload.inflatedLength < kPixelHeaderSize || payload.inflatedLength > kMaxInflated ||
+        payload.inflatedLength / 1032 > payload.compressedLength) {
+        fail(error, "texture file declares an impossible size");
+        return std::nullopt;
+    }
+    const size_t storedLength = payload.keyed ? paddedLength(payload.compressedLength) : payload.compressedLength;
+    if (size - kOuterHeaderSize != storedLength) {
+        fail(error, "texture file length does not match its header (truncated or corrupt)");
+        return std::nullopt;
+    }
+    payload.stream = data + kOuterHeaderSize;
+    if (payload.keyed) {
+        if (key == nullptr) {
+            fail(error, "texture is enciphered and no texture key is set");
+            return std::nullopt;
+        }
+        std::vector<uint32_t> words = toWords(payload.stream, storedLength);
+        xxteaDecipher(words, *key);
+        appendWords(payload.deciphered, words);
+        payload.stream = payload.deciphered.data();
+    }
+    return payload;
 }
 
 std::vector<uint8_t> pixelHeader(int width, int height, uint32_t format) {
@@ -238,39 +279,40 @@ std::vector<uint8_t> TextureContainer::encodeWebp(const std::vector<uint8_t>& we
 
 std::optional<DecodedTexture> TextureContainer::decode(const uint8_t* data, size_t size,
                                                        const TextureKey* key, std::string* error) {
-    if (data == nullptr || size < kOuterHeaderSize)
-        return fail(error, "texture file is truncated");
-    bool keyed = std::memcmp(data, kKeyedMagic, 4) == 0;
-    if (!keyed && std::memcmp(data, kPlainMagic, 4) != 0) {
-        return fail(error, "texture file has an unknown magic");
+    std::optional<Payload> payload = openPayload(data, size, key, error);
+    if (!payload)
+        return std::nullopt;
+    InflateStream inflater(payload->stream, payload->compressedLength);
+    const std::optional<PixelHeader> header = readPixelHeader(inflater, payload->keyed, error);
+    if (!header)
+        return std::nullopt;
+    const char* noInflate = noInflateText(payload->keyed);
+    return header->format == kFormatRgba8888
+               ? inflateRgba(inflater, header->width, header->height, payload->inflatedLength, noInflate, error)
+               : decodeWebp(inflater, header->width, header->height, payload->inflatedLength, noInflate, error);
+}
+
+std::unique_ptr<TextureRows> TextureContainer::openRows(const uint8_t* data, size_t size, const TextureKey* key,
+                                                        std::string* error) {
+    if (error)
+        error->clear();
+    std::optional<Payload> payload = openPayload(data, size, key, error);
+    if (!payload)
+        return nullptr;
+    // The rows inflate later, from a copy the reader owns.
+    std::vector<uint8_t> stream = payload->keyed
+                                      ? std::move(payload->deciphered)
+                                      : std::vector<uint8_t>(payload->stream, payload->stream + payload->compressedLength);
+    auto inflater = std::make_unique<InflateStream>(stream.data(), payload->compressedLength);
+    const std::optional<PixelHeader> header = readPixelHeader(*inflater, payload->keyed, error);
+    if (!header || header->format != kFormatRgba8888)
+        return nullptr;
+    if (payload->inflatedLength != kPixelHeaderSize + size_t{header->width} * header->height * 4) {
+        fail(error, "texture size does not match its pixel data");
+        return nullptr;
     }
-    if (getU16(data + 4) != kVersion)
-        return fail(error, "texture file has an unknown version");
-    uint32_t inflatedLength = getU32(data + 8);
-    uint32_t compressedLength = getU32(data + 12);
-    constexpr size_t kMaxInflated = kPixelHeaderSize + size_t{kMaxSide} * kMaxSide * 4;
-    if (inflatedLength < kPixelHeaderSize || inflatedLength > kMaxInflated) {
-        return fail(error, "texture file declares an impossible size");
-    }
-    // Deflate never expands more than about 1032 to 1, so a larger claim is a lie.
-    if (inflatedLength / 1032 > compressedLength) {
-        return fail(error, "texture file declares an impossible size");
-    }
-    size_t payloadLength = keyed ? paddedLength(compressedLength) : compressedLength;
-    if (size - kOuterHeaderSize != payloadLength) {
-        return fail(error, "texture file length does not match its header (truncated or corrupt)");
-    }
-    const uint8_t* payload = data + kOuterHeaderSize;
-    std::vector<uint8_t> deciphered;
-    if (keyed) {
-        if (key == nullptr)
-            return fail(error, "texture is enciphered and no texture key is set");
-        std::vector<uint32_t> words = toWords(payload, payloadLength);
-        xxteaDecipher(words, *key);
-        appendWords(deciphered, words);
-        payload = deciphered.data();
-    }
-    return inflatePixels(payload, compressedLength, inflatedLength, keyed, error);
+    return std::make_unique<TextureRows>(std::move(stream), std::move(inflater), int(header->width),
+                                         int(header->height), noInflateText(payload->keyed));
 }
 
 } // namespace engine

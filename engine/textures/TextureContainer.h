@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@
 #include "engine/textures/TextureKey.h"
 
 namespace engine {
+
+class TextureRows;
 
 struct DecodedTexture {
     int width = 0;
@@ -52,6 +55,11 @@ public:
     // A plain container decodes whatever key is passed.
     static std::optional<DecodedTexture> decode(const uint8_t* data, size_t size, const TextureKey* key,
                                                 std::string* error);
+    // Opens an RGBA container (format 1) for reading its rows a band at a time. Null with an empty
+    // `error` for a container of another format (decode reads those whole); null with the reason
+    // for a fault that shows before the rows.
+    static std::unique_ptr<TextureRows> openRows(const uint8_t* data, size_t size, const TextureKey* key,
+                                                 std::string* error);
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <webp/encode.h>
 
 #include "engine/textures/TextureContainer.h"
+#include "engine/textures/TextureRows.h"
 
 namespace {
 
@@ -168,6 +169,51 @@ TEST(TextureContainer, WebpPayloadsThatAreNotTheDeclaredLosslessPixelsAreRefused
         EXPECT_FALSE(TextureContainer::decode(c.file.data(), c.file.size(), nullptr, &error)) << c.name;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     }
+}
+
+TEST(TextureContainer, RgbaRowsReadBandByBandAreTheWholePictureAndOtherFormatsOpenNone) {
+    const TextureKey k = key("a1b2c3d4e5f60718293a4b5c6d7e8f90");
+    const int w = 5, h = 7;
+    const auto pixels = samplePixels(w, h);
+    for (const TextureKey* used : {static_cast<const TextureKey*>(nullptr), &k}) {
+        const auto file = TextureContainer::encode(pixels.data(), w, h, used);
+        std::string error;
+        auto rows = TextureContainer::openRows(file.data(), file.size(), used, &error);
+        ASSERT_TRUE(rows) << error;
+        ASSERT_EQ(rows->getWidth(), w);
+        ASSERT_EQ(rows->getHeight(), h);
+        std::vector<uint8_t> read(pixels.size());
+        std::vector<int> bands;
+        while (!rows->isComplete())
+            bands.push_back(rows->read(read.data() + size_t(rows->getRowsRead()) * w * 4, 3, &error));
+        EXPECT_EQ(bands, (std::vector<int>{3, 3, 1}));
+        EXPECT_EQ(read, pixels);
+        EXPECT_EQ(rows->read(read.data(), 1, &error), 0) << "nothing is left";
+    }
+
+    const auto webp = TextureContainer::encodeWebp(webpOf(opaquePixels(w, h), w, h, true), w, h, nullptr);
+    std::string error = "stale";
+    EXPECT_FALSE(TextureContainer::openRows(webp.data(), webp.size(), nullptr, &error));
+    EXPECT_EQ(error, "") << "not a fault: the caller decodes it whole";
+
+    const auto keyed = TextureContainer::encode(pixels.data(), w, h, &k);
+    EXPECT_FALSE(TextureContainer::openRows(keyed.data(), keyed.size(), nullptr, &error));
+    EXPECT_NE(error.find("no texture key"), std::string::npos) << error;
+}
+
+TEST(TextureContainer, RowsOfADamagedStreamFailOnceTheDamageIsReached) {
+    const auto pixels = samplePixels(40, 40);
+    auto file = TextureContainer::encode(pixels.data(), 40, 40, nullptr);
+    file[file.size() - 2] ^= 0x5a; // the stream's checksum: every row inflates, the end does not check
+    std::string error;
+    auto rows = TextureContainer::openRows(file.data(), file.size(), nullptr, &error);
+    ASSERT_TRUE(rows) << error;
+    std::vector<uint8_t> read(pixels.size());
+    EXPECT_EQ(rows->read(read.data(), 39, &error), 39);
+    EXPECT_EQ(rows->read(read.data(), 1, &error), 0);
+    EXPECT_NE(error.find("inflate"), std::string::npos) << error;
+    EXPECT_FALSE(rows->isComplete());
+    EXPECT_EQ(rows->read(read.data(), 1, &error), 0) << "a failed stream stays failed";
 }
 
 } // namespace
