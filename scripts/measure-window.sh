@@ -7,9 +7,10 @@
 # it never fails on a figure. The machine may be shared, so CPU is CPU time consumed (cores used,
 # all threads), repeated, with the spread shown.
 #
-# Usage: scripts/measure-window.sh [BUILD_DIR] [--repeats N] [--quick] [--baseline POPCOMB]
+# Usage: scripts/measure-window.sh [BUILD_DIR] [--repeats N] [--quick] [--baseline POPCOMB] [--only PART]
 #   --baseline  also measure another popcomb binary (same resources) in the same rounds
 #   --quick     short runs, to check the script itself
+#   --only      one part alone: cpu, play, memory, start or sprites
 # Environment: LP_NUM_THREADS (Mesa's rasteriser threads, default 2) is fixed for every program.
 set -euo pipefail
 
@@ -17,11 +18,13 @@ build=build
 repeats=3
 quick=0
 baseline=""
+only=""
 while [ $# -gt 0 ]; do
     case "$1" in
     --repeats) repeats=$2; shift 2 ;;
     --quick) quick=1; shift ;;
     --baseline) baseline=$2; shift 2 ;;
+    --only) only=$2; shift 2 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) build=$1; shift ;;
     esac
@@ -283,8 +286,6 @@ renderer_line=$("$reference" floor 2>&1 >/dev/null | head -1)
 echo "display $DISPLAY, $renderer_line, LP_NUM_THREADS=$LP_NUM_THREADS, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 prepare_data "$game"
 [ -n "$baseline" ] && prepare_data "$baseline"
-measure_cpu
-measure_play
-measure_memory
-measure_start
-measure_sprites
+for part in cpu play memory start sprites; do
+    [ -z "$only" ] || [ "$only" = $part ] && "measure_$part"
+done

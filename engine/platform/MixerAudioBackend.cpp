@@ -13,6 +13,11 @@ namespace engine {
 namespace {
 
 constexpr int kInitialChannels = 16;
+// Effects and music mix in 16 bits at a quarter of full scale, so that several loud sounds at once
+// add up without clipping; the limiter brings the sum back to full level in floating point. The
+// decoded effects then take half the memory of a floating-point mix.
+constexpr int kHeadroom = 4;
+constexpr float kSampleScale = 32768.0f;
 constexpr float kMinPitch = 0.25f;
 constexpr float kMaxPitch = 4.0f;
 
@@ -44,7 +49,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
     }
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
         log("AudioService: no MP3 decoder (%s)", Mix_GetError());
-    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         log("AudioService: no audio device (%s); staying silent", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -64,10 +69,13 @@ MixerAudioBackend::MixerAudioBackend(int frequency, Uint16 format, int channels)
         mLoader = std::make_unique<MixerEffectLoader>();
     sOpenBackend.store(this);
     Mix_ChannelFinished(&MixerAudioBackend::onChannelFinished);
-    if (format == AUDIO_F32SYS) {
+    if (format == AUDIO_S16SYS) {
+        mHeadroom = kHeadroom;
+        mLimited.resize(1024 * size_t(std::max(channels, 1)));
+        Mix_VolumeMusic(MIX_MAX_VOLUME / mHeadroom);
         Mix_SetPostMix(&MixerAudioBackend::limitOutput, this);
     } else {
-        log("AudioService: the mix is not in floating point; loud bursts may clip");
+        log("AudioService: the mix is not in 16 bits; loud bursts may clip");
     }
 }
 
@@ -92,10 +100,19 @@ void MixerAudioBackend::onChannelFinished(int channel) {
         backend->mChannelIds[channel].store(0);
 }
 
-// Runs on the audio thread, on the finished mix.
+// Runs on the audio thread, on the finished mix: back to full level, limited, in floating point.
 void MixerAudioBackend::limitOutput(void* backend, Uint8* stream, int bytes) {
-    static_cast<MixerAudioBackend*>(backend)->mLimiter.process(reinterpret_cast<float*>(stream),
-                                                               size_t(bytes) / sizeof(float));
+    auto* self = static_cast<MixerAudioBackend*>(backend);
+    auto* samples = reinterpret_cast<Sint16*>(stream);
+    const size_t count = size_t(bytes) / sizeof(Sint16);
+    if (self->mLimited.size() < count)
+        self->mLimited.resize(count); // only if SDL hands over more than it was asked for
+    const float gain = float(self->mHeadroom) / kSampleScale;
+    for (size_t i = 0; i < count; ++i)
+        self->mLimited[i] = float(samples[i]) * gain;
+    self->mLimiter.process(self->mLimited.data(), count);
+    for (size_t i = 0; i < count; ++i)
+        samples[i] = Sint16(std::clamp(std::lround(self->mLimited[i] * kSampleScale), -32768L, 32767L));
 }
 
 Mix_Music* MixerAudioBackend::music(const std::string& path) {
@@ -225,7 +242,7 @@ unsigned MixerAudioBackend::playEffect(const std::string& path, bool loop, float
     }
     const unsigned id = nextId(channel);
     mChannelIds[channel].store(id);
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME / mHeadroom)));
     setPanning(channel, pan);
     if (Mix_PlayChannel(channel, sound, loop ? -1 : 0) < 0) {
         mChannelIds[channel].store(0);

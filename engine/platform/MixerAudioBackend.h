@@ -67,6 +67,8 @@ private:
     Uint16 mFormat;
     int mOutputChannels;
     PeakLimiter mLimiter;
+    int mHeadroom = 1; // the mix's volumes are divided by this
+    std::vector<float> mLimited; // the audio thread's own
     std::string mMusicPath;
     Music mMusic;
     std::map<std::string, Chunk> mChunks;

@@ -242,7 +242,7 @@ TEST_F(MixerAudioTest, MusicPlaysOnceOrLoops) {
 } // namespace
 
 // The game's own effects mixed as a device would get them: SDL's disk driver writes the finished
-// mix to a file (32-bit float frames here), quicker than real time.
+// mix to a file (16-bit frames here), quicker than real time.
 class MixedOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -282,13 +282,14 @@ protected:
         }
         mixer.reset();
         const std::string bytes = testsupport::readFile(output);
-        std::vector<float> samples(bytes.size() / sizeof(float));
-        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+        std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
+        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
         float peak = 0.0f;
         int full = 0;
-        for (float s : samples) {
-            peak = std::max(peak, std::fabs(s));
-            full += !(std::fabs(s) < 0.999f); // NaN counts as broken too
+        for (int16_t s : samples) {
+            const float level = std::fabs(float(s) / 32768.0f);
+            peak = std::max(peak, level);
+            full += level >= 0.999f;
         }
         return {peak, full};
     }
