@@ -107,12 +107,18 @@ Texture* TextureCache::addImage(const std::string& file) {
             mDecoder->advance(true);
         return job->isDecoded() ? upload(job->getImage(), file) : nullptr;
     }
-    const auto key = currentKey();
-    Image image;
-    if (!image.initWithFile(file, key ? &*key : nullptr)) {
+    Renderer* renderer = windowRenderer();
+    DecodeJob job(file, currentKey(), renderer ? DecodeJob::Output::RowsWherePossible : DecodeJob::Output::Image);
+    job.run();
+    if (!job.isDecoded())
         return nullptr;
-    }
-    return upload(image, file);
+    if (!job.hasRows())
+        return upload(job.getImage(), file);
+    RowUpload rows(job.takeRows(), file);
+    rows.advance(renderer, std::chrono::steady_clock::time_point::max());
+    Texture* texture = rows.getTexture();
+    addTexture(texture, file);
+    return texture;
 }
 
 void TextureCache::addImageAsync(const std::string& file, std::function<void(Texture*)> callback) {

@@ -30,6 +30,7 @@ class TextureCache {
 public:
     static TextureCache& instance();
 
+    // In a window an RGBA container goes to the device a band of rows at a time, as async loads do.
     Texture* addImage(const std::string& file);
     void addImageAsync(const std::string& file, std::function<void(Texture*)> callback);
     // Starts decoding a file that is about to be loaded before anything asks for it (a host does

@@ -201,7 +201,8 @@ TEST(TextureUpload, ContainerRowsFillTheDeviceCopyABandAtATime) {
 }
 
 // In a window an asynchronous load of a container answers a texture filled on the device, with
-// no pixels ever kept; a PNG still decodes whole and uploads; a damaged container answers null.
+// no pixels ever kept; a PNG still decodes whole and uploads; a damaged container answers null. So
+// does a load on the spot.
 TEST(TextureUpload, AWindowFillsAsyncContainersFromTheirRows) {
     ScratchResources resources("rows");
     const auto pixels = stripedPixels(40, 30);
@@ -238,6 +239,15 @@ TEST(TextureUpload, AWindowFillsAsyncContainersFromTheirRows) {
     EXPECT_EQ(cache.getTextureForKey("bad.pvr.ccz"), nullptr);
     EXPECT_TRUE(log.contains("Image: cannot decode texture \"bad.pvr.ccz\""));
     EXPECT_FALSE(log.contains("TextureCache: cannot create")) << "one line for one fault";
+
+    // A load on the spot takes the same way.
+    cache.removeAllTextures();
+    Texture* now = cache.addImage("atlas.pvr.ccz");
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(now->hasDeviceTexture());
+    EXPECT_FALSE(now->hasPixels());
+    EXPECT_EQ(cache.addImage("atlas.pvr.ccz"), now);
+    EXPECT_EQ(cache.addImage("bad.pvr.ccz"), nullptr);
     cache.removeAllTextures();
     Director::getInstance()->purge();
 }
