@@ -15,6 +15,7 @@
 #include "host/StartupTextures.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -23,6 +24,7 @@ namespace host {
 namespace {
 
 constexpr const char* kWindowTitle = "Popcomb";
+constexpr double kLongestWait = 1.0 / 60.0;
 
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -88,7 +90,9 @@ void GameRunner::runFrame() {
         // In the background: keep answering the window, slowly.
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     } else if (steps == 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Until the next step is due, not beyond a frame (the window keeps answering).
+        const double wait = std::min(mFrameLoop.secondsUntilNextStep(steadySeconds()), kLongestWait);
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
 }
 

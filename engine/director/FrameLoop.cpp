@@ -26,6 +26,14 @@ int FrameLoop::step(double now) {
     return steps;
 }
 
+double FrameLoop::secondsUntilNextStep(double now) const {
+    if (!mStarted)
+        return 0.0;
+    const double interval = Director::getInstance()->getAnimationInterval();
+    const double owed = mPendingSteps + std::max(0.0, now - mLastTime) / interval;
+    return std::max(0.0, (1.0 - owed) * interval);
+}
+
 int FrameLoop::stepsDue(double now, double interval) {
     if (!mStarted) {
         // The first frame runs at once; the clock counts from it.

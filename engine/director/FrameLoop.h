@@ -20,6 +20,9 @@ public:
     // The first call runs one step at once and starts the clock. While the Director is stopped (in
     // the background) the frame only polls input, and the time spent there is not caught up.
     int step(double now);
+    // Real time from `now` until the next logic step is due: 0 when one is due already, and before
+    // the first frame. A host may sleep that long instead of polling.
+    double secondsUntilNextStep(double now) const;
 
 private:
     int stepsDue(double now, double interval);

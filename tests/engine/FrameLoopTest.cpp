@@ -39,6 +39,21 @@ TEST(FrameLoop, RealTimeRunsTheStepsTimeCallsForAtMostFourAndDropsTheRest) {
     }
 }
 
+TEST(FrameLoop, SaysHowLongUntilTheNextStepIsDue) {
+    engine::testing::HeadlessHarness harness;
+    harness.run(Scene::create());
+    FrameLoop loop(FrameLoop::Pacing::RealTime);
+    EXPECT_EQ(loop.secondsUntilNextStep(100.0), 0.0) << "the first frame runs at once";
+    loop.step(100.0);
+    EXPECT_NEAR(loop.secondsUntilNextStep(100.0), kTick, 1e-9);
+    EXPECT_NEAR(loop.secondsUntilNextStep(100.0 + 0.25 * kTick), 0.75 * kTick, 1e-9);
+    EXPECT_EQ(loop.step(100.0 + 0.5 * kTick), 0);
+    EXPECT_NEAR(loop.secondsUntilNextStep(100.0 + 0.5 * kTick), 0.5 * kTick, 1e-9) << "the half owed counts";
+    EXPECT_EQ(loop.secondsUntilNextStep(100.0 + 1.2 * kTick), 0.0);
+    EXPECT_EQ(loop.step(100.0 + 1.2 * kTick), 1);
+    EXPECT_NEAR(loop.secondsUntilNextStep(100.0 + 1.2 * kTick), 0.8 * kTick, 1e-9);
+}
+
 TEST(FrameLoop, StoppedFramesRunNoStepsAndCatchNothingUpAfterwards) {
     engine::testing::HeadlessHarness harness;
     harness.run(Scene::create());
