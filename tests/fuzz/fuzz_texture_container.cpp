@@ -1,23 +1,46 @@
 // libFuzzer target: the texture container reader must survive any bytes, with and without a key.
 // Odd first bytes build a valid container from the input and then damage it, so the fuzzer reaches
 // the checks behind the magic, the zlib stream and the cipher without a seed corpus; with bit 8 of
-// the mode the container holds the pixels as a lossless WebP stream, damaged the same way.
+// the mode the container holds the pixels as a lossless WebP stream, damaged the same way. Read row
+// band by row band, a container must give exactly what the whole decode gives, and fail exactly
+// when it fails.
 #include <webp/encode.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/textures/TextureContainer.h"
+#include "engine/textures/TextureRows.h"
 
 namespace {
 
 const engine::TextureKey kKey{{0x01234567u, 0x89abcdefu, 0xfedcba98u, 0x76543210u}};
 
-void decodeBoth(const uint8_t* data, size_t size) {
+void decodeWholeAndByRows(const uint8_t* data, size_t size, const engine::TextureKey* key) {
     std::string error;
-    engine::TextureContainer::decode(data, size, nullptr, &error);
-    engine::TextureContainer::decode(data, size, &kKey, &error);
+    const auto whole = engine::TextureContainer::decode(data, size, key, &error);
+    const auto rows = engine::TextureContainer::openRows(data, size, key, &error);
+    if (!rows) {
+        // Only another format opens no rows without a fault; the whole decode reads it.
+        if (whole && !error.empty())
+            __builtin_trap();
+        return;
+    }
+    const size_t rowBytes = size_t(rows->getWidth()) * 4;
+    std::vector<uint8_t> read(rowBytes * size_t(rows->getHeight()));
+    while (!rows->isComplete() && rows->read(read.data() + rowBytes * size_t(rows->getRowsRead()), 3, &error) > 0) {
+    }
+    if (rows->isComplete() != whole.has_value())
+        __builtin_trap();
+    if (whole && !std::equal(read.begin(), read.end(), whole->rgba.begin(), whole->rgba.end()))
+        __builtin_trap();
+}
+
+void decodeBoth(const uint8_t* data, size_t size) {
+    decodeWholeAndByRows(data, size, nullptr);
+    decodeWholeAndByRows(data, size, &kKey);
 }
 
 // Input: mode, width, height, damage position (2 bytes), damage mask, kept length (2 bytes), pixels.
