@@ -26,10 +26,11 @@ RowUpload::~RowUpload() {
 bool RowUpload::advance(Renderer* renderer, std::chrono::steady_clock::time_point deadline) {
     if (!mTexture && !mFailed) {
         mTexture = Texture::createForRows(mRows->getWidth(), mRows->getHeight());
-        if (!mTexture)
-            mFailed = true;
-        else
-            mTexture->retain();
+        if (!mTexture) {
+            failWith("no texture of its size can be made");
+            return true;
+        }
+        mTexture->retain();
     }
     while (!mFailed && !mRows->isComplete()) {
         if (!renderer) {
@@ -73,6 +74,10 @@ void RowUpload::readRest() {
         return;
     }
     Texture* whole = Texture::createWithPixels(std::move(pixels), width, height);
+    if (!whole) {
+        failWith("no texture of its size can be made");
+        return;
+    }
     whole->retain();
     mTexture->release();
     mTexture = whole;
