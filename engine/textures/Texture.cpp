@@ -34,21 +34,19 @@ Texture* Texture::createWithPixels(PixelBuffer pixels, int w, int h) {
 }
 
 Texture* Texture::createForRows(int w, int h) {
-    if (w <= 0 || h <= 0) {
-        log("Texture::createForRows: empty size (%d x %d)", w, h);
-        return nullptr;
-    }
-    Texture* texture = new Texture(w, h, false);
-    texture->autorelease();
-    return texture;
+    return createEmpty(w, h, false, "createForRows");
 }
 
 Texture* Texture::createRenderTarget(int w, int h) {
+    return createEmpty(w, h, true, "createRenderTarget");
+}
+
+Texture* Texture::createEmpty(int w, int h, bool renderTarget, const char* factory) {
     if (w <= 0 || h <= 0) {
-        log("Texture::createRenderTarget: empty size (%d x %d)", w, h);
+        log("Texture::%s: empty size (%d x %d)", factory, w, h);
         return nullptr;
     }
-    Texture* texture = new Texture(w, h, true);
+    Texture* texture = new Texture(w, h, renderTarget);
     texture->autorelease();
     return texture;
 }

@@ -66,6 +66,7 @@ public:
 private:
     Texture(int w, int h, bool renderTarget);
     ~Texture() override;
+    static Texture* createEmpty(int w, int h, bool renderTarget, const char* factory);
     bool createDeviceTexture(Renderer& renderer);
 
     int mWidth;
