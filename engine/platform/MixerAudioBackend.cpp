@@ -242,7 +242,8 @@ unsigned MixerAudioBackend::playEffect(const std::string& path, bool loop, float
     }
     const unsigned id = nextId(channel);
     mChannelIds[channel].store(id);
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME / mHeadroom)));
+    Mix_Volume(channel,
+               static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME / mHeadroom)));
     setPanning(channel, pan);
     if (Mix_PlayChannel(channel, sound, loop ? -1 : 0) < 0) {
         mChannelIds[channel].store(0);

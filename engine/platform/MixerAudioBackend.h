@@ -67,7 +67,7 @@ private:
     Uint16 mFormat;
     int mOutputChannels;
     PeakLimiter mLimiter;
-    int mHeadroom = 1; // the mix's volumes are divided by this
+    int mHeadroom = 1;           // the mix's volumes are divided by this
     std::vector<float> mLimited; // the audio thread's own
     std::string mMusicPath;
     Music mMusic;

@@ -14,7 +14,8 @@ public:
     InflateStream(const uint8_t* data, size_t size);
     ~InflateStream();
 
-    // Fills `out` exactly (false also when the stream could not be set up); `last` also asks for the stream (and its checksum) to end there.
+    // Fills `out` exactly (false also when the stream could not be set up); `last` also asks for the stream
+    // (and its checksum) to end there.
     bool inflateInto(uint8_t* out, size_t size, bool last);
 
     InflateStream(const InflateStream&) = delete;

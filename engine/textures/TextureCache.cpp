@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kPumpKey = "engine.TextureCache.async";
 // Of each frame, the time rows may take to fill textures (a loading screen keeps animating).
 constexpr std::chrono::milliseconds kRowsPerFrame{4};
-}
+} // namespace
 
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
@@ -108,7 +108,8 @@ Texture* TextureCache::addImage(const std::string& file) {
         return job->isDecoded() ? upload(job->getImage(), file) : nullptr;
     }
     Renderer* renderer = windowRenderer();
-    DecodeJob job(file, currentKey(), renderer ? DecodeJob::Output::RowsWherePossible : DecodeJob::Output::Image);
+    DecodeJob job(file, currentKey(),
+                  renderer ? DecodeJob::Output::RowsWherePossible : DecodeJob::Output::Image);
     job.run();
     if (!job.isDecoded())
         return nullptr;
@@ -127,7 +128,8 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
     if (!getTextureForKey(file)) {
         request.job = takePrefetched(file);
         if (!request.job) {
-            const auto output = windowRenderer() ? DecodeJob::Output::RowsWherePossible : DecodeJob::Output::Image;
+            const auto output =
+                windowRenderer() ? DecodeJob::Output::RowsWherePossible : DecodeJob::Output::Image;
             request.job = std::make_shared<DecodeJob>(file, currentKey(), output);
             mDecoder->submit(request.job);
         }

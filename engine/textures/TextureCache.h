@@ -67,7 +67,7 @@ private:
     struct Request {
         std::string file;
         std::function<void(Texture*)> callback;
-        std::shared_ptr<DecodeJob> job; // null when the texture was cached at request time
+        std::shared_ptr<DecodeJob> job;  // null when the texture was cached at request time
         std::shared_ptr<RowUpload> rows; // while an RGBA container fills its texture
     };
 

@@ -187,7 +187,8 @@ struct Payload {
     bool keyed = false;
 };
 
-std::optional<Payload> openPayload(const uint8_t* data, size_t size, const TextureKey* key, std::string* error) {
+std::optional<Payload> openPayload(const uint8_t* data, size_t size, const TextureKey* key,
+                                   std::string* error) {
     if (data == nullptr || size < kOuterHeaderSize) {
         fail(error, "texture file is truncated");
         return std::nullopt;
@@ -204,14 +205,16 @@ std::optional<Payload> openPayload(const uint8_t* data, size_t size, const Textu
     }
     payload.inflatedLength = getU32(data + 8);
     payload.compressedLength = getU32(data + 12);
-    constexpr size_t kMaxInflated = kPixelHeaderSize + size_t{TextureContainer::kMaxSide} * TextureContainer::kMaxSide * 4;
+    constexpr size_t kMaxInflated =
+        kPixelHeaderSize + size_t{TextureContainer::kMaxSide} * TextureContainer::kMaxSide * 4;
     // Deflate never expands more than about 1032 to 1, so a larger claim is a lie.
     if (payload.inflatedLength < kPixelHeaderSize || payload.inflatedLength > kMaxInflated ||
         payload.inflatedLength / 1032 > payload.compressedLength) {
         fail(error, "texture file declares an impossible size");
         return std::nullopt;
     }
-    const size_t storedLength = payload.keyed ? paddedLength(payload.compressedLength) : payload.compressedLength;
+    const size_t storedLength =
+        payload.keyed ? paddedLength(payload.compressedLength) : payload.compressedLength;
     if (size - kOuterHeaderSize != storedLength) {
         fail(error, "texture file length does not match its header (truncated or corrupt)");
         return std::nullopt;
@@ -287,22 +290,23 @@ std::optional<DecodedTexture> TextureContainer::decode(const uint8_t* data, size
     if (!header)
         return std::nullopt;
     const char* noInflate = noInflateText(payload->keyed);
-    return header->format == kFormatRgba8888
-               ? inflateRgba(inflater, header->width, header->height, payload->inflatedLength, noInflate, error)
-               : decodeWebp(inflater, header->width, header->height, payload->inflatedLength, noInflate, error);
+    return header->format == kFormatRgba8888 ? inflateRgba(inflater, header->width, header->height,
+                                                           payload->inflatedLength, noInflate, error)
+                                             : decodeWebp(inflater, header->width, header->height,
+                                                          payload->inflatedLength, noInflate, error);
 }
 
-std::unique_ptr<TextureRows> TextureContainer::openRows(const uint8_t* data, size_t size, const TextureKey* key,
-                                                        std::string* error) {
+std::unique_ptr<TextureRows> TextureContainer::openRows(const uint8_t* data, size_t size,
+                                                        const TextureKey* key, std::string* error) {
     if (error)
         error->clear();
     std::optional<Payload> payload = openPayload(data, size, key, error);
     if (!payload)
         return nullptr;
     // The rows inflate later, from a copy the reader owns.
-    std::vector<uint8_t> stream = payload->keyed
-                                      ? std::move(payload->deciphered)
-                                      : std::vector<uint8_t>(payload->stream, payload->stream + payload->compressedLength);
+    std::vector<uint8_t> stream =
+        payload->keyed ? std::move(payload->deciphered)
+                       : std::vector<uint8_t>(payload->stream, payload->stream + payload->compressedLength);
     auto inflater = std::make_unique<InflateStream>(stream.data(), payload->compressedLength);
     const std::optional<PixelHeader> header = readPixelHeader(*inflater, payload->keyed, error);
     if (!header || header->format != kFormatRgba8888)

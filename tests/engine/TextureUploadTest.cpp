@@ -193,7 +193,8 @@ TEST(TextureUpload, ContainerRowsFillTheDeviceCopyABandAtATime) {
     auto damaged = file;
     damaged[damaged.size() - 2] ^= 0x5a; // the checksum at the stream's end
     LogCapture log;
-    RowUpload broken(TextureContainer::openRows(damaged.data(), damaged.size(), nullptr, nullptr), "bad.pvr.ccz");
+    RowUpload broken(TextureContainer::openRows(damaged.data(), damaged.size(), nullptr, nullptr),
+                     "bad.pvr.ccz");
     EXPECT_FALSE(broken.advance(window.renderer.get(), past));
     EXPECT_TRUE(broken.advance(window.renderer.get(), past));
     EXPECT_EQ(broken.getTexture(), nullptr);

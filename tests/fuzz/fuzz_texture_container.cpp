@@ -30,7 +30,8 @@ void decodeWholeAndByRows(const uint8_t* data, size_t size, const engine::Textur
     }
     const size_t rowBytes = size_t(rows->getWidth()) * 4;
     std::vector<uint8_t> read(rowBytes * size_t(rows->getHeight()));
-    while (!rows->isComplete() && rows->read(read.data() + rowBytes * size_t(rows->getRowsRead()), 3, &error) > 0) {
+    while (!rows->isComplete() &&
+           rows->read(read.data() + rowBytes * size_t(rows->getRowsRead()), 3, &error) > 0) {
     }
     if (rows->isComplete() != whole.has_value())
         __builtin_trap();
