@@ -27,6 +27,18 @@ int redEdge(engine::testing::HeadlessHarness& harness, int y) {
     return -1;
 }
 
+// Shows `target` through a grid node whose waves ripple for ever; two frames on, drawn.
+GridNode* rippleInScene(engine::testing::HeadlessHarness& harness, Scene* scene, Node* target) {
+    GridNode* grid = GridNode::create();
+    grid->setTarget(target);
+    scene->addChild(grid);
+    harness.run(scene);
+    grid->runAction(RepeatForever::create(Waves::create(1.0f, Size(30, 15), 2, 10)));
+    harness.step(2);
+    harness.render();
+    return grid;
+}
+
 class GridNodes : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -105,13 +117,7 @@ TEST(GridNodeTarget, MatchesTheFramesPixelsAndIsReused) {
         Scene* scene = Scene::create();
         ColorLayer* target = ColorLayer::create(Color4B(255, 0, 0, 255), 620, 1280);
         target->setPosition(100, 0);
-        GridNode* grid = GridNode::create();
-        grid->setTarget(target);
-        scene->addChild(grid);
-        harness.run(scene);
-        grid->runAction(RepeatForever::create(Waves::create(1.0f, Size(30, 15), 2, 10)));
-        harness.step(2);
-        harness.render();
+        GridNode* grid = rippleInScene(harness, scene, target);
         ASSERT_NE(grid->getGrid(), nullptr);
         const Texture* first = grid->getGrid()->getTexture();
         ASSERT_NE(first, nullptr);
@@ -158,13 +164,7 @@ TEST(GridNodeBlending, OnlyAnOpaquePictureOverTheWholeAreaSkipsBlending) {
             picture->setRotation(c.rotation);
         }
         picture->setOpacity(c.opacity);
-        GridNode* grid = GridNode::create();
-        grid->setTarget(picture);
-        scene->addChild(grid);
-        harness.run(scene);
-        grid->runAction(RepeatForever::create(Waves::create(1.0f, Size(30, 15), 2, 10)));
-        harness.step(2);
-        harness.render();
+        rippleInScene(harness, scene, picture);
         EXPECT_EQ(harness.pixelAt(300, 640).r > 40, c.blended) << c.what;
     }
     texture->release();

@@ -596,14 +596,13 @@ SpriteFrame* bandsFrame(Texture* texture, bool turned, BandParts parts) {
 
 constexpr int kDrawnWide = 8 + 4 * kPictureWide;
 
-// Draws a sprite of `frame` at (100, 100), four times its size; the pixels from (96, 96), rows of
-// kDrawnWide.
-std::vector<Color4B> drawnAtFourTimes(engine::testing::HeadlessHarness& h, SpriteFrame* frame,
-                                      bool flipX = false, bool flipY = false) {
+// Shows a sprite of `frame` alone, its bottom left at `at`, four times its size.
+void showAtFourTimes(engine::testing::HeadlessHarness& h, SpriteFrame* frame, Vec2 at, bool flipX = false,
+                     bool flipY = false) {
     Scene* scene = Scene::create();
     Sprite* sprite = Sprite::createWithSpriteFrame(frame);
     sprite->setAnchorPoint({0, 0});
-    sprite->setPosition(100, 100);
+    sprite->setPosition(at);
     sprite->setScale(4.0f);
     sprite->setFlippedX(flipX);
     sprite->setFlippedY(flipY);
@@ -611,6 +610,13 @@ std::vector<Color4B> drawnAtFourTimes(engine::testing::HeadlessHarness& h, Sprit
     h.run(scene);
     h.step();
     h.render();
+}
+
+// Draws a sprite of `frame` at (100, 100), four times its size; the pixels from (96, 96), rows of
+// kDrawnWide.
+std::vector<Color4B> drawnAtFourTimes(engine::testing::HeadlessHarness& h, SpriteFrame* frame,
+                                      bool flipX = false, bool flipY = false) {
+    showAtFourTimes(h, frame, {100, 100}, flipX, flipY);
     std::vector<Color4B> pixels;
     for (int y = 96; y < 104 + 4 * kPictureHigh; ++y) {
         for (int x = 96; x < 104 + 4 * kPictureWide; ++x)
@@ -733,15 +739,7 @@ TEST(Rendering, PiecesOfAFrameShowThatPartOfItsPictureHoweverItIsStored) {
                 SpriteFrame* cut = frame->createPiece(piece.box);
                 ASSERT_NE(cut, nullptr);
                 EXPECT_EQ(cut->getOriginalSize(), piece.box.size);
-                Scene* scene = Scene::create();
-                Sprite* sprite = Sprite::createWithSpriteFrame(cut);
-                sprite->setAnchorPoint({0, 0});
-                sprite->setPosition(200, 200);
-                sprite->setScale(4.0f);
-                scene->addChild(sprite);
-                h.run(scene);
-                h.step();
-                h.render();
+                showAtFourTimes(h, cut, {200, 200});
                 int unlike = 0;
                 for (int y = 202; y < 198 + 4 * int(piece.box.size.height); ++y) {
                     for (int x = 202; x < 198 + 4 * int(piece.box.size.width); ++x)
