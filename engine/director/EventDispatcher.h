@@ -40,7 +40,8 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return mEnabled; }
 
-    // `location` in design points. Ids tell simultaneous touches apart.
+    // `location` in design points. Ids tell simultaneous touches apart. A touch that begins outside
+    // the design area (in a band of the frame) is delivered to no listener.
     void dispatchTouch(TouchPhase phase, int id, const Vec2& location);
     void dispatchKey(KeyCode code, bool pressed);
 

@@ -62,6 +62,11 @@ void View::updateMapping() {
     }
 }
 
+Rect View::getFrameInDesign() const {
+    const Vec2 bottomLeft = frameToDesign({0.0f, mFrameSize.height});
+    return {bottomLeft.x, bottomLeft.y, mFrameSize.width / mScaleX, mFrameSize.height / mScaleY};
+}
+
 Vec2 View::frameToDesign(const Vec2& framePixel) const {
     return {(framePixel.x - mViewport.origin.x) / mScaleX,
             mDesignSize.height - (framePixel.y - mViewport.origin.y) / mScaleY};

@@ -39,6 +39,9 @@ public:
     Size getFrameSize() const { return mFrameSize; }
     // The design area in frame pixels, and its scales.
     const Rect& getViewportRect() const { return mViewport; }
+    // The whole frame in design points: the design area and, around it, the bands a uniform scale
+    // leaves (origin below or left of zero when there are bands).
+    Rect getFrameInDesign() const;
     float getScaleX() const { return mScaleX; }
     float getScaleY() const { return mScaleY; }
 

@@ -14,6 +14,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/scene/BandMirror.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 
@@ -57,6 +58,7 @@ bool HelpLayer::init() {
             background->setAnchorPoint({0.0f, 0.0f});
             background->setPosition(0.0f, 0.0f);
             addChild(background);
+            addChild(engine::BandMirror::create(background), -1);
         }
     } else {
         addPageBacking(this);

@@ -23,6 +23,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
+#include "engine/scene/BandMirror.h"
 #include "engine/scene/GridNode.h"
 #include "engine/textures/Texture.h"
 
@@ -139,6 +140,7 @@ engine::Sprite* MainMenu::buildBackground() {
         background->setContentSize({kDesignWidth, kDesignHeight});
     }
     addChild(background, 0, kBackgroundTag);
+    addChild(engine::BandMirror::create(background), -1);
 
     mMenuLayer = engine::Layer::create();
     mMenuLayer->retain();
