@@ -2,6 +2,7 @@
 #include "menus/HelpLayer.h"
 
 #include "app/Game.h"
+#include "app/SceneFlow.h"
 #include "menus/DescNode.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuCommon.h"
@@ -14,6 +15,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/director/EventDispatcher.h"
+#include "engine/director/EventListenerKeyboard.h"
 #include "engine/scene/BandMirror.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
@@ -86,6 +89,7 @@ bool HelpLayer::init() {
         addBackButton();
     } else {
         addPlayButton();
+        addBackKeyListener();
         CrossUtil::hideBanner();
     }
 
@@ -138,5 +142,29 @@ void HelpLayer::backToSettings() {
 }
 
 void HelpLayer::startLevel() {
+    if (mLeaving) {
+        return;
+    }
+    mLeaving = true;
     engine::Director::getInstance()->replaceScene(Game::createGame(mGameType, mLevel));
+}
+
+// Before a level the back key goes back where the player came from: the world's level list.
+void HelpLayer::addBackKeyListener() {
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode code, engine::Event*) {
+        if (code == engine::KeyCode::Back) {
+            backToLevelList();
+        }
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+void HelpLayer::backToLevelList() {
+    if (mLeaving) {
+        return;
+    }
+    mLeaving = true;
+    playMenuClick();
+    engine::Director::getInstance()->replaceScene(SceneFlow::createLevelListScene(mGameType));
 }

@@ -273,7 +273,8 @@ std::pair<double, double> bandArt(const Picture& picture, const Fit& fit) {
     };
     const int left = int(std::floor(fit.left)), top = int(std::floor(fit.top));
     if (top > left)
-        return {share(0, 0, picture.width, top), share(0, picture.height - top, picture.width, picture.height)};
+        return {share(0, 0, picture.width, top),
+                share(0, picture.height - top, picture.width, picture.height)};
     return {share(0, 0, left, picture.height), share(picture.width - left, 0, picture.width, picture.height)};
 }
 
