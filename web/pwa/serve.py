@@ -4,6 +4,8 @@ content hash in their name and revalidation for the rest, the precompressed .br/
 browser accepts it, under any sub-path (--prefix)."""
 import argparse
 import email.utils
+import functools
+import hashlib
 import http.server
 import pathlib
 import re
@@ -39,6 +41,18 @@ def accepted_encodings(header):
         if name and (quality is None or float(quality.group(1)) > 0):
             accepted.add(name.strip().lower())
     return accepted
+
+
+@functools.lru_cache(maxsize=256)
+def content_tag(path, size, mtime_ns):
+    """The ETag of a file: a digest of its bytes, so a rebuild that rewrites a file with the same
+    content (new times) keeps its tag, and a browser's revalidation gets 304. Kept per (path, size,
+    time), so each version is read once."""
+    digest = hashlib.sha256()
+    with open(path, "rb") as source:
+        while chunk := source.read(1 << 20):
+            digest.update(chunk)
+    return '"' + digest.hexdigest()[:32] + '"'
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -95,7 +109,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 served, encoding = variant, name
                 break
         stat = served.stat()
-        tag = f'"{stat.st_size:x}-{stat.st_mtime_ns:x}"'
+        tag = content_tag(str(served), stat.st_size, stat.st_mtime_ns)
         self.send_response(304 if self.headers.get("If-None-Match") == tag else 200)
         self.send_header("Content-Type", TYPES.get(file.suffix, "application/octet-stream"))
         self.send_header("Cache-Control", IMMUTABLE if HASHED.search(file.name) else REVALIDATE)

@@ -130,9 +130,21 @@
     document.getElementById('leaderboard').hidden = false;
   }
 
+  // Entries of the tab's history before the page's own two; set when the input is installed.
+  let entriesBefore = 0;
   function stopped(reason) {
     state.stopped = reason;
-    if (reason === 'ended') document.getElementById('ended').hidden = false;
+    if (reason !== 'ended') return;
+    document.getElementById('ended').hidden = false;
+    // The player quit from the main menu: the page leaves at once, as a phone's app closes. Opened
+    // first in its tab (an installed app's window), it can only step back to its own first entry,
+    // where the next back leaves.
+    if (entriesBefore > 0) {
+      history.go(-2);
+    } else {
+      history.back();
+      window.close();
+    }
   }
 
   function resize() {
@@ -165,9 +177,13 @@
     window.addEventListener('keydown', (event) => {
       if (event.key === 'Escape' && !event.repeat) call('popcomb_back');
     });
-    // The browser's back gesture is the game's back key: an entry of our own is always on top.
-    history.replaceState({ popcomb: 'page' }, '');
-    history.pushState({ popcomb: 'game' }, '');
+    // The browser's back gesture is the game's back key: an entry of our own is always on top
+    // (after a reload it is already there).
+    if (!history.state || history.state.popcomb !== 'game') {
+      history.replaceState({ popcomb: 'page' }, '');
+      history.pushState({ popcomb: 'game' }, '');
+    }
+    entriesBefore = history.length - 2;
     window.addEventListener('popstate', () => {
       if (state.stopped) return;
       call('popcomb_back');

@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { dist } from './game.mjs';
-import { PREFIX, serveSite } from './site.mjs';
+import { PREFIX, copySite, serveSite } from './site.mjs';
 
 function get(url, headers = {}) {
   return new Promise((resolve, reject) => {
@@ -57,4 +57,26 @@ test('serve.py', async (t) => {
   for (const outside of ['/index.html', PREFIX + '..%2f..%2fetc/passwd', PREFIX + '%2e%2e/%2e%2e/web.sh', PREFIX + 'missing.js']) {
     assert.equal((await get(origin + outside)).status, 404, outside);
   }
+});
+
+test('serve.py tags a file by its content: a rebuild that rewrites it unchanged still answers 304', async (t) => {
+  const copy = copySite();
+  const server = await serveSite(copy.site);
+  t.after(async () => {
+    await server.stop();
+    fs.rmSync(copy.folder, { recursive: true, force: true });
+  });
+  const url = server.url + 'page.css';
+  const file = path.join(copy.site, 'page.css');
+  const first = await get(url);
+  // Written again with the same bytes, as the assembler does on every build, a second later.
+  fs.writeFileSync(file, fs.readFileSync(file));
+  const later = new Date(Date.now() + 2000);
+  fs.utimesSync(file, later, later);
+  const again = await get(url, { 'If-None-Match': first.headers.etag });
+  assert.equal(again.status, 304, 'the same content keeps its tag');
+  fs.appendFileSync(file, '\n/* changed */\n');
+  const changed = await get(url, { 'If-None-Match': first.headers.etag });
+  assert.equal(changed.status, 200, 'new content has a new tag');
+  assert.notEqual(changed.headers.etag, first.headers.etag);
 });
