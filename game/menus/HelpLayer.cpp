@@ -99,7 +99,8 @@ bool HelpLayer::init() {
 
 void HelpLayer::onExit() {
     CrossUtil::releaseHelpRes();
-    if (mMode == kModeBeforeLevel) {
+    // Back to the level list, the menu that follows has loaded the menu atlases again for itself.
+    if (mMode == kModeBeforeLevel && !mBackToMenu) {
         CrossUtil::releaseOutGamesRes();
     }
     engine::Layer::onExit();
@@ -165,6 +166,7 @@ void HelpLayer::backToLevelList() {
         return;
     }
     mLeaving = true;
+    mBackToMenu = true;
     playMenuClick();
     engine::Director::getInstance()->replaceScene(SceneFlow::createLevelListScene(mGameType));
 }

@@ -35,4 +35,5 @@ private:
     int mLevel = 0;
     // The scene is on its way out (play or back was pressed): nothing else starts.
     bool mLeaving = false;
+    bool mBackToMenu = false;
 };

@@ -74,6 +74,8 @@ TEST(LevelOne, TheBackKeyOnItsHelpPagesReturnsToTheLevelList) {
 
         world.harness.key(engine::KeyCode::Back);
         world.harness.step(200);
+        // The help scene's leaving keeps the menu atlases the new menu has loaded.
+        EXPECT_FALSE(world.harness.logContains("no sprite frame"));
         EXPECT_EQ(menu->getCurLayer(), MainMenu::MenuPage);
         EXPECT_EQ(findNode<LevelLayer>(menu), nullptr);
         engine::Node* page = menu->getMenuLayer();

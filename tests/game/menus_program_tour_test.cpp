@@ -83,4 +83,26 @@ TEST(MenusProgramTour, TheScriptedWalkReachesEveryScreenAndQuitsFromTheMenu) {
         EXPECT_EQ(countOf(run.output, e.line), e.count) << e.line << "\n" << run.output;
     }
 }
+// Level 1 starts on its help pages; the back key there goes back to the level list, with the menu's
+// pictures still loaded (the help scene's leaving must not drop them), and from there to the menu.
+TEST(MenusProgramTour, TheBackKeyOnLevelOnesHelpPagesReturnsToTheLevelList) {
+    const fs::path data = fs::temp_directory_path() / ("menus-help-back-" + std::to_string(::getpid()));
+    fs::create_directories(data);
+    const fs::path script = data / "input.txt";
+    std::FILE* file = std::fopen(script.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("200 key back\n500 key back\n", file);
+    std::fclose(file);
+
+    const Outcome run = runPopcomb("--headless --frames 700 --level 1:1 --data-dir " + (data / "d").string() +
+                                   " --input " + script.string());
+    fs::remove_all(data);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(countOf(run.output, "GameLibActivity: banner hidden"), 1) << run.output;
+    EXPECT_EQ(countOf(run.output, "mUnlockMaxLevel:1"), 1) << run.output;
+    EXPECT_EQ(countOf(run.output, "back clicked....."), 1) << run.output;
+    EXPECT_EQ(countOf(run.output, "no sprite frame"), 0) << run.output;
+    EXPECT_EQ(countOf(run.output, "not found"), 0) << run.output;
+}
+
 } // namespace
