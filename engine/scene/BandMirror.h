@@ -1,6 +1,8 @@
 // BandMirror: carries a picture that covers the design area on into the bands of the frame.
 #pragma once
 
+#include "engine/base/Color.h"
+#include "engine/base/Rect.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -24,6 +26,8 @@ public:
 
 private:
     explicit BandMirror(Sprite* picture);
+    void drawInside(Renderer& renderer, const Rect& visible, const Vec2 world[4], const Vec2 uvs[4],
+                    const Color4B& color) const;
 
     Sprite* mPicture;
 };
