@@ -162,6 +162,16 @@ public:
     // Bubbles off the index that the board still shows: delayed bursts and falling bubbles.
     size_t getDetachedBubbleCount() const { return mDetachedBubbles.size(); }
 
+    // Checks of a board at rest (tests and the seam hunter run them after every settled turn).
+    // True when nothing moves the board: no push, lift, sink or glide of the bubble layer, no trap
+    // move, repaint or magic strike pending, no indexed bubble running an action but its spin.
+    bool isBoardAtRest() const;
+    // What breaks the seating of the board, one line per fault; empty when all holds: every indexed
+    // bubble lies within `tolerance` points of its cell's position, knows its cell, is a child of the
+    // bubble layer and is indexed once; no cell holds two; the occupancy grid marks exactly the
+    // indexed cells; every other bubble of the layer is flying, bursting or falling.
+    std::vector<std::string> findSeatingFaults(float tolerance = 0.5f) const;
+
     // End of a level.
     // A shot reached `key`: every other bubble bursts and the key flies to the centre, then the win
     // dialog opens.
