@@ -217,8 +217,8 @@ TEST_F(ActionTiming, OverlappingMovesOnOneNodeAddUp) {
         float secondDuration;
     };
     // Out and back beside a longer move, one inside the other, one ending after the other.
-    const Case cases[] = {{"nudge inside a sink", 0.1f, 0.3f}, {"same start", 0.0f, 0.6f},
-                          {"ends later", 0.4f, 0.6f}};
+    const Case cases[] = {
+        {"nudge inside a sink", 0.1f, 0.3f}, {"same start", 0.0f, 0.6f}, {"ends later", 0.4f, 0.6f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         node->setPosition(100, 100);
