@@ -2,7 +2,6 @@
 #include "overlays/WinLayer.h"
 
 #include <algorithm>
-
 #include <climits>
 #include <string>
 
@@ -281,7 +280,8 @@ void WinLayer::swallowTouches() {
 
 void WinLayer::update(float) {
     const int left = mBonus;
-    mBonus -= mCountStep;
+    // The last frame takes what is left, so the shown score and the bonus always add up to the total.
+    mBonus -= std::min(mCountStep, std::max(left, 1));
     auto* score = static_cast<engine::CharMapLabel*>(mPanel->getChildByTag(kScoreLabelTag));
     auto* bonus = static_cast<engine::CharMapLabel*>(mPanel->getChildByTag(kBonusLabelTag));
     if (mBonus >= 1) {

@@ -178,8 +178,8 @@ TEST_F(EndLevelScreenshotTest, ABigBonusCountsUpInAFewSecondsAndItsLabelStaysInT
         ++frames;
     }
     EXPECT_LE(frames, 4 * 60) << "the count ends within a few seconds";
-    harness.step();
     EXPECT_EQ(dialog->getShownScore(), scoreBefore + 16800);
+    EXPECT_EQ(dialog->getBonus(), 0);
 }
 
 } // namespace
