@@ -361,7 +361,8 @@ private:
     std::vector<Bubble*> mMovingBubbles;
     float mWaveTimer = 0.0f;
     bool mRevived = false;
-    // The level was lost while a shot was still resolving: a revive hands the turn back to it.
+    // The level was lost while a shot was still resolving: a revive hands the turn back to it and
+    // runs when that turn ends.
     bool mLostInFlight = false;
     // A revive bought while the shot that lost the level still resolved, run when its turn ends.
     bool mRevivePending = false;

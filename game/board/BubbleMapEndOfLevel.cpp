@@ -91,6 +91,7 @@ void BubbleMap::entermainGameWin(Bubble* key) {
         mDeadLine->stopSound();
     }
     KxConfig::getConfig()->playSound(kSoundWin);
+    // A key reached while the revive offer shows wins over that first loss.
     leaveLoss(Won);
     setState(Won);
     unscheduleUpdate();
