@@ -297,7 +297,8 @@ void BubbleMap::openEndDialog(BoardState ending) {
     if (mState != ending || Game::_globalGame == nullptr) {
         return;
     }
-    engine::Node* dialog = ending == Won ? static_cast<engine::Node*>(WinLayer::create()) : FailLayer::create();
+    engine::Node* dialog =
+        ending == Won ? static_cast<engine::Node*>(WinLayer::create()) : FailLayer::create();
     if (dialog != nullptr) {
         Game::_globalGame->addChild(dialog, ending == Won ? kWinLayerZ : kFailLayerZ);
     }
