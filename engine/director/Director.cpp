@@ -83,6 +83,10 @@ void Director::purge() {
     mScheduler->unscheduleAll();
     mEventDispatcher->removeAllEventListeners();
     mEventDispatcher->setEnabled(true);
+    mEventDispatcher->setTouchTap({});
+    mEventDispatcher->setKeyTap({});
+    mBeforeStep = {};
+    mStepScale = 1;
     AutoreleasePool::instance().drain();
     if (mView) {
         mView->release();
@@ -172,6 +176,10 @@ void Director::mainLoopSteps(int steps) {
 
 void Director::logicStep() {
     switchToPendingScene();
+    if (mBeforeStep) {
+        const auto hook = mBeforeStep; // the hook may replace itself
+        hook();
+    }
     if (!mPaused) {
         mScheduler->update(getDeltaTime());
     }

@@ -16,6 +16,7 @@
 #include "engine/scene/Sprite.h"
 #include "overlays/DialogSupport.h"
 #include "platform/CrossUtil.h"
+#include "replay/ReplaySession.h"
 #include "resources/Res.h"
 #include "storage/AchieveManager.h"
 #include "storage/KxConfig.h"
@@ -75,6 +76,7 @@ bool FailLayer::init() {
 
     swallowTouches();
     CrossUtil::showChartBoost();
+    ReplaySession::levelEnded();
     return true;
 }
 
@@ -98,6 +100,9 @@ void FailLayer::addPanel() {
         {INGAMES.btn_home, {184.0f, 124.0f}, [this] { goHome(); }},
         {INGAMES.btn_replay, {386.0f, 124.0f}, [this] { replayLevel(); }},
     });
+    if (ReplaySession::mode() == ReplaySession::Mode::Challenge) {
+        addComparisonLine(panel, ReplaySession::comparison(Game::_globalGame->getScore()));
+    }
 }
 
 void FailLayer::swallowTouches() {

@@ -23,8 +23,12 @@
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextLabel.h"
 #include "overlays/DialogSupport.h"
 #include "platform/CrossUtil.h"
+#include "replay/LevelRecorder.h"
+#include "replay/ReplayLink.h"
+#include "replay/ReplaySession.h"
 #include "resources/Res.h"
 #include "storage/AchieveManager.h"
 #include "storage/DBUtil.h"
@@ -144,6 +148,7 @@ bool WinLayer::init() {
     mShownScore = game->getScore();
     const int total = mShownScore + mBonus;
     mStars = starsFor(total, totalBubbles);
+    LevelRecorder::levelWon(total);
     const BubbleMap* board = game->getBubbleMap();
     // The whole win (score, stars, unlock, achievements) is saved in one transaction, or not at all.
     mBestScore = total;
@@ -161,6 +166,8 @@ bool WinLayer::init() {
     addLabels();
     addStarBackgrounds();
     addButtons();
+    addShareOrComparison(total);
+    ReplaySession::levelEnded();
     return true;
 }
 
@@ -254,6 +261,30 @@ void WinLayer::addButtons() {
                              });
 }
 
+void WinLayer::addShareOrComparison(int total) {
+    if (ReplaySession::mode() == ReplaySession::Mode::Watching) {
+        return;
+    }
+    if (ReplaySession::mode() == ReplaySession::Mode::Challenge) {
+        addComparisonLine(mPanel, ReplaySession::comparison(total));
+        return;
+    }
+    if (LevelRecorder::lastWin()) {
+        addSmallTextButton(mPanel, "Share this win", kShareButtonPosition, [] { shareLastWin(); });
+    }
+}
+
+void WinLayer::shareLastWin() {
+    const std::optional<ReplayRecord>& win = LevelRecorder::lastWin();
+    if (!win) {
+        return;
+    }
+    const std::string value = ReplayLink::encode(*win);
+    engine::log("WinLayer: sharing the win of level %d of world %d (%zu characters)", win->level, win->world,
+                value.size());
+    CrossUtil::shareReplay(value);
+}
+
 void WinLayer::swallowTouches() {
     mTouchListener = swallowTouchesBelow(this);
 }
@@ -325,7 +356,8 @@ void WinLayer::replayLevel() {
 
 void WinLayer::playNextLevel() {
     Game* game = Game::_globalGame;
-    if (game == nullptr || game->getLevel() >= kLastLevel) {
+    // A challenge is one level: the next one may not be the player's to open.
+    if (game == nullptr || game->getLevel() >= kLastLevel || ReplaySession::isActive()) {
         goHome();
         return;
     }

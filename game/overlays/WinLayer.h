@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/GameType.h"
+#include "engine/base/Vec2.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ public:
     static constexpr int kScoreLabelTag = 0;
     static constexpr int kBonusLabelTag = 1;
     static constexpr int kLastLevel = 300;
+    // Panel coordinates: below the row of buttons.
+    static constexpr engine::Vec2 kShareButtonPosition{280.0f, 50.0f};
 
     // Null when no play scene is running.
     static WinLayer* create();
@@ -48,6 +51,9 @@ private:
     void addLabels();
     void addStarBackgrounds();
     void addButtons();
+    // "Share this win" in the player's own game, the comparison in a challenge, nothing in a replay.
+    void addShareOrComparison(int total);
+    static void shareLastWin();
     void swallowTouches();
     void showStars();
     void goHome();

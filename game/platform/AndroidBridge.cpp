@@ -37,6 +37,12 @@ void AndroidBridge::share() {
     jniCommonVoidCall("share", kGameLibActivity);
 }
 
+void AndroidBridge::shareReplay(const std::string& fragmentValue) {
+    if (!engine::HostMethods::instance().callVoid(kGameLibActivity, "shareReplay", fragmentValue)) {
+        engine::log("没有此方法!!");
+    }
+}
+
 void AndroidBridge::rating() {
     jniCommonVoidCall("rate", kGameLibActivity);
 }

@@ -20,6 +20,9 @@ public:
     static void hideAdBanner();
     static void showAdAtBottom();
     static void share();
+    // "(Ljava/lang/String;)V" call "shareReplay": the host makes a link of its own address and
+    // the "#replay=" fragment value it is given, and shares it.
+    static void shareReplay(const std::string& fragmentValue);
     static void rating();
     static void showChartBoost();
     static void showApplist();
