@@ -97,9 +97,9 @@ void FailLayer::addPanel() {
         panel->addChild(label);
     }
     addDialogButtons(panel, {
-        {INGAMES.btn_home, {184.0f, 124.0f}, [this] { goHome(); }},
-        {INGAMES.btn_replay, {386.0f, 124.0f}, [this] { replayLevel(); }},
-    });
+                                {INGAMES.btn_home, {184.0f, 124.0f}, [this] { goHome(); }},
+                                {INGAMES.btn_replay, {386.0f, 124.0f}, [this] { replayLevel(); }},
+                            });
     if (ReplaySession::mode() == ReplaySession::Mode::Challenge) {
         addComparisonLine(panel, ReplaySession::comparison(Game::_globalGame->getScore()));
     }
