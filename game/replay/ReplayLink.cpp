@@ -63,6 +63,27 @@ std::optional<int64_t> gridSteps(float value) {
     return static_cast<int64_t>(whole);
 }
 
+uint32_t checksum(std::string_view bytes) {
+    return static_cast<uint32_t>(
+        crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
+// The record without its checksum, when the checksum holds.
+std::optional<std::string> checked(const std::string& bytes) {
+    if (bytes.size() < 4) {
+        return std::nullopt;
+    }
+    const std::string_view body(bytes.data(), bytes.size() - 4);
+    uint32_t stored = 0;
+    for (int i = 0; i < 4; ++i) {
+        stored |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[body.size() + i])) << (8 * i);
+    }
+    if (stored != checksum(body)) {
+        return std::nullopt;
+    }
+    return std::string(body);
+}
+
 bool isTouch(ReplayEvent::Type type) {
     return type != ReplayEvent::Type::KeyBack;
 }
@@ -115,6 +136,11 @@ std::string serialise(const ReplayRecord& record) {
         putVarint(out, zigzag(*gy - lastY));
         lastX = *gx;
         lastY = *gy;
+    }
+    // Raw deflate has no check of its own: a changed character could still inflate to a record.
+    const uint32_t check = checksum(out);
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<char>((check >> (8 * i)) & 0xff));
     }
     return out;
 }
@@ -430,7 +456,8 @@ std::variant<ReplayRecord, ReplayLink::Fault> ReplayLink::decode(std::string_vie
     if (!packed) {
         return Fault::Damaged;
     }
-    const std::optional<std::string> bytes = inflateRaw(*packed);
+    const std::optional<std::string> inflated = inflateRaw(*packed);
+    const std::optional<std::string> bytes = inflated ? checked(*inflated) : std::nullopt;
     if (!bytes) {
         return Fault::Damaged;
     }
