@@ -5,9 +5,8 @@
 #include <string>
 #include <variant>
 
-#include <zlib.h>
-
 #include "replay/ReplayLink.h"
+#include "support/ReplayLinkBytes.h"
 
 namespace {
 
@@ -30,39 +29,6 @@ ReplayRecord sampleRecord() {
         {70000, T::Cancel, 3, 360.0f, 140.0f}, {70001, T::Down, 0, 4096.0f, -4096.0f},
     };
     return record;
-}
-
-// Record bytes of our own making, with their checksum, deflated and encoded as a link carries them.
-std::string linkOfBytes(std::string bytes) {
-    const uLong check =
-        crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
-    for (int i = 0; i < 4; ++i) {
-        bytes.push_back(static_cast<char>((check >> (8 * i)) & 0xff));
-    }
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-    std::string packed(deflateBound(&stream, bytes.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
-    stream.avail_out = static_cast<uInt>(packed.size());
-    deflate(&stream, Z_FINISH);
-    packed.resize(stream.total_out);
-    deflateEnd(&stream);
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string out;
-    uint32_t buffer = 0;
-    int bits = 0;
-    for (const char c : packed) {
-        buffer = (buffer << 8) | static_cast<uint8_t>(c);
-        for (bits += 8; bits >= 6; bits -= 6) {
-            out.push_back(alphabet[(buffer >> (bits - 6)) & 0x3f]);
-        }
-    }
-    if (bits > 0) {
-        out.push_back(alphabet[(buffer << (6 - bits)) & 0x3f]);
-    }
-    return out;
 }
 
 std::variant<ReplayRecord, ReplayLink::Fault> decoded(const std::string& text, uint32_t hash = kHash) {
@@ -97,11 +63,12 @@ TEST(ReplayLinkTest, EachBadLinkIsRefusedWithItsReason) {
     };
     const Case cases[] = {
         {"empty", "", Fault::Damaged},
-        {"wrong version", linkOfBytes(std::string(1, char(ReplayRecord::kFormatVersion + 1)) + "rest"),
+        {"wrong version", replayLinkOfBytes(std::string(1, char(ReplayRecord::kFormatVersion + 1)) + "rest"),
          Fault::OtherVersion},
-        {"a header only", linkOfBytes(std::string(1, char(ReplayRecord::kFormatVersion))), Fault::Damaged},
-        {"world 3", linkOfBytes(std::string("\x01\xcd\xab\x34\x12\x03\x01", 7)), Fault::Damaged},
-        {"deflate data after the end", linkOfBytes(std::string("\x01", 1)) + "AAAA", Fault::Damaged},
+        {"a header only", replayLinkOfBytes(std::string(1, char(ReplayRecord::kFormatVersion))),
+         Fault::Damaged},
+        {"world 3", replayLinkOfBytes(std::string("\x01\xcd\xab\x34\x12\x03\x01", 7)), Fault::Damaged},
+        {"deflate data after the end", replayLinkOfBytes(std::string("\x01", 1)) + "AAAA", Fault::Damaged},
         {"only the key", "#replay=", Fault::Damaged},
         {"other level set", value, Fault::OtherVersion, kHash + 1},
         {"truncated", value.substr(0, value.size() - 5), Fault::Damaged},
