@@ -47,6 +47,11 @@ void AndroidBridge::rating() {
     jniCommonVoidCall("rate", kGameLibActivity);
 }
 
+bool AndroidBridge::hasRating() {
+    // A host that does not say has its rating page.
+    return engine::HostMethods::instance().callInt(kGameLibActivity, "hasRating").value_or(1) != 0;
+}
+
 void AndroidBridge::showChartBoost() {
     jniCommonVoidCall("showChartBoost", kGameLibActivity);
 }

@@ -35,6 +35,10 @@ void CrossUtil::rating() {
     AndroidBridge::rating();
 }
 
+bool CrossUtil::canRate() {
+    return AndroidBridge::hasRating();
+}
+
 void CrossUtil::submitScore(int score, int board) {
     if (quiet) {
         return;

@@ -11,6 +11,8 @@ public:
     static void shareReplay(const std::string& fragmentValue);
     static void rank();
     static void rating();
+    // Whether the host has a rating page (a desktop build without a project address has none).
+    static bool canRate();
     // score: the world's total of best scores; board: 0 for the first world, 1 for the second.
     static void submitScore(int score, int board);
     static void showAndroidAppList();

@@ -38,7 +38,7 @@ void restoreDataFiles(const std::map<std::string, std::string>& files) {
     }
 }
 
-// Every file under the data folder and its bytes.
+// Every file under the data folder and its bytes (the bytes' hash, so a failure reads short).
 std::map<std::string, std::string> dataFiles() {
     std::map<std::string, std::string> files;
     const std::filesystem::path root = engine::Files::instance().dataRoot();
@@ -51,6 +51,22 @@ std::map<std::string, std::string> dataFiles() {
         }
     }
     return files;
+}
+
+// The names of the files that differ between two snapshots.
+std::string changedFiles(const std::map<std::string, std::string>& now,
+                         const std::map<std::string, std::string>& before) {
+    std::string names;
+    for (const auto& [name, bytes] : now) {
+        const auto was = before.find(name);
+        if (was == before.end() || was->second != bytes) {
+            names += name + " ";
+        }
+    }
+    for (const auto& [name, bytes] : before) {
+        names += now.count(name) == 0 ? name + " (gone) " : "";
+    }
+    return names;
 }
 
 Game* runningGame() {
@@ -161,7 +177,7 @@ TEST_F(ReplayShareTest, AWonLevelsLinkPlaysTheSameGameToTheSameTotalAndWritesNot
 
     // Its writes went nowhere, and the viewer's balance comes back.
     KxConfig::getConfig()->save();
-    EXPECT_EQ(dataFiles(), before);
+    EXPECT_EQ(changedFiles(dataFiles(), before), "");
     ReplaySession::finish();
     EXPECT_EQ(KxConfig::getConfig()->getCoins(), 7);
 }
@@ -170,6 +186,7 @@ TEST_F(ReplayShareTest, TheChallengeStartsFromTheSameBoardComparesAndKeepsNothin
     LevelBot bot(session);
     ASSERT_TRUE(bot.play(World1, 5, kSeed).won());
     const ReplayRecord record = *LevelRecorder::lastWin();
+    KxConfig::getConfig()->save();
     const auto before = dataFiles();
 
     harness().run(ReplaySession::open(ReplayLink::encode(record)));
@@ -199,7 +216,7 @@ TEST_F(ReplayShareTest, TheChallengeStartsFromTheSameBoardComparesAndKeepsNothin
                   " — them: " + ReplaySession::groupedNumber(record.score));
 
     KxConfig::getConfig()->save();
-    EXPECT_EQ(dataFiles(), before);
+    EXPECT_EQ(changedFiles(dataFiles(), before), "");
 }
 
 TEST_F(ReplayShareTest, ABadLinkOpensTheMenuWithItsOneLine) {
