@@ -165,7 +165,10 @@ bool WinLayer::init() {
     addPanel();
     addLabels();
     addStarBackgrounds();
-    addButtons();
+    // A watched replay is left through its own bar.
+    if (ReplaySession::mode() != ReplaySession::Mode::Watching) {
+        addButtons();
+    }
     addShareOrComparison(total);
     ReplaySession::levelEnded();
     return true;
@@ -181,7 +184,8 @@ int WinLayer::recordResult(GameType world, int level, int total) {
     DBUtil::getData(DBUtil::formatSql(DBUtil::kSelectLevel, level, world), &storedBest, readBestScore);
 
     if (storedBest < total) {
-        mBestScore = total;
+        // A replay or a challenge keeps nothing: the best shown is the one stored.
+        mBestScore = DBUtil::isScratch() ? storedBest : total;
         DBUtil::updateData(DBUtil::formatSql(DBUtil::kUpdateBestScore, total, mStars, level, world));
         DBUtil::getData(DBUtil::formatSql(DBUtil::kSelectWorldTotal, world), &worldTotal, readScore);
     } else {
