@@ -76,7 +76,7 @@ bool FailLayer::init() {
 
     swallowTouches();
     CrossUtil::showChartBoost();
-    ReplaySession::levelEnded();
+    ReplaySession::levelEnded(0);
     return true;
 }
 

@@ -170,7 +170,7 @@ bool WinLayer::init() {
         addButtons();
     }
     addShareOrComparison(total);
-    ReplaySession::levelEnded();
+    ReplaySession::levelEnded(total);
     return true;
 }
 

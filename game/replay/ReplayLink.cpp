@@ -4,7 +4,6 @@
 #include <zlib.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -45,7 +44,8 @@ int64_t unzigzag(uint64_t value) {
 }
 
 void putFloat(std::string& out, float value) {
-    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
     for (int i = 0; i < 4; ++i) {
         out.push_back(static_cast<char>((bits >> (8 * i)) & 0xff));
     }
@@ -300,7 +300,8 @@ public:
         if (!little(bits, 4)) {
             return false;
         }
-        value = std::bit_cast<float>(static_cast<uint32_t>(bits));
+        const uint32_t word = static_cast<uint32_t>(bits);
+        std::memcpy(&value, &word, sizeof value);
         return std::isfinite(value) && std::fabs(value) <= ReplayLink::kMaxCoordinate;
     }
 

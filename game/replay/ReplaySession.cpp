@@ -165,8 +165,12 @@ void ReplaySession::levelLeft() {
     session.bar = nullptr;
 }
 
-void ReplaySession::levelEnded() {
-    if (session.mode == Mode::Watching && session.bar != nullptr) {
+void ReplaySession::levelEnded(int wonWith) {
+    if (session.mode != Mode::Watching) {
+        return;
+    }
+    engine::log("replay: ended on %d, the link's total %d", wonWith, session.record.score);
+    if (session.bar != nullptr) {
         director()->setBeforeStep({});
         session.bar->showEnd();
     }

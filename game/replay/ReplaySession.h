@@ -37,8 +37,9 @@ public:
     static void levelBuilding(GameType world, int level);
     static void levelEntered(Game* game);
     static void levelLeft();
-    // The level ended (a dialog is up): the watched replay offers the challenge.
-    static void levelEnded();
+    // The level ended (a dialog is up; `wonWith` the winning total, 0 for a loss): the watched
+    // replay says how it ended and offers the challenge.
+    static void levelEnded(int wonWith);
 
     // "You: 12,340 — them: 11,200".
     static std::string comparison(int yours);
