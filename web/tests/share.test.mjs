@@ -14,6 +14,8 @@ import {
 } from './game.mjs';
 
 const SHARE_THIS_WIN = [360, 443];
+// A single bubble under the ceiling: two shots of its colour straight up burst it.
+const LEVEL = 'two_shot_level.xml';
 const desktop = process.env.POPCOMB_DESKTOP || path.join(root, 'build/popcomb');
 const HOST_LINE = /^(GameLibActivity|AppActivity|Leaderboard|SqliteUtil|popcomb|replay|challenge):/;
 
@@ -58,7 +60,7 @@ test('a win shared as a link plays again in a fresh profile and on the desktop, 
 
   // The sender wins the level with a drag that aims before it lets go.
   const { page, record } = await openPage(sender);
-  await placeFixtureLevel(page);
+  await placeFixtureLevel(page, LEVEL);
   await page.goto(url);
   await waitForScenes(page, 2);
   await waitForSteps(page, MENU_SETTLE_STEPS);
@@ -75,6 +77,7 @@ test('a win shared as a link plays again in a fresh profile and on the desktop, 
   await tap(page, ...HELP_PLAY);
   await waitForLog(record, 'banner at the top', { from: levelFrom });
   await waitForSteps(page, 150);
+  // The first shot aims with a drag before it lets go, the second is a tap.
   await touches(page, [
     ['touchStart', [[200, 700, 0]]],
     ['touchMove', [[260, 800, 0]]],
@@ -82,6 +85,8 @@ test('a win shared as a link plays again in a fresh profile and on the desktop, 
     ['touchMove', [AIM_UP.concat(0)]],
     ['touchEnd', []],
   ]);
+  await waitForSteps(page, 90);
+  await tap(page, ...AIM_UP);
   await waitForLog(record, 'maxCombo : ', { from: levelFrom, timeout: 10000 });
   const played = levelLines(record.logs, levelFrom);
   await waitForSteps(page, 120);
@@ -94,11 +99,12 @@ test('a win shared as a link plays again in a fresh profile and on the desktop, 
   const shared = notice === 'Copied to the clipboard' ? await page.evaluate(() => navigator.clipboard.readText()) : notice;
   const link = /(https?:\S+#replay=[A-Za-z0-9_-]+)/.exec(shared)?.[1];
   assert.ok(link && link.startsWith(url + '#replay='), `the page's own address and the fragment: ${shared}`);
+  assert.ok(played.includes('发射球的个数:2'), `two shots won the level: ${played.join(' / ')}`);
   console.log(`the shared link: ${link.length} characters`);
 
   await t.test('the link in a fresh profile: the same lines, the same total, no write', async () => {
     const watch = await openPage(viewer);
-    await placeFixtureLevel(watch.page);
+    await placeFixtureLevel(watch.page, LEVEL);
     await watch.page.goto(link);
     const opened = await waitForLog(watch.record, 'replay: world 1 level 1');
     await waitForSaved(watch.page);
@@ -118,7 +124,7 @@ test('a win shared as a link plays again in a fresh profile and on the desktop, 
   await t.test('the desktop plays the same link to the same lines', { skip: !fs.existsSync(desktop) }, () => {
     const resources = path.join(scratch, 'resources');
     fs.cpSync(path.join(path.dirname(desktop), 'resources'), resources, { recursive: true });
-    fs.copyFileSync(path.join(root, 'web/tests/fixtures/one_shot_level.xml'), path.join(resources, 'levels/world1/level_1.xml'));
+    fs.copyFileSync(path.join(root, 'web/tests/fixtures', LEVEL), path.join(resources, 'levels/world1/level_1.xml'));
     const file = path.join(scratch, 'link.txt');
     fs.writeFileSync(file, link + '\n');
     const run = spawnSync(
