@@ -31,7 +31,6 @@ constexpr float kSmallButtonFont = 28.0f;
 constexpr float kSmallButtonPadding = 14.0f;
 const engine::Color4B kSmallButtonBand{40, 20, 70, 210};
 constexpr float kComparisonFont = 30.0f;
-const engine::Vec2 kComparisonPosition{280.0f, 470.0f};
 const engine::Color3B kComparisonColour{255, 230, 120};
 
 } // namespace
@@ -59,9 +58,9 @@ void addSmallTextButton(engine::Node* parent, const std::string& text, engine::V
     parent->addChild(button);
 }
 
-void addComparisonLine(engine::Node* panel, const std::string& text) {
+void addComparisonLine(engine::Node* panel, const std::string& text, engine::Vec2 position) {
     if (engine::TextLabel* line = engine::TextLabel::create(text, kDefaultFont, kComparisonFont)) {
-        line->setPosition(kComparisonPosition);
+        line->setPosition(position);
         line->setColor(kComparisonColour);
         panel->addChild(line);
     }

@@ -26,6 +26,8 @@ namespace {
 const engine::Color4B kShade{0, 0, 0, 128};
 const engine::Vec2 kPanelPosition{360.0f, 690.0f};
 const engine::Vec2 kScoreLabelPosition{350.0f, 250.0f};
+// Between the score and the buttons.
+const engine::Vec2 kComparisonPosition{285.0f, 190.0f};
 constexpr float kLabelScale = 0.8f;
 
 engine::Director* director() {
@@ -101,7 +103,8 @@ void FailLayer::addPanel() {
                                 {INGAMES.btn_replay, {386.0f, 124.0f}, [this] { replayLevel(); }},
                             });
     if (ReplaySession::mode() == ReplaySession::Mode::Challenge) {
-        addComparisonLine(panel, ReplaySession::comparison(Game::_globalGame->getScore()));
+        addComparisonLine(panel, ReplaySession::comparison(Game::_globalGame->getScore()),
+                          kComparisonPosition);
     }
 }
 

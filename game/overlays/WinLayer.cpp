@@ -270,10 +270,12 @@ void WinLayer::addShareOrComparison(int total) {
         return;
     }
     if (ReplaySession::mode() == ReplaySession::Mode::Challenge) {
-        addComparisonLine(mPanel, ReplaySession::comparison(total));
+        addComparisonLine(mPanel, ReplaySession::comparison(total), kComparisonPosition);
         return;
     }
-    if (LevelRecorder::lastWin()) {
+    // A link longer than any viewer opens is not offered (nothing of a win is left out).
+    const std::optional<ReplayRecord>& win = LevelRecorder::lastWin();
+    if (win && ReplayLink::encode(*win).size() <= kLongestSharedValue) {
         addSmallTextButton(mPanel, "Share this win", kShareButtonPosition, [] { shareLastWin(); });
     }
 }

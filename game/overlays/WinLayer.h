@@ -2,6 +2,8 @@
 // achievement rules, then counts the shot bonus into the score and lets the stars fly in.
 #pragma once
 
+#include <cstddef>
+
 #include "app/GameType.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/Layer.h"
@@ -19,6 +21,10 @@ public:
     static constexpr int kLastLevel = 300;
     // Panel coordinates: below the row of buttons.
     static constexpr engine::Vec2 kShareButtonPosition{280.0f, 50.0f};
+    // Between the title and the score.
+    static constexpr engine::Vec2 kComparisonPosition{280.0f, 470.0f};
+    // What the "#replay=" value may take so that the whole link, with a site's address, opens.
+    static constexpr size_t kLongestSharedValue = 60 * 1024;
 
     // Null when no play scene is running.
     static WinLayer* create();

@@ -242,4 +242,34 @@ TEST_F(ReplayShareTest, ABadLinkOpensTheMenuWithItsOneLine) {
     EXPECT_EQ(notice->getText(), "This replay was made with another version of Popcomb");
 }
 
+TEST_F(ReplayShareTest, TheBarPausesAndSpeedsTheReplayTakesEveryLiveTouchAndGoesBack) {
+    LevelBot bot(session);
+    ASSERT_TRUE(bot.play(World1, 6, kSeed).won());
+    harness().run(ReplaySession::open(ReplayLink::encode(*LevelRecorder::lastWin())));
+    ReplayBar* bar = nullptr;
+    for (int frame = 0; frame < kMaxFrames && bar == nullptr; ++frame) {
+        harness().step();
+        bar = runningGame() != nullptr ? childOf<ReplayBar>(runningGame()) : nullptr;
+    }
+    ASSERT_NE(bar, nullptr);
+    engine::Director* director = engine::Director::getInstance();
+    const float top = 1280.0f - ReplayBar::kHeight / 2;
+    harness().tap({80.0f, top});
+    EXPECT_TRUE(bar->isPaused());
+    EXPECT_EQ(director->getStepScale(), 0);
+    harness().tap({410.0f, top});
+    EXPECT_EQ(bar->getSpeed(), 4);
+    EXPECT_EQ(director->getStepScale(), 4);
+    // The viewer's finger on the board aims nothing: the bar takes it.
+    harness().touchDown({360.0f, 700.0f});
+    EXPECT_EQ(director->getEventDispatcher()->getActiveTouchCount(), 0u);
+    harness().touchUp({360.0f, 700.0f});
+
+    harness().tap({640.0f, top});
+    harness().step(2);
+    EXPECT_EQ(runningGame(), nullptr);
+    EXPECT_FALSE(ReplaySession::isActive());
+    EXPECT_EQ(director->getStepScale(), 1);
+}
+
 } // namespace
