@@ -64,7 +64,9 @@ def first_level(script):
 
 def level_lines(log):
     """From the play scene's banner to the win dialog's last line, the host's lines left out."""
-    end = next(i for i, line in enumerate(log) if line.startswith("maxCombo : "))
+    end = next((i for i, line in enumerate(log) if line.startswith("maxCombo : ")), None)
+    if end is None:
+        fail("no win dialog:\n  " + "\n  ".join(log[-20:]))
     start = max(i for i in range(end) if "banner at the top" in log[i])
     return [line for line in log[start + 1:end + 1] if not HOST.match(line)]
 
