@@ -100,7 +100,8 @@ void GameRunner::recordFrame() {
     if (!mStats.isOpen())
         return;
     const engine::Renderer::Stats& drawn = mView->getRenderer().getStats();
-    mStats.frameEnded(drawn.geometryCalls, drawn.quads, engine::Director::getInstance()->getRunningScene());
+    mStats.frameEnded(drawn.geometryCalls, drawn.quads, drawn.pixels,
+                      engine::Director::getInstance()->getRunningScene());
 }
 
 int GameRunner::run(engine::Application& delegate) {
@@ -109,7 +110,9 @@ int GameRunner::run(engine::Application& delegate) {
         return 1;
     // The delegate states its drawing-context attributes before any view exists.
     delegate.initGLContextAttrs();
-    if (!mOptions.headless)
+    // The texture worker decodes while the window and its GL context are made, but starts only
+    // once SDL's video runs: a thread alive during that set-up slows it (see WindowView).
+    if (!mOptions.headless && engine::WindowView::startVideo())
         StartupTextures::prefetch();
     mView = createView();
     if (mView == nullptr) {
