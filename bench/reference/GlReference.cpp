@@ -6,6 +6,7 @@
 //                    it) and 466 blended 63-point quads from one 1024 x 1024 atlas in one geometry
 //                    call, at 60 frames a second (sleeping until the next frame is due), for SECONDS.
 //   describe         prints one line saying what `quads` draws.
+//   pixels           prints the pixels a `quads` frame asks to fill (the background and the quads).
 // floor and quads print the SDL render driver in use on stderr.
 #include <SDL.h>
 
@@ -143,6 +144,11 @@ int runQuads(SDL_Renderer* renderer, double seconds) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "pixels") == 0) {
+        const double side = kQuadPoints * kWidth / kDesignWidth;
+        std::printf("%.0f\n", double(kWidth) * kHeight + kQuads * side * side);
+        return 0;
+    }
     if (argc >= 2 && std::strcmp(argv[1], "describe") == 0) {
         std::printf(
             "SDL_Renderer, 450 x 800: an opaque 450 x 800 background copied 1:1 (no clear), %d blended "
@@ -153,7 +159,7 @@ int main(int argc, char** argv) {
     const bool floor = argc >= 2 && std::strcmp(argv[1], "floor") == 0;
     const bool quads = argc >= 3 && std::strcmp(argv[1], "quads") == 0;
     if (!floor && !quads) {
-        std::fprintf(stderr, "usage: popcomb-gl-reference floor | quads SECONDS | describe\n");
+        std::fprintf(stderr, "usage: popcomb-gl-reference floor | quads SECONDS | describe | pixels\n");
         return 2;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
