@@ -273,6 +273,8 @@ measure_start() {
             "$(awk -F'\t' -v c=$c '{printf "%.2f\n", $c / $1}' "$work/start.txt" | median)" \
             "$(awk -F'\t' -v c=$c '{printf "%.2f\n", $c / $1}' "$work/start.txt" | spread)"
     done
+    printf 'shared libraries loaded before main(): %s %d, reference %d\n' "$(basename "$game")" \
+        "$(ldd "$game" | wc -l)" "$(ldd "$reference" | wc -l)"
     echo "(goal: ≤ 1.3 × the floor; runs interleaved, floor first)"
 }
 
