@@ -195,7 +195,7 @@ measure_play() {
             shoot "$id" $((120 + (shot * 97) % 480))
         done
         stop $pid
-        printf '%s: ' "$(basename "$program")"
+        if [ "$program" = "$game" ]; then printf '%s: ' "$(basename "$program")"; else printf 'baseline: '; fi
         worst_frames "$stats"
         awk -F'\t' 'NR > 1 && !/^scene/ {if ($5 > calls) calls = $5; if ($6 > quads) quads = $6} END {printf "  most in one frame: %d draw calls, %d quads\n", calls, quads}' "$stats"
     done
