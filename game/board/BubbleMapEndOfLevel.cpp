@@ -304,6 +304,7 @@ void BubbleMap::openEndDialog(BoardState ending) {
     if (mState != ending || Game::_globalGame == nullptr) {
         return;
     }
+    Game::_globalGame->closeScore();
     engine::Node* dialog =
         ending == Won ? static_cast<engine::Node*>(WinLayer::create()) : FailLayer::create();
     if (dialog != nullptr) {

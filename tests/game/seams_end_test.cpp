@@ -143,6 +143,31 @@ TEST_F(EndingSeamsTest, TheCoinsOfARevivePaidWhenItsTurnEndsAreNotSpentOnAPropMe
     EXPECT_EQ(appLists, 1) << "the prop is refused as unaffordable";
 }
 
+TEST_F(EndingSeamsTest, AShotResolvingBehindTheFailDialogAddsNoPoints) {
+    int lostInFlight = 0;
+    for (int framesToLoss = 0; framesToLoss <= 2; ++framesToLoss) {
+        SCOPED_TRACE(::testing::Message() << "loss " << framesToLoss << " frames after the shot");
+        SetUp();
+        startGame(World2, 3);
+        sinkToTheLine(1);
+        ASSERT_TRUE(stepUntil([this] { return board()->getState() == Lost; }, 10));
+        harness.tap(seamstest::kReviveOffer);
+        ASSERT_TRUE(stepUntil([this] { return settledAndReady(); }, 120));
+        loadLauncher(Normal3); // into the row of 3s under the 4s
+        sinkToTheLine(framesToLoss);
+        fire();
+        ASSERT_TRUE(stepUntil([this] { return failLayer() != nullptr; }, 60));
+        if (flyingBubble() != nullptr) {
+            ++lostInFlight;
+            const int final = game->getScore();
+            harness.step(3 * 60);
+            EXPECT_EQ(game->getScore(), final) << "the score the fail dialog shows is the level's last";
+        }
+        TearDown();
+    }
+    EXPECT_GT(lostInFlight, 0);
+}
+
 // A world-1 loss found while the move that caused it still runs; the revive is bought `delay`
 // frames after the loss. Returns the board once it has settled and takes shots again.
 class ReviveDuringAMoveTest : public EndingSeamsTest {
