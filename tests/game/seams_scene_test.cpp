@@ -57,6 +57,27 @@ TEST_F(SceneSeamsTest, TheDangerWarningStopsWhenTheDoomedLevelIsLeftThroughThePa
     }
 }
 
+TEST_F(SceneSeamsTest, AFingerLiftedUnderThePauseDialogFiresNoShot) {
+    startGame(World1, 4);
+    ASSERT_TRUE(settledAndReady());
+    harness.touchDown(seamstest::kAimUp);
+    harness.step(5);
+    harness.key(engine::KeyCode::Back); // the pause dialog opens while the finger aims
+    harness.step();
+    ASSERT_TRUE(engine::Director::getInstance()->isPaused());
+    harness.touchUp(seamstest::kAimUp);
+    harness.step();
+    EXPECT_EQ(flyingBubble(), nullptr) << "no shot leaves under the dialog";
+    harness.tap(seamstest::kPauseResume);
+    harness.step(2);
+    ASSERT_FALSE(engine::Director::getInstance()->isPaused());
+    EXPECT_EQ(flyingBubble(), nullptr);
+    EXPECT_EQ(board()->getState(), Ready);
+    fire();
+    harness.step();
+    EXPECT_EQ(board()->getState(), Flying) << "the next touch shoots";
+}
+
 // The program itself on a data folder with world 1's levels 1 and 2 open, run with `script`; its output.
 std::string runWithLevelTwoOpen(const std::string& script) {
     namespace fs = std::filesystem;
