@@ -110,9 +110,8 @@ void BubbleMap::onAimMoved(const engine::Vec2& location) {
 
 void BubbleMap::onAimEnded(const engine::Vec2& location) {
     mAimPoint = location;
-    // A level that ended while the finger was down takes no more shots, and a finger lifted under
-    // the pause dialog fires none behind it.
-    if (!insideAimBand(location) || mState != Ready || engine::Director::getInstance()->isPaused()) {
+    // A level that ended while the finger was down takes no more shots.
+    if (!insideAimBand(location) || mState != Ready) {
         stopAiming();
         return;
     }
