@@ -91,5 +91,7 @@ engine::Sprite* Game::addBackground(const std::string& frameName, engine::Vec2 p
 }
 
 void Game::addScore(int points) {
-    mScore += points;
+    if (!mScoreClosed) {
+        mScore += points;
+    }
 }

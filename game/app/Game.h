@@ -29,6 +29,9 @@ public:
 
     void initBg();
     void addScore(int points);
+    // The score an end dialog shows is the level's last: points of a shot still resolving behind
+    // the dialog are refused.
+    void closeScore() { mScoreClosed = true; }
 
     GameType getGameType() const { return mGameType; }
     void setGameType(GameType type) { mGameType = type; }
@@ -55,5 +58,6 @@ private:
     InfoLayer* mInfoLayer = nullptr;
     BubbleMap* mBubbleMap = nullptr;
     int mScore = 0;
+    bool mScoreClosed = false;
     int mTotalBubbleCount = 0;
 };
