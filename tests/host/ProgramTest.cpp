@@ -16,8 +16,9 @@ struct Outcome {
     std::string output; // stdout and stderr
 };
 
-Outcome runPopcomb(const std::string& arguments) {
-    const std::string command = std::string(POPCOMB_TEST_BINARY_DIR) + "/popcomb " + arguments + " 2>&1";
+// `prefix` goes before the program's path in the shell command (say, a time limit).
+Outcome runPopcomb(const std::string& arguments, const std::string& prefix = "") {
+    const std::string command = prefix + POPCOMB_TEST_BINARY_DIR + "/popcomb " + arguments + " 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
     Outcome outcome{-1, {}};
     if (!pipe)
@@ -121,6 +122,45 @@ TEST(ProgramTest, StatsFileCountsEveryFrameAndTheSceneChanges) {
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.output.find("cannot write the frame statistics"), std::string::npos)
         << unwritable.output;
+}
+
+// A copy of the built resources (hard links) in which single files can be replaced.
+std::string linkResources(const testsupport::TempFolder& folder) {
+    const std::string copy = folder / "resources";
+    std::filesystem::copy(std::string(POPCOMB_TEST_BINARY_DIR) + "/resources", copy,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::create_hard_links);
+    return copy;
+}
+
+void replaceFile(const std::string& path, const std::string& content) {
+    std::filesystem::remove(path);
+    testsupport::writeFile(path, content);
+}
+
+// The loading screen's picture with an ancillary chunk whose length runs far past the end of the
+// file, between the header and the image data: the PNG decoder alone reads on for ever.
+TEST(ProgramTest, APictureWhoseChunkLengthsLieFailsFastAndTheGameGoesOn) {
+    testsupport::TempFolder folder;
+    const std::string resources = linkResources(folder);
+    const std::string picture = resources + "/images/loading.png";
+    const std::string png = testsupport::readFile(picture);
+    constexpr size_t kAfterHeader = 8 + 25;
+    const std::string lyingChunk = std::string("\x00\x7f\xff\xff"
+                                               "tEXt"
+                                               "Comment\0hello",
+                                               25) +
+                                   std::string(4, '\0');
+    replaceFile(picture, png.substr(0, kAfterHeader) + lyingChunk + png.substr(kAfterHeader));
+
+    const Outcome run =
+        runPopcomb("--headless --frames 240 --data-dir " + (folder / "data") + " --resources " + resources,
+                   "timeout -s KILL 60 ");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Image: cannot decode PNG \"loading.png\": a chunk of 8388607 bytes"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("check...."), std::string::npos) << "the main menu shows" << run.output;
 }
 
 TEST(ProgramTest, BadFlagsAndScriptsStopWithAMessage) {
