@@ -34,9 +34,10 @@ export function rebuild({ site, shell, folder }) {
   ]);
 }
 
-// serve.py on `port` (0: a free one); resolves with the site's URL, its port and a stop function.
-export function serveSite(site, port = 0) {
-  const child = spawn('python3', [path.join(root, 'web/pwa/serve.py'), site, '--port', String(port), '--prefix', PREFIX, '--quiet'], {
+// serve.py on `port` (0: a free one); resolves with the site's URL, its port, its process id and a
+// stop function. `options` are more of its flags.
+export function serveSite(site, port = 0, options = []) {
+  const child = spawn('python3', [path.join(root, 'web/pwa/serve.py'), site, '--port', String(port), '--prefix', PREFIX, '--quiet', ...options], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   return new Promise((resolve, reject) => {
@@ -46,6 +47,7 @@ export function serveSite(site, port = 0) {
       resolve({
         url: match[0],
         port: Number(new URL(match[0]).port),
+        pid: child.pid,
         stop: () =>
           new Promise((done) => {
             child.removeAllListeners('exit');
