@@ -41,6 +41,14 @@ int CrossUtil::getAndroidAwardCoins() {
     return AndroidBridge::getAwardCoins();
 }
 
+void CrossUtil::androidAwardCoinsSaved() {
+    AndroidBridge::awardCoinsSaved();
+}
+
+void CrossUtil::androidAwardCoinsRefused() {
+    AndroidBridge::awardCoinsRefused();
+}
+
 void CrossUtil::showChartBoost() {
     AndroidBridge::showChartBoost();
 }

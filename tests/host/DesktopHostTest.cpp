@@ -137,21 +137,41 @@ TEST_F(DesktopHostTest, AwardedCoinsAreReportedExactlyOnce) {
     EXPECT_EQ(awardCoins(), 0);
     testsupport::writeFile(data / "award_coins", "25\n");
     EXPECT_EQ(awardCoins(), 25);
-    EXPECT_EQ(awardCoins(), 0);
+    EXPECT_EQ(awardCoins(), 0) << "held until the game says it saved them";
     EXPECT_FALSE(std::filesystem::exists(data / "award_coins"));
+    EXPECT_EQ(testsupport::filesStartingWith(data.path(), "award_coins.claimed-").size(), 1u);
 
     testsupport::writeFile(data / "award_coins", "10\n-3 40\n");
     EXPECT_EQ(awardCoins(), 47);
+    EXPECT_TRUE(methods.callVoid(kLib, "awardCoinsSaved"));
     EXPECT_EQ(awardCoins(), 0);
-    EXPECT_TRUE(testsupport::filesStartingWith(data.path(), "award_coins").empty());
+    // The first claim was never settled (its coins may be unsaved): it stays for the next start.
+    EXPECT_EQ(testsupport::filesStartingWith(data.path(), "award_coins").size(), 1u);
+}
+
+TEST_F(DesktopHostTest, ARefusedAwardIsKeptAside) {
+    testsupport::writeFile(data / "award_coins", "2000000");
+    EXPECT_EQ(awardCoins(), 2000000);
+    testsupport::CapturedLog log;
+    EXPECT_TRUE(methods.callVoid(kLib, "awardCoinsRefused"));
+    const auto refused = testsupport::filesStartingWith(data.path(), "award_coins.refused-");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(testsupport::readFile(data / refused.front()), "2000000");
+    EXPECT_TRUE(log.contains("the refused award is kept as"));
+    EXPECT_EQ(awardCoins(), 0);
 }
 
 TEST_F(DesktopHostTest, AnAwardClaimLeftBehindIsCollectedOnTheNextCall) {
-    // A claim renamed away by a call that ended before reading it.
-    testsupport::writeFile(data / "award_coins.claimed-1-1-1", "7");
+    // A claim renamed away by a process that ended before it settled; a live process's claim is its own.
+    testsupport::writeFile(data / "award_coins.claimed-999999999-1-1", "7");
+    testsupport::writeFile(data / "award_coins.claimed-1-1-1", "3");
     testsupport::writeFile(data / "award_coins", "5");
     EXPECT_EQ(awardCoins(), 12);
+    EXPECT_TRUE(methods.callVoid(kLib, "awardCoinsSaved"));
     EXPECT_EQ(awardCoins(), 0);
+    EXPECT_EQ(testsupport::filesStartingWith(data.path(), "award_coins"),
+              (std::vector<std::string>{"award_coins.claimed-1-1-1"}));
+    std::filesystem::remove(data / "award_coins.claimed-1-1-1");
 
     // A file just created and not yet written waits for its writer.
     testsupport::writeFile(data / "award_coins", "");
@@ -160,7 +180,9 @@ TEST_F(DesktopHostTest, AnAwardClaimLeftBehindIsCollectedOnTheNextCall) {
     ASSERT_EQ(pending.size(), 1u);
     testsupport::writeFile(data / pending.front(), "9");
     EXPECT_EQ(awardCoins(), 9);
+    EXPECT_TRUE(methods.callVoid(kLib, "awardCoinsSaved"));
     EXPECT_EQ(awardCoins(), 0);
+    EXPECT_TRUE(testsupport::filesStartingWith(data.path(), "award_coins").empty());
 }
 
 TEST_F(DesktopHostTest, AnAwardFileThatIsNotANumberIsKeptAside) {

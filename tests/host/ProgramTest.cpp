@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <sys/wait.h>
@@ -161,6 +162,24 @@ TEST(ProgramTest, APictureWhoseChunkLengthsLieFailsFastAndTheGameGoesOn) {
               std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("check...."), std::string::npos) << "the main menu shows" << run.output;
+}
+
+// Two instances on one data folder, an award dropped before they start: it is paid and saved once.
+TEST(ProgramTest, TwoInstancesOnOneDataFolderPayAnAwardOnceAndSaveIt) {
+    for (int round = 0; round < 5; ++round) {
+        testsupport::TempFolder folder;
+        testsupport::writeFile(folder / "data/award_coins", "500\n");
+        const std::string one = std::string(POPCOMB_TEST_BINARY_DIR) +
+                                "/popcomb --headless --level 1:2 --frames 150 --data-dir " +
+                                (folder / "data");
+        const std::string both = "(" + one + " >" + (folder / "a.log") + " 2>&1 & " + one + " >" +
+                                 (folder / "b.log") + " 2>&1 & wait)";
+        ASSERT_EQ(std::system(both.c_str()), 0);
+        const std::string saved = testsupport::readFile(folder / "data/files/preferences.xml");
+        EXPECT_NE(saved.find("<int key=\"kPreference_coin\" value=\"700\"/>"), std::string::npos)
+            << "round " << round << ": " << saved;
+        EXPECT_TRUE(testsupport::filesStartingWith(folder.path() / "data", "award_coins").empty()) << round;
+    }
 }
 
 TEST(ProgramTest, BadFlagsAndScriptsStopWithAMessage) {
