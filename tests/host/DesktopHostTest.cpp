@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <unistd.h>
+
 #include "engine/platform/Files.h"
 #include "engine/platform/HostMethods.h"
 #include "host/common/AppActivity.h"
@@ -207,6 +210,57 @@ TEST_F(DesktopHostTest, LeaderboardKeepsTheBestTotalPerBoard) {
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"Leaderboard: board 0 best total 1200",
                                                      "Leaderboard: board 1 best total 1500"}));
     EXPECT_EQ(testsupport::readFile(data / "leaderboard"), "0 1200\n1 1500\n");
+}
+
+// A new best never costs the file it would replace: one that cannot be read is left as it is, a
+// damaged one is copied aside first, a folder is left alone.
+TEST_F(DesktopHostTest, ALeaderboardThatCannotBeReadOrIsDamagedIsNeverLost) {
+    const std::string best = "0 99999999\n";
+    const std::filesystem::path board = data / "leaderboard";
+    struct Case {
+        const char* fault;
+        std::function<void()> make;
+        std::string kept; // where the original is afterwards
+    };
+    const Case cases[] = {
+        {"a symbolic link",
+         [&] {
+             testsupport::writeFile(data / "elsewhere", best);
+             std::filesystem::create_symlink(data / "elsewhere", board);
+         },
+         "elsewhere"},
+        {"no permission",
+         [&] {
+             testsupport::writeFile(board, best);
+             std::filesystem::permissions(board, std::filesystem::perms::none);
+         },
+         "leaderboard"},
+        {"a folder", [&] { testsupport::writeFile(board / "inside", best); }, "leaderboard/inside"},
+        {"damaged", [&] { testsupport::writeFile(board, best + std::string(100000, '\x01') + "\n"); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        if (::geteuid() == 0 && std::string(c.fault) == "no permission")
+            continue; // root reads it anyway; the program tests drop that power to show it
+        std::filesystem::remove_all(board);
+        c.make();
+        const std::string before = c.kept.empty() ? testsupport::readFile(board) : "";
+        testsupport::CapturedLog log;
+        EXPECT_TRUE(methods.callVoid(kApp, "submitScore", 5, 1));
+        for (const std::string& line : log.lines())
+            EXPECT_LT(line.size(), 600u);
+        if (c.kept.empty()) {
+            const auto aside = testsupport::filesStartingWith(data.path(), "leaderboard.corrupt-");
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(testsupport::readFile(data / aside.front()), before);
+            EXPECT_EQ(testsupport::readFile(board), "0 99999999\n1 5\n");
+            std::filesystem::remove(data / aside.front());
+        } else {
+            std::filesystem::permissions(data / c.kept, std::filesystem::perms::owner_read,
+                                         std::filesystem::perm_options::add);
+            EXPECT_EQ(testsupport::readFile(data / c.kept), best);
+        }
+    }
 }
 
 TEST_F(DesktopHostTest, EmptyLeaderboardSaysSo) {

@@ -1,12 +1,14 @@
 // The popcomb program as a user starts it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/TempFolder.h"
 
@@ -162,6 +164,72 @@ TEST(ProgramTest, APictureWhoseChunkLengthsLieFailsFastAndTheGameGoesOn) {
               std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("check...."), std::string::npos) << "the main menu shows" << run.output;
+}
+
+// Every byte string found in the files under `folder`, by path.
+std::vector<std::string> contentsUnder(const std::filesystem::path& folder) {
+    std::vector<std::string> contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+        if (entry.is_regular_file())
+            contents.push_back(testsupport::readFile(entry.path().string()));
+    }
+    return contents;
+}
+
+// Each data file the game keeps, unreadable, a folder in its place, or damaged: the game plays a
+// level (an award in the folder makes it save the preferences) and no original is lost.
+TEST(ProgramTest, DataFilesThatCannotBeReadOrAreDamagedAreNeverLost) {
+    struct File {
+        const char* name;
+        std::string original;
+        std::string damaged;
+    };
+    const std::string packaged =
+        testsupport::readFile(std::string(POPCOMB_TEST_BINARY_DIR) + "/resources/bub");
+    const File files[] = {
+        {"files/preferences.xml",
+         "<?xml version=\"1.0\"?>\n<preferences><int key=\"kPreference_coin\" "
+         "value=\"5000\"/></preferences>\n",
+         "<preferences><int key="},
+        {"databases/bub", packaged, "SQLite format 3" + std::string(4000, 'x')},
+        {"leaderboard", "0 99999999\n1 12345\n", "0 99999999 and some\n\x01\x02"},
+        {"award_coins", "500\n", "five hundred"},
+    };
+    // Root reads any file; without that power the program meets the permission as a player would.
+    const std::string unprivileged =
+        ::geteuid() == 0 ? "setpriv --bounding-set -dac_override,-dac_read_search " : "";
+    for (const File& file : files) {
+        for (const std::string fault : {"unreadable", "folder", "damaged"}) {
+            SCOPED_TRACE(std::string(file.name) + " " + fault);
+            testsupport::TempFolder folder;
+            const std::filesystem::path data = folder.path() / "data";
+            const std::string path = (data / file.name).string();
+            std::string original = fault == "damaged" ? file.damaged : file.original;
+            if (fault == "folder") {
+                original = "a file in the folder";
+                testsupport::writeFile(path + "/inside", original);
+            } else {
+                testsupport::writeFile(path, original);
+            }
+            if (std::string(file.name) != "award_coins")
+                testsupport::writeFile((data / "award_coins").string(), "7\n");
+            if (fault == "unreadable")
+                std::filesystem::permissions(path, std::filesystem::perms::none);
+
+            const Outcome run = runPopcomb("--headless --level 1:2 --frames 150 --data-dir " + data.string(),
+                                           unprivileged + "timeout -s KILL 60 ");
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+            EXPECT_NE(run.output.find("mBubbles.size"), std::string::npos) << "the level plays" << run.output;
+            const std::vector<std::string> kept = contentsUnder(data);
+            EXPECT_NE(std::find(kept.begin(), kept.end(), original), kept.end()) << run.output;
+            // What could not be read stays where it is (the award file is always claimed away).
+            if (fault == "unreadable" && std::string(file.name) != "award_coins") {
+                EXPECT_EQ(testsupport::readFile(path), original);
+            }
+        }
+    }
 }
 
 // Two instances on one data folder, an award dropped before they start: it is paid and saved once.
