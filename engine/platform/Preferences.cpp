@@ -119,6 +119,9 @@ void Preferences::load(const std::string& path) {
     removeStaleTemporaries(mPath);
 
     WholeFile::Result file = WholeFile::read(mPath, WholeFile::Links::NotFollowed);
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::path(mPath).parent_path(), error))
+        file = {WholeFile::Status::Unreadable, {}, "its folder is a symbolic link, which is not followed"};
     if (file.status == WholeFile::Status::Missing)
         return;
     if (file.status == WholeFile::Status::Unreadable) {

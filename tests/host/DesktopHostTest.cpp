@@ -199,6 +199,23 @@ TEST_F(DesktopHostTest, AnAwardFileThatIsNotANumberIsKeptAside) {
     EXPECT_EQ(awardCoins(), 0);
 }
 
+// The log quotes a short excerpt of what it could not read, and never a file a link points to.
+TEST_F(DesktopHostTest, AnAwardFileIsQuotedShortAndNeverFollowedOutOfTheDataFolder) {
+    testsupport::writeFile(data / "secret", "root:x:0:0\n");
+    std::filesystem::create_symlink(data / "secret", data / "award_coins");
+    testsupport::CapturedLog log;
+    EXPECT_EQ(awardCoins(), 0);
+    EXPECT_TRUE(log.contains("symbolic link"));
+    EXPECT_FALSE(log.contains("root:x"));
+    EXPECT_EQ(testsupport::readFile(data / "secret"), "root:x:0:0\n");
+
+    testsupport::writeFile(data / "award_coins", std::string(1 << 20, '9') + "x");
+    EXPECT_EQ(awardCoins(), 0);
+    EXPECT_TRUE(log.contains("(1048577 bytes)"));
+    for (const std::string& line : log.lines())
+        EXPECT_LT(line.size(), 400u);
+}
+
 TEST_F(DesktopHostTest, LeaderboardKeepsTheBestTotalPerBoard) {
     EXPECT_TRUE(methods.callVoid(kApp, "submitScore", 1200, 0));
     EXPECT_TRUE(methods.callVoid(kApp, "submitScore", 900, 0));

@@ -195,6 +195,18 @@ TEST_F(PreferencesTest, AFileThatCannotBeReadIsLeftAloneAndNeverWrittenOver) {
     }
 }
 
+TEST_F(PreferencesTest, AStoreWhoseFolderIsASymbolicLinkIsNeitherReadNorWritten) {
+    const std::string saved = "<preferences><int key=\"kPreference_coin\" value=\"5000\"/></preferences>";
+    testsupport::writeFile(folder / "elsewhere/preferences.xml", saved);
+    std::filesystem::create_symlink(folder / "elsewhere", folder / "files");
+    testsupport::CapturedLog log;
+    prefs.load(folder / "files/preferences.xml");
+    EXPECT_EQ(prefs.getInt("kPreference_coin", 200), 200);
+    EXPECT_TRUE(log.contains("its folder is a symbolic link"));
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_EQ(testsupport::readFile(folder / "elsewhere/preferences.xml"), saved);
+}
+
 TEST_F(PreferencesTest, TemporariesOfInterruptedFlushesAreRemovedAtLoad) {
     prefs.load(file());
     prefs.setInt("kPreference_coin", 42);
