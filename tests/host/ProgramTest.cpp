@@ -263,6 +263,18 @@ TEST(ProgramTest, BadFlagsAndScriptsStopWithAMessage) {
     EXPECT_EQ(resources.exitCode, 1);
     EXPECT_NE(resources.output.find("the resource folder"), std::string::npos) << resources.output;
 
+    // Frames the renderer cannot draw stop before any frame is drawn; the largest it can are drawn.
+    for (const char* size : {"4096x8192", "7528x7528", "2048x16384", "8192x4096"}) {
+        const Outcome tooLarge =
+            runPopcomb("--headless --frames 2 --size " + std::string(size) + " --data-dir " + (folder / "d") +
+                       " --screenshot " + (folder / "big.png"));
+        EXPECT_EQ(tooLarge.exitCode, 2) << size << tooLarge.output;
+        EXPECT_NE(tooLarge.output.find("is larger than the renderer draws"), std::string::npos) << size;
+    }
+    const Outcome largest = runPopcomb("--headless --frames 2 --size 4096x4096 --data-dir " + (folder / "d") +
+                                       " --screenshot " + (folder / "big.png"));
+    EXPECT_EQ(largest.exitCode, 0) << largest.output;
+
     const Outcome flag = runPopcomb("--frames=x");
     EXPECT_EQ(flag.exitCode, 2);
     EXPECT_NE(flag.output.find("--frames"), std::string::npos) << flag.output;
