@@ -49,6 +49,8 @@
     if (!box || problems.length === 0) return;
     box.replaceChildren(...problems.map((line) => Object.assign(document.createElement('p'), { textContent: line })));
     box.hidden = false;
+    // They stay until the player first touches the game.
+    canvas.addEventListener('pointerdown', () => (box.hidden = true), { once: true });
   }
   showProblems();
 
