@@ -253,7 +253,14 @@ TEST_F(DesktopHostTest, ALeaderboardThatCannotBeReadOrIsDamagedIsNeverLost) {
          },
          "leaderboard"},
         {"a folder", [&] { testsupport::writeFile(board / "inside", best); }, "leaderboard/inside"},
-        {"damaged", [&] { testsupport::writeFile(board, best + std::string(100000, '\x01') + "\n"); }, ""},
+        {"damaged",
+         [&] {
+             std::string garbage = best + std::string(100000, '\x01') + "\n";
+             for (int i = 0; i < 10000; ++i)
+                 garbage += "no total\n";
+             testsupport::writeFile(board, garbage);
+         },
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -266,6 +273,7 @@ TEST_F(DesktopHostTest, ALeaderboardThatCannotBeReadOrIsDamagedIsNeverLost) {
         EXPECT_TRUE(methods.callVoid(kApp, "submitScore", 5, 1));
         for (const std::string& line : log.lines())
             EXPECT_LT(line.size(), 600u);
+        EXPECT_LE(log.lines().size(), 4u);
         if (c.kept.empty()) {
             const auto aside = testsupport::filesStartingWith(data.path(), "leaderboard.corrupt-");
             ASSERT_EQ(aside.size(), 1u);
