@@ -143,6 +143,7 @@ int GameRunner::run(engine::Application& delegate) {
         std::fprintf(stderr,
                      "popcomb: a frame of %dx%d pixels is larger than the renderer draws (%d a side)\n",
                      int(frame.width), int(frame.height), largest);
+        engine::AutoreleasePool::instance().drain(); // the view, never handed on
         return 2;
     }
     engine::Director* director = engine::Director::getInstance();

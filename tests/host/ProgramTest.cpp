@@ -149,10 +149,11 @@ TEST(ProgramTest, APictureWhoseChunkLengthsLieFailsFastAndTheGameGoesOn) {
     const std::string picture = resources + "/images/loading.png";
     const std::string png = testsupport::readFile(picture);
     constexpr size_t kAfterHeader = 8 + 25;
+    // Length, type, 13 bytes of text, and a CRC.
     const std::string lyingChunk = std::string("\x00\x7f\xff\xff"
                                                "tEXt"
                                                "Comment\0hello",
-                                               25) +
+                                               21) +
                                    std::string(4, '\0');
     replaceFile(picture, png.substr(0, kAfterHeader) + lyingChunk + png.substr(kAfterHeader));
 
