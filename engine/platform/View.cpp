@@ -83,6 +83,10 @@ Vec2 View::designToFrame(const Vec2& designPoint) const {
 }
 
 void View::attachRenderer(SDL_Renderer* sdl) {
+    SDL_RendererInfo info{};
+    const bool stated =
+        SDL_GetRendererInfo(sdl, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0;
+    mLargestSide = stated ? std::min(info.max_texture_width, info.max_texture_height) : kUnstatedLargestSide;
     mRenderer = std::make_unique<Renderer>(sdl);
     updateMapping();
 }

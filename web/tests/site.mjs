@@ -34,11 +34,12 @@ export function rebuild({ site, shell, folder }) {
   ]);
 }
 
-// serve.py on `port` (0: a free one); resolves with the site's URL, its port and a stop function.
-// With `requests` (an array) every answered request is appended to it as { path, status }.
-export function serveSite(site, port = 0, requests = null) {
+// serve.py on `port` (0: a free one); resolves with the site's URL, its port, its process id and a
+// stop function. `flags` are more of its flags; with `requests` (an array) every answered request is
+// appended to it as { path, status }.
+export function serveSite(site, port = 0, { requests = null, flags = [] } = {}) {
   const quiet = requests ? [] : ['--quiet'];
-  const child = spawn('python3', [path.join(root, 'web/pwa/serve.py'), site, '--port', String(port), '--prefix', PREFIX, ...quiet], {
+  const child = spawn('python3', [path.join(root, 'web/pwa/serve.py'), site, '--port', String(port), '--prefix', PREFIX, ...quiet, ...flags], {
     stdio: ['ignore', 'pipe', requests ? 'pipe' : 'inherit'],
   });
   if (requests) {
@@ -60,6 +61,7 @@ export function serveSite(site, port = 0, requests = null) {
       resolve({
         url: match[0],
         port: Number(new URL(match[0]).port),
+        pid: child.pid,
         stop: () =>
           new Promise((done) => {
             child.removeAllListeners('exit');

@@ -25,7 +25,7 @@ async function noticeShown(page) {
 test('an update while the game stays open: only what changed, offered on the menu, switched on a tap', async (t) => {
   const copy = copySite();
   const requests = [];
-  const server = await serveSite(copy.site, 0, requests);
+  const server = await serveSite(copy.site, 0, { requests });
   const browser = await launch(path.join(copy.folder, 'profile'));
   t.after(async () => {
     await browser.close();
