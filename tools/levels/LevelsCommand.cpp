@@ -88,8 +88,6 @@ std::variant<LevelsOptions, std::string> LevelsCommand::parse(const std::vector<
             options.player = value;
         } else if (flag == "--every") {
             ok = toInt(value, options.every) && options.every >= 1;
-        } else if (flag == "--rounds") {
-            ok = toInt(value, options.rounds) && options.rounds >= 0;
         } else if (flag == "--jobs") {
             ok = toInt(value, options.jobs) && options.jobs >= 1;
         } else if (flag == "--csv") {
@@ -139,18 +137,23 @@ std::variant<LevelsOptions, std::string> LevelsCommand::parse(const std::vector<
 std::string LevelsCommand::usage() {
     return "usage: popcomb-levels check [--worlds 1,2] [--levels A-B] [--every N] [--runs K] [--opening-runs "
            "K]\n"
-           "                            [--player expert|novice] [--csv FILE] [--charts DIR] [--jobs N]\n"
-           "                            [--quiet] [--resources DIR]\n"
+           "                            [--player expert|casual|novice] [--csv FILE] [--charts DIR]\n"
+           "                            [--jobs N] [--quiet] [--resources DIR]\n"
            "       popcomb-levels preview W:L FILE [--resources DIR]\n"
            "       popcomb-levels sheet W FILE [--resources DIR]\n"
-           "       popcomb-levels tune DRAFTS TABLE [--worlds 1,2] [--levels A-B] [--runs K] [--rounds R]\n"
-           "                            [--jobs N] [--quiet] [--resources DIR]\n"
+           "       popcomb-levels tune DRAFTS TABLE [--worlds 1,2] [--levels A-B] [--runs K] [--jobs N] "
+           "[--quiet]\n"
+           "                            [--resources DIR]\n"
            "check plays each level K times (default 5; levels 1-10 --opening-runs times) with the bot over\n"
-           "all cores, writes the CSV and one chart per world (world1_curve.png, world2_curve.png), and "
-           "fails\n"
-           "when a level misses the player's goals: the expert must win every level; the novice must win\n"
-           "levels 1-10 of each world in 90% of runs and never fall 25 points below its neighbours.\n"
-           "tune plays the drafts that popcomb-assets --drafts DRAFTS wrote with K novice runs each (seeded\n"
-           "apart from the check's), picks for the levels that stand out the draft that fits between their\n"
-           "neighbours, judges again up to R rounds (default 6) and writes the generator's table TABLE.\n";
+           "all cores (N workers with --jobs), writes the CSV and one chart per world (world1_curve.png,\n"
+           "world2_curve.png), prints each world's block means, and fails when a level or a block misses "
+           "the\n"
+           "player's goals: the expert wins every level and 90% of each 50 levels; the novice wins levels\n"
+           "1-10 in 90% of runs, never falls 25 points below its neighbours, and its 25-level means fall\n"
+           "from block to block to 25-50% at levels 276-300 (the casual player 55-80%); no level under\n"
+           "10% (novice) or 35% (casual); breathers at least as easy as the four levels before them; two\n"
+           "neighbouring 10-level windows within 15 points.\n"
+           "tune plays the drafts that popcomb-assets --drafts DRAFTS wrote with K novice and K casual runs\n"
+           "each (seeded apart from the check's), and for the levels more than 10 points off the curve's\n"
+           "targets plays all their drafts and keeps the closest; it writes the generator's table TABLE.\n";
 }
