@@ -5,13 +5,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "levels/CurveGoals.h"
 #include "levels/CurveTarget.h"
 
-DraftTuner::DraftTuner(const LevelCheck& novice, const LevelCheck& casual, std::string drafts)
-    : mNovice(novice), mCasual(casual), mDrafts(std::move(drafts)) {}
+DraftTuner::DraftTuner(const LevelCheck& novice, const LevelCheck& casual, const LevelCheck& expert,
+                       std::string drafts)
+    : mNovice(novice), mCasual(casual), mExpert(expert), mDrafts(std::move(drafts)) {}
 
 bool DraftTuner::readChosen() {
     const std::string file = mDrafts + "/chosen.txt";
@@ -67,15 +69,26 @@ bool DraftTuner::measure(const std::vector<std::pair<LevelKey, int>>& drafts, in
                                     draft});
         }
     }
+    // The expert only has to win: half as many of its (slower) runs tell.
+    const int expertRuns = std::max(1, runs / 2);
+    std::vector<CheckJob> expertJobs;
+    std::copy_if(jobs.begin(), jobs.end(), std::back_inserter(expertJobs),
+                 [&](const CheckJob& job) { return job.run < expertRuns; });
     std::vector<int> novice;
     std::vector<int> casual;
-    if (!measure(mNovice, jobs, novice, showProgress) || !measure(mCasual, jobs, casual, showProgress)) {
+    std::vector<int> expert;
+    if (!measure(mNovice, jobs, novice, showProgress) || !measure(mCasual, jobs, casual, showProgress) ||
+        !measure(mExpert, expertJobs, expert, showProgress)) {
         return false;
     }
     for (size_t i = 0; i < jobs.size(); ++i) {
         Rates& rates = mLevels[{jobs[i].world, jobs[i].level}].rates[jobs[i].draft];
         rates.novice += static_cast<double>(novice[i]) / runs;
         rates.casual += static_cast<double>(casual[i]) / runs;
+    }
+    for (size_t i = 0; i < expertJobs.size(); ++i) {
+        mLevels[{expertJobs[i].world, expertJobs[i].level}].rates[expertJobs[i].draft].expert +=
+            static_cast<double>(expert[i]) / expertRuns;
     }
     return true;
 }
@@ -84,15 +97,15 @@ double DraftTuner::misfit(int level, const Rates& rates) {
     // Coming near a floor costs more than any distance from the targets.
     constexpr double kFloorMargin = 0.1;
     const bool nearFloor = rates.novice < CurveGoals::floor("novice") + kFloorMargin ||
-                           rates.casual < CurveGoals::floor("casual") + kFloorMargin;
+                           rates.casual < CurveGoals::floor("casual") + kFloorMargin ||
+                           rates.expert < kExpertRate;
     return std::abs(rates.novice - CurveTarget::of("novice", level)) +
            std::abs(rates.casual - CurveTarget::of("casual", level)) + (nearFloor ? 1.0 : 0.0);
 }
 
 bool DraftTuner::onTarget(int level, const Rates& rates, double margin) {
-    // A target of 1 is met by any rate above it less the margin; the others from both sides.
     return std::abs(rates.novice - CurveTarget::of("novice", level)) <= margin &&
-           std::abs(rates.casual - CurveTarget::of("casual", level)) <= margin;
+           std::abs(rates.casual - CurveTarget::of("casual", level)) <= margin && rates.expert >= kExpertRate;
 }
 
 bool DraftTuner::tune(const Settings& settings, bool showProgress) {

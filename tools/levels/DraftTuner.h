@@ -1,7 +1,9 @@
 // DraftTuner: chooses each level's draft by play. It plays every level's chosen draft with short
-// seeded runs of the novice and of the casual player; for every level whose win rates lie further
-// from the curve's targets (CurveTarget) than a margin, it plays all the level's drafts and keeps
-// the one closest to both targets (never one that comes near a player's floor when another does not).
+// seeded runs of the novice, the casual player and the expert; for every level whose win rates lie
+// further from the curve's targets (CurveTarget) than a margin, or that the expert loses too often,
+// it plays all the level's drafts and keeps the one closest to the novice's and the casual player's
+// targets (never one that comes near a player's floor or that the expert loses too often when
+// another does not).
 // The picks go to the generator's table (draft_picks.inc).
 #pragma once
 
@@ -23,8 +25,9 @@ public:
         double margin = 0.1;
     };
 
-    // `novice` and `casual` play the drafts from `drafts`, the folder popcomb-assets --drafts writes.
-    DraftTuner(const LevelCheck& novice, const LevelCheck& casual, std::string drafts);
+    // The checks play the drafts from `drafts`, the folder popcomb-assets --drafts writes.
+    DraftTuner(const LevelCheck& novice, const LevelCheck& casual, const LevelCheck& expert,
+               std::string drafts);
 
     // False when the drafts folder cannot be read or runs failed.
     bool tune(const Settings& settings, bool showProgress);
@@ -35,9 +38,13 @@ public:
 
 private:
     using LevelKey = std::pair<int, int>;
+    // The share of its runs the expert must win on a tuned level.
+    static constexpr double kExpertRate = 0.8;
+
     struct Rates {
         double novice = 0.0;
         double casual = 0.0;
+        double expert = 0.0;
     };
     struct Level {
         int chosen = 0;
@@ -46,7 +53,8 @@ private:
     };
 
     bool readChosen();
-    // Plays `runs` runs of each (level, draft) by both players and notes the win rates.
+    // Plays `runs` runs of each (level, draft) by the novice and the casual player, half as many by the
+    // expert, and notes the win rates.
     bool measure(const std::vector<std::pair<LevelKey, int>>& drafts, int runs, bool showProgress);
     static bool measure(const LevelCheck& check, const std::vector<CheckJob>& jobs, std::vector<int>& wins,
                         bool showProgress);
@@ -56,6 +64,7 @@ private:
 
     const LevelCheck& mNovice;
     const LevelCheck& mCasual;
+    const LevelCheck& mExpert;
     std::string mDrafts;
     std::map<LevelKey, Level> mLevels;
     int mDraftCount = 0;

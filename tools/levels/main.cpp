@@ -163,9 +163,11 @@ int tune(const LevelsOptions& options) {
     const std::string drafts = std::filesystem::absolute(options.drafts).lexically_normal().string();
     LevelCheck novice(options.resources, workers, PlayerProfile::novice());
     LevelCheck casual(options.resources, workers, PlayerProfile::casual());
-    novice.playDraftsFrom(drafts);
-    casual.playDraftsFrom(drafts);
-    DraftTuner tuner(novice, casual, options.drafts);
+    LevelCheck expert(options.resources, workers, PlayerProfile::expert());
+    for (LevelCheck* check : {&novice, &casual, &expert}) {
+        check->playDraftsFrom(drafts);
+    }
+    DraftTuner tuner(novice, casual, expert, options.drafts);
     DraftTuner::Settings settings;
     settings.worlds = options.worlds;
     settings.firstLevel = options.firstLevel;
