@@ -153,7 +153,8 @@ std::string LevelsCommand::usage() {
            "from block to block to 25-50% at levels 276-300 (the casual player 55-80%); no level under\n"
            "10% (novice) or 35% (casual); breathers at least as easy as the four levels before them; two\n"
            "neighbouring 10-level windows within 15 points.\n"
-           "tune plays the drafts that popcomb-assets --drafts DRAFTS wrote with K novice and K casual runs\n"
-           "each (seeded apart from the check's), and for the levels more than 10 points off the curve's\n"
-           "targets plays all their drafts and keeps the closest; it writes the generator's table TABLE.\n";
+           "tune plays the drafts that popcomb-assets --drafts DRAFTS wrote with K novice, K casual and K/2\n"
+           "expert runs each (seeded apart from the check's), and for the levels more than 10 points off the\n"
+           "curve's targets (or lost by the expert too often) plays all their drafts and keeps the closest;\n"
+           "it writes the generator's table TABLE.\n";
 }
