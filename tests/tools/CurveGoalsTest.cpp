@@ -58,25 +58,15 @@ TEST(CurveGoalsTest, TheNoviceMustWinTheOpeningLevelsAndFallSmoothly) {
     }
 }
 
-// The tuner's tighter bounds judge what the goals let pass; the neighbours' mean it aims at skips
-// breathers as the verdict does.
-TEST(CurveGoalsTest, TighterLimitsJudgeSmallerDipsAroundTheSameNeighbourMean) {
+// The neighbours' mean a dip is judged by skips breathers.
+TEST(CurveGoalsTest, TheNeighboursMeanSkipsBreathers) {
     // Levels 8 to 16; 10 and 15 are breathers.
     std::vector<LevelRow> rows = rowsOf(1, 8, {10, 9, 10, 8, 9, 8, 9, 10, 8});
-    const CurveGoals::Limits tight{0.95, 0.12};
-    const std::string o = CurveGoals::kOpeningMissed;
-    const std::string d = CurveGoals::kDip;
-    CurveGoals::judge(rows, "novice");
-    EXPECT_EQ(goals(rows), (std::vector<std::string>{"", "", "", "", "", "", "", "", ""}));
-    CurveGoals::judge(rows, "novice", tight);
-    EXPECT_EQ(goals(rows), (std::vector<std::string>{"", o, "", "", "", "", "", "", ""}));
-    rows[3].wins = 7;
-    CurveGoals::judge(rows, "novice");
-    EXPECT_EQ(goals(rows), (std::vector<std::string>{"", "", "", "", "", "", "", "", ""}));
-    CurveGoals::judge(rows, "novice", tight);
-    EXPECT_EQ(goals(rows), (std::vector<std::string>{"", o, "", d, "", "", "", "", ""}));
     EXPECT_DOUBLE_EQ(CurveGoals::neighbourMean(rows, rows[3]), 0.9);
     EXPECT_DOUBLE_EQ(CurveGoals::neighbourMean(rows, rows[6]), 0.8);
+    rows[3].wins = 6;
+    CurveGoals::judge(rows, "novice");
+    EXPECT_EQ(goals(rows), (std::vector<std::string>{"", "", "", CurveGoals::kDip, "", "", "", "", ""}));
 }
 
 TEST(CurveGoalsTest, NeighboursAreTakenFromTheSameWorldOnly) {

@@ -58,17 +58,13 @@ const LevelRow* neighbour(const std::map<LevelKey, const LevelRow*>& byLevel, co
 } // namespace
 
 void CurveGoals::judge(std::vector<LevelRow>& rows, const std::string& player) {
-    judge(rows, player, Limits{});
-}
-
-void CurveGoals::judge(std::vector<LevelRow>& rows, const std::string& player, const Limits& limits) {
     for (LevelRow& row : rows) {
         row.goal.clear();
     }
     const ByLevel byLevel = indexOf(rows);
     std::vector<std::string> verdicts;
     for (const LevelRow& row : rows) {
-        verdicts.push_back(levelVerdict(rows, byLevel, row, player, limits));
+        verdicts.push_back(levelVerdict(rows, byLevel, row, player));
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         rows[i].goal = verdicts[i];
@@ -151,19 +147,18 @@ double CurveGoals::neighbourMean(const std::vector<LevelRow>& rows, const LevelR
 }
 
 std::string CurveGoals::levelVerdict(const std::vector<LevelRow>& rows, const ByLevel& byLevel,
-                                     const LevelRow& row, const std::string& player, const Limits& limits) {
+                                     const LevelRow& row, const std::string& player) {
     if (player == "expert" && row.wins == 0) {
         return kNeverWon;
     }
-    if (player == "novice" && row.level <= LevelCheck::kOpeningLevels &&
-        row.winRate() < limits.openingWinRate) {
+    if (player == "novice" && row.level <= LevelCheck::kOpeningLevels && row.winRate() < kOpeningWinRate) {
         return kOpeningMissed;
     }
     if (row.winRate() < floor(player)) {
         return kBelowFloor;
     }
     if (player == "novice") {
-        const std::string verdict = dipVerdict(rows, row, limits);
+        const std::string verdict = dipVerdict(rows, row);
         if (!verdict.empty()) {
             return verdict;
         }
@@ -183,11 +178,10 @@ std::string CurveGoals::levelVerdict(const std::vector<LevelRow>& rows, const By
     return "";
 }
 
-std::string CurveGoals::dipVerdict(const std::vector<LevelRow>& rows, const LevelRow& row,
-                                   const Limits& limits) {
+std::string CurveGoals::dipVerdict(const std::vector<LevelRow>& rows, const LevelRow& row) {
     if (isBreather(row.level)) {
         return "";
     }
     const double mean = neighbourMean(rows, row);
-    return mean >= 0.0 && row.winRate() < mean - limits.maxDip ? kDip : "";
+    return mean >= 0.0 && row.winRate() < mean - kMaxDip ? kDip : "";
 }

@@ -42,12 +42,6 @@ public:
     static constexpr const char* kLastBlockOff = "last block off its band";
     static constexpr const char* kBlockLow = "block below 90%";
 
-    // The novice's bounds; the tuner asks for a margin beyond the goals'.
-    struct Limits {
-        double openingWinRate = kOpeningWinRate;
-        double maxDip = kMaxDip;
-    };
-
     // The win rates a player's last block must lie between (both 0 when it has no such goal).
     struct Band {
         double low = 0.0;
@@ -67,7 +61,6 @@ public:
     static bool isBreather(int level) { return level % 5 == 0 && level % 25 != 0; }
     // Sets each row's goal to "" when the level meets the player's goals, else to what it misses.
     static void judge(std::vector<LevelRow>& rows, const std::string& player);
-    static void judge(std::vector<LevelRow>& rows, const std::string& player, const Limits& limits);
     // Each world's blocks of the player's size over the rows given, with the block goals they miss.
     static std::vector<Block> blocks(const std::vector<LevelRow>& rows, const std::string& player);
     // The mean win rate of the judged levels on each side of `row` (-1 when there are none).
@@ -81,8 +74,7 @@ public:
 private:
     using ByLevel = std::map<std::pair<int, int>, const LevelRow*>;
     static std::string levelVerdict(const std::vector<LevelRow>& rows, const ByLevel& byLevel,
-                                    const LevelRow& row, const std::string& player, const Limits& limits);
+                                    const LevelRow& row, const std::string& player);
     // The novice's: no level far below its neighbours.
-    static std::string dipVerdict(const std::vector<LevelRow>& rows, const LevelRow& row,
-                                  const Limits& limits);
+    static std::string dipVerdict(const std::vector<LevelRow>& rows, const LevelRow& row);
 };

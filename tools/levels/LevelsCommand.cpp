@@ -88,6 +88,8 @@ std::variant<LevelsOptions, std::string> LevelsCommand::parse(const std::vector<
             options.player = value;
         } else if (flag == "--every") {
             ok = toInt(value, options.every) && options.every >= 1;
+        } else if (flag == "--margin") {
+            ok = toInt(value, options.margin) && options.margin >= 0 && options.margin <= 100;
         } else if (flag == "--jobs") {
             ok = toInt(value, options.jobs) && options.jobs >= 1;
         } else if (flag == "--csv") {
@@ -154,7 +156,8 @@ std::string LevelsCommand::usage() {
            "10% (novice) or 35% (casual); breathers at least as easy as the four levels before them; two\n"
            "neighbouring 10-level windows within 15 points.\n"
            "tune plays the drafts that popcomb-assets --drafts DRAFTS wrote with K novice, K casual and K/2\n"
-           "expert runs each (seeded apart from the check's), and for the levels more than 10 points off the\n"
-           "curve's targets (or lost by the expert too often) plays all their drafts and keeps the closest;\n"
-           "it writes the generator's table TABLE.\n";
+           "expert runs each (seeded apart from the check's), and for the levels more than M points "
+           "(default\n"
+           "10) off the curve's targets (or lost by the expert too often) plays all their drafts and keeps\n"
+           "the closest; it writes the generator's table TABLE.\n";
 }

@@ -173,6 +173,7 @@ int tune(const LevelsOptions& options) {
     settings.firstLevel = options.firstLevel;
     settings.lastLevel = options.lastLevel;
     settings.runs = options.runs;
+    settings.margin = options.margin / 100.0;
     if (!tuner.tune(settings, !options.quiet)) {
         return 1;
     }
