@@ -1,6 +1,7 @@
 // WinLayer: rating, recording and the animated result of a won level.
 #include "overlays/WinLayer.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -23,8 +24,12 @@
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextLabel.h"
 #include "overlays/DialogSupport.h"
 #include "platform/CrossUtil.h"
+#include "replay/LevelRecorder.h"
+#include "replay/ReplayLink.h"
+#include "replay/ReplaySession.h"
 #include "resources/Res.h"
 #include "storage/AchieveManager.h"
 #include "storage/DBUtil.h"
@@ -49,6 +54,12 @@ constexpr float kStarRest = 0.4f;
 constexpr int kStarCount = 3;
 // The count-up sound plays on every fourth frame.
 constexpr int kFrameCounterLimit = 3;
+// A bonus up to this counts one point a frame; a bigger one counts faster, in as many frames.
+constexpr int kLongestCountFrames = 150;
+// Right end of the panel's score field (panel points, less a margin), and the width of a digit of
+// the number map.
+constexpr float kScoreFieldEnd = 520.0f;
+constexpr float kDigitWidth = 32.0f;
 
 engine::Director* director() {
     return engine::Director::getInstance();
@@ -141,9 +152,11 @@ bool WinLayer::init() {
     engine::log("发射球的个数:%d", shots);
     const int totalBubbles = game->getTotalBubbleCount();
     mBonus = shotBonus(totalBubbles, shots);
+    mCountStep = std::max(1, (mBonus + kLongestCountFrames - 1) / kLongestCountFrames);
     mShownScore = game->getScore();
     const int total = mShownScore + mBonus;
     mStars = starsFor(total, totalBubbles);
+    LevelRecorder::levelWon(total);
     const BubbleMap* board = game->getBubbleMap();
     // The whole win (score, stars, unlock, achievements) is saved in one transaction, or not at all.
     mBestScore = total;
@@ -160,7 +173,12 @@ bool WinLayer::init() {
     addPanel();
     addLabels();
     addStarBackgrounds();
-    addButtons();
+    // A watched replay is left through its own bar.
+    if (ReplaySession::mode() != ReplaySession::Mode::Watching) {
+        addButtons();
+    }
+    addShareOrComparison(total);
+    ReplaySession::levelEnded(total);
     return true;
 }
 
@@ -174,7 +192,8 @@ int WinLayer::recordResult(GameType world, int level, int total) {
     DBUtil::getData(DBUtil::formatSql(DBUtil::kSelectLevel, level, world), &storedBest, readBestScore);
 
     if (storedBest < total) {
-        mBestScore = total;
+        // A replay or a challenge keeps nothing: the best shown is the one stored.
+        mBestScore = DBUtil::isScratch() ? storedBest : total;
         DBUtil::updateData(DBUtil::formatSql(DBUtil::kUpdateBestScore, total, mStars, level, world));
         DBUtil::getData(DBUtil::formatSql(DBUtil::kSelectWorldTotal, world), &worldTotal, readScore);
     } else {
@@ -215,16 +234,28 @@ void WinLayer::addPanel() {
 void WinLayer::addLabels() {
     engine::CharMapLabel* score = createNumberLabel(std::to_string(mShownScore));
     float bonusX = kScoreLabelPosition.x;
+    float scale = kLabelScale;
+    const std::string bonusText = "+" + std::to_string(mBonus);
     if (score != nullptr) {
+        bonusX += score->getContentSize().width;
+        // A score and bonus too long for the field shrink together, the bonus one digit after the
+        // score the count ends on.
+        const float scoreWidth =
+            static_cast<float>(std::to_string(mShownScore + std::max(mBonus, 0)).size()) * kDigitWidth;
+        const float bonusWidth = static_cast<float>(bonusText.size()) * kDigitWidth;
+        if (bonusX + bonusWidth * kLabelScale > kScoreFieldEnd) {
+            scale = std::min(kLabelScale, (kScoreFieldEnd - kScoreLabelPosition.x) /
+                                              (scoreWidth + kDigitWidth + bonusWidth));
+            bonusX = kScoreLabelPosition.x + (scoreWidth + kDigitWidth) * scale;
+        }
         score->setPosition(kScoreLabelPosition);
-        score->setScale(kLabelScale);
+        score->setScale(scale);
         score->setAnchorPoint(kLabelAnchor);
         mPanel->addChild(score, 0, kScoreLabelTag);
-        bonusX += score->getContentSize().width;
     }
-    if (engine::CharMapLabel* bonus = createNumberLabel("+" + std::to_string(mBonus))) {
+    if (engine::CharMapLabel* bonus = createNumberLabel(bonusText)) {
         bonus->setAnchorPoint(kLabelAnchor);
-        bonus->setScale(kLabelScale);
+        bonus->setScale(scale);
         bonus->setPosition(bonusX, kScoreLabelPosition.y);
         mPanel->addChild(bonus, 0, kBonusLabelTag);
     }
@@ -254,13 +285,40 @@ void WinLayer::addButtons() {
                              });
 }
 
+void WinLayer::addShareOrComparison(int total) {
+    if (ReplaySession::mode() == ReplaySession::Mode::Watching) {
+        return;
+    }
+    if (ReplaySession::mode() == ReplaySession::Mode::Challenge) {
+        addComparisonLine(mPanel, ReplaySession::comparison(total), kComparisonPosition);
+        return;
+    }
+    // A link longer than any viewer opens is not offered (nothing of a win is left out).
+    const std::optional<ReplayRecord>& win = LevelRecorder::lastWin();
+    if (win && ReplayLink::encode(*win).size() <= kLongestSharedValue) {
+        addSmallTextButton(mPanel, "Share this win", kShareButtonPosition, [] { shareLastWin(); });
+    }
+}
+
+void WinLayer::shareLastWin() {
+    const std::optional<ReplayRecord>& win = LevelRecorder::lastWin();
+    if (!win) {
+        return;
+    }
+    const std::string value = ReplayLink::encode(*win);
+    engine::log("WinLayer: sharing the win of level %d of world %d (%zu characters)", win->level, win->world,
+                value.size());
+    CrossUtil::shareReplay(value);
+}
+
 void WinLayer::swallowTouches() {
     mTouchListener = swallowTouchesBelow(this);
 }
 
 void WinLayer::update(float) {
-    const bool tookLastPoint = mBonus == 1;
-    --mBonus;
+    const int left = mBonus;
+    // The last frame takes what is left, so the shown score and the bonus always add up to the total.
+    mBonus -= std::min(mCountStep, std::max(left, 1));
     auto* score = static_cast<engine::CharMapLabel*>(mPanel->getChildByTag(kScoreLabelTag));
     auto* bonus = static_cast<engine::CharMapLabel*>(mPanel->getChildByTag(kBonusLabelTag));
     if (mBonus >= 1) {
@@ -268,7 +326,7 @@ void WinLayer::update(float) {
         if (mFrameCounter == 1) {
             KxConfig::getConfig()->playSound(kSoundAwardScore);
         }
-        ++mShownScore;
+        mShownScore += mCountStep;
         if (score != nullptr) {
             score->setString(std::to_string(mShownScore));
         }
@@ -277,8 +335,9 @@ void WinLayer::update(float) {
         }
         return;
     }
-    if (tookLastPoint) {
-        ++mShownScore;
+    // This frame took the last points: the label ends on the total.
+    if (left >= 1) {
+        mShownScore += left;
         if (score != nullptr) {
             score->setString(std::to_string(mShownScore));
         }
@@ -325,7 +384,8 @@ void WinLayer::replayLevel() {
 
 void WinLayer::playNextLevel() {
     Game* game = Game::_globalGame;
-    if (game == nullptr || game->getLevel() >= kLastLevel) {
+    // A challenge is one level: the next one may not be the player's to open.
+    if (game == nullptr || game->getLevel() >= kLastLevel || ReplaySession::isActive()) {
         goHome();
         return;
     }

@@ -56,7 +56,7 @@ bool parseLevelChoice(const std::string& text, int& world, int& level) {
 std::variant<LevelsOptions, std::string> LevelsCommand::parse(const std::vector<std::string>& arguments) {
     LevelsOptions options;
     if (arguments.empty()) {
-        return std::string("a command is needed: check, preview, sheet or tune");
+        return std::string("a command is needed: check, links, preview, sheet or tune");
     }
     const std::string& command = arguments[0];
     std::vector<std::string> positional;
@@ -105,10 +105,10 @@ std::variant<LevelsOptions, std::string> LevelsCommand::parse(const std::vector<
             return "bad value for " + flag + ": " + value;
         }
     }
-    if (command == "check") {
-        options.command = LevelsOptions::Command::Check;
+    if (command == "check" || command == "links") {
+        options.command = command == "check" ? LevelsOptions::Command::Check : LevelsOptions::Command::Links;
         return positional.empty() ? std::variant<LevelsOptions, std::string>(options)
-                                  : std::string("check takes no argument ") + positional[0];
+                                  : command + " takes no argument " + positional[0];
     }
     if (positional.size() != 2) {
         return command + " takes two arguments";
@@ -141,23 +141,23 @@ std::string LevelsCommand::usage() {
            "K]\n"
            "                            [--player expert|casual|novice] [--csv FILE] [--charts DIR]\n"
            "                            [--jobs N] [--quiet] [--resources DIR]\n"
+           "       popcomb-levels links [the options of check]\n"
            "       popcomb-levels preview W:L FILE [--resources DIR]\n"
            "       popcomb-levels sheet W FILE [--resources DIR]\n"
-           "       popcomb-levels tune DRAFTS TABLE [--worlds 1,2] [--levels A-B] [--runs K] [--jobs N] "
-           "[--quiet]\n"
-           "                            [--resources DIR]\n"
+           "       popcomb-levels tune DRAFTS TABLE [--worlds 1,2] [--levels A-B] [--runs K] [--margin M]\n"
+           "                            [--jobs N] [--quiet] [--resources DIR]\n"
            "check plays each level K times (default 5; levels 1-10 --opening-runs times) with the bot over\n"
            "all cores (N workers with --jobs), writes the CSV and one chart per world (world1_curve.png,\n"
-           "world2_curve.png), prints each world's block means, and fails when a level or a block misses "
-           "the\n"
-           "player's goals: the expert wins every level and 90% of each 50 levels; the novice wins levels\n"
-           "1-10 in 90% of runs, never falls 25 points below its neighbours, and its 25-level means fall\n"
-           "from block to block to 25-50% at levels 276-300 (the casual player 55-80%); no level under\n"
-           "10% (novice) or 35% (casual); breathers at least as easy as the four levels before them; two\n"
-           "neighbouring 10-level windows within 15 points.\n"
-           "tune plays the drafts that popcomb-assets --drafts DRAFTS wrote with K novice, K casual and K/2\n"
-           "expert runs each (seeded apart from the check's), and for the levels more than M points "
-           "(default\n"
-           "10) off the curve's targets (or lost by the expert too often) plays all their drafts and keeps\n"
-           "the closest; it writes the generator's table TABLE.\n";
+           "world2_curve.png), prints each world's block means, and fails when a level or a block misses\n"
+           "the player's goals: the expert wins every level and 90% of each 50 levels; the novice wins\n"
+           "levels 1-10 in 90% of runs, never falls 25 points below its neighbours, and its 25-level means\n"
+           "fall from block to block to 25-50% at levels 276-300 (the casual player 55-80%); no level\n"
+           "under 10% (novice) or 35% (casual); breathers within 5 points of the four levels before them;\n"
+           "two neighbouring 10-level windows within 15 points.\n"
+           "links plays as check does, opens each win's shared link as a viewer would and plays it back,\n"
+           "prints the median and longest link and fails when a link does not play back to its total.\n"
+           "tune plays the drafts that popcomb-assets --drafts DRAFTS wrote with K novice, K casual and\n"
+           "K/2 expert runs each (seeded apart from the check's), and for the levels more than M points\n"
+           "(default 10) off the curve's targets (or lost by the expert too often) plays all their drafts\n"
+           "and keeps the closest; it writes the generator's table TABLE.\n";
 }
