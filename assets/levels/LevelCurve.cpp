@@ -18,16 +18,16 @@ struct Range {
 
 // World 1 hangs from the ceiling and is pushed down: few rows, room for the pushes.
 constexpr Range kWorld1[] = {
-    {10, 3, 3, 4, 5, 0.0},   {30, 3, 4, 5, 6, 0.15}, {60, 4, 5, 6, 7, 0.3},   {100, 5, 5, 7, 7, 0.3},
-    {150, 5, 5, 7, 7, 0.25}, {225, 5, 6, 7, 7, 0.2}, {300, 6, 6, 7, 7, 0.15},
+    {10, 3, 3, 4, 5, 0.0},   {25, 4, 4, 6, 8, 0.15},  {50, 4, 5, 8, 9, 0.15},   {100, 5, 5, 8, 9, 0.25},
+    {150, 5, 6, 8, 10, 0.25}, {200, 6, 6, 9, 10, 0.2}, {250, 6, 7, 9, 10, 0.2}, {300, 7, 7, 10, 10, 0.15},
 };
 
 // World 2 rises, then sinks: tall boards whose upper rows come into view as it sinks.
 // Its opening levels are short, so that a first-time player reaches the key in a few shots while
 // the board is still far from the danger line.
 constexpr Range kWorld2[] = {
-    {5, 3, 3, 7, 8, 0.0},      {10, 3, 3, 9, 11, 0.0},   {30, 4, 4, 12, 17, 0.1},  {60, 4, 5, 18, 22, 0.2},
-    {100, 5, 6, 22, 26, 0.25}, {150, 5, 6, 24, 30, 0.3}, {225, 6, 7, 28, 36, 0.3}, {300, 7, 7, 32, 40, 0.25},
+    {5, 3, 3, 7, 8, 0.0},      {10, 3, 3, 9, 11, 0.0},   {30, 4, 4, 12, 17, 0.1},  {60, 4, 4, 18, 22, 0.2},
+    {100, 4, 5, 22, 26, 0.25}, {150, 5, 5, 24, 30, 0.3}, {225, 5, 6, 28, 36, 0.3}, {300, 7, 7, 32, 40, 0.25},
 };
 
 struct Introduction {
@@ -44,6 +44,20 @@ constexpr Introduction kIntroductions[] = {
 };
 
 constexpr int kWorld1Keys = 121;
+
+// World 2: rows of bubbles under the key. The first levels keep the key a few shots away, in plain
+// view; then it sinks a row deeper every hundred levels. From level 151 on the boards take more
+// colours, and the key comes up again: a board of many colours over a shallow key is a matter of
+// the right bubble at the right time, which a quick player's lead shrinks less than a deep dig.
+int keyDepth(int level) {
+    if (level <= 5)
+        return 2;
+    if (level <= 10)
+        return 3;
+    if (level <= 150)
+        return 4 + (level - 10) / 100;
+    return level <= 225 ? 4 : 3;
+}
 
 } // namespace
 
@@ -81,9 +95,7 @@ LevelParams LevelCurve::base(int world, int level) {
     }
     if (world == 2) {
         p.density[static_cast<int>(Kind::Key)] = (level > 100 && level % 3 == 0) ? 2 : 1;
-        // The first levels keep the key a few shots away, in plain view; later keys sink deeper into
-        // the board level by level, so that no level's key lies far deeper than its neighbours'.
-        p.keyRowsBelow = level <= 5 ? 2 : level <= 10 ? 3 : 4 + static_cast<int>((level - 10) * 0.06);
+        p.keyRowsBelow = keyDepth(level);
     } else if (level >= kWorld1Keys) {
         p.density[static_cast<int>(Kind::Key)] = 1;
         p.keyChance = 0.3;

@@ -15,9 +15,9 @@ namespace {
 
 const std::string kProgram = std::string(POPCOMB_TEST_BINARY_DIR) + "/popcomb-levels";
 
-int runLevels(const std::string& arguments) {
+int runLevels(const std::string& arguments, const std::string& output = "/dev/null") {
     const std::string command =
-        kProgram + " " + arguments + " --resources " POPCOMB_TEST_RESOURCES " >/dev/null 2>&1";
+        kProgram + " " + arguments + " --resources " POPCOMB_TEST_RESOURCES " >" + output + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -65,6 +65,24 @@ TEST(LevelsProgramTest, TheNoviceIsNamedInItsCsvAndGetsMoreRunsOfTheOpeningLevel
     for (size_t i = 1; i < csv.size(); ++i) {
         EXPECT_NE(csv[i].find(",novice,"), std::string::npos) << csv[i];
     }
+}
+
+TEST(LevelsProgramTest, ACheckEndsWithEachWorldsBlockMeans) {
+    testsupport::TempFolder folder;
+    ASSERT_EQ(runLevels("check --worlds 1,2 --levels 1-50 --runs 1 --jobs 2 --quiet", folder / "expert.txt"),
+              0);
+    const std::string expert = testsupport::readFile(folder / "expert.txt");
+    EXPECT_NE(expert.find("world 1, expert, mean win rate per block: 1-50 100%\n"), std::string::npos)
+        << expert;
+    EXPECT_NE(expert.find("world 2, expert, mean win rate per block: 1-50 "), std::string::npos) << expert;
+    EXPECT_EQ(expert.find("flagged"), std::string::npos) << expert;
+
+    runLevels("check --player casual --worlds 1 --levels 20-30 --runs 1 --jobs 2 --quiet",
+              folder / "casual.txt");
+    const std::string casual = testsupport::readFile(folder / "casual.txt");
+    EXPECT_NE(casual.find("world 1, casual, mean win rate per block: 1-25 100% (part) 26-50 100% (part)\n"),
+              std::string::npos)
+        << casual;
 }
 
 TEST(LevelsProgramTest, TheSameCheckGivesTheSameCsvWhateverTheWorkers) {
@@ -138,7 +156,7 @@ TEST(LevelsProgramTest, BadArgumentsAreRefused) {
     for (const char* arguments :
          {"", "play", "check --runs 0", "check --levels 5-2", "check --levels 1-301", "check --worlds 3",
           "preview 3:1 x.png", "preview 1:0 x.png", "sheet 1", "check --every", "check --player pro",
-          "check --opening-runs 0", "tune drafts", "tune drafts picks.inc --rounds -1"}) {
+          "check --opening-runs 0", "tune drafts", "tune drafts picks.inc --runs 0"}) {
         EXPECT_EQ(runLevels(arguments), 2) << arguments;
     }
 }

@@ -148,7 +148,7 @@ TEST_F(ReplayShareTest, AWonLevelsLinkPlaysTheSameGameToTheSameTotalAndWritesNot
     const auto senders = dataFiles();
     LevelBot bot(session);
     // A sinking board with moving pairs, which reseed from the level's clock.
-    const PlayResult won = bot.play(World2, 30, kSeed);
+    const PlayResult won = bot.play(World2, 42, kSeed);
     ASSERT_TRUE(won.won());
     EXPECT_GE(won.shots, 10);
     const std::vector<std::string> played = gameLines(harness().log());

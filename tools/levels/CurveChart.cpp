@@ -1,6 +1,7 @@
 #include "levels/CurveChart.h"
 
 #include "levels/CurveGoals.h"
+#include "levels/LevelsCommand.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -93,6 +94,54 @@ void drawOpeningGoal(cairo_t* cr, const Frame& f, const std::vector<const LevelR
     cairo_set_dash(cr, nullptr, 0, 0);
 }
 
+void dashedLevel(cairo_t* cr, const Frame& f, double from, double to, double rate) {
+    const double dash[] = {6.0, 4.0};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_move_to(cr, f.x(from - 0.5), f.y(rate));
+    cairo_line_to(cr, f.x(to + 0.5), f.y(rate));
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+// The player's floor (dashed red), the band of its last block (green) and its 90 % over each block
+// (the expert, dashed green).
+void drawGoalLines(cairo_t* cr, const Frame& f, const std::string& player) {
+    cairo_set_line_width(cr, 2.0);
+    const double floor = CurveGoals::floor(player);
+    if (floor > 0.0) {
+        cairo_set_source_rgb(cr, 0.8, 0.1, 0.1);
+        dashedLevel(cr, f, f.first, f.last, floor);
+    }
+    if (player == "expert") {
+        cairo_set_source_rgb(cr, 0.1, 0.6, 0.1);
+        dashedLevel(cr, f, f.first, f.last, CurveGoals::kExpertBlockRate);
+    }
+    const CurveGoals::Band band = CurveGoals::lastBlockBand(player);
+    const int bandFirst = LevelsCommand::kLevels - CurveGoals::kBlock + 1;
+    if (band.high > 0.0 && f.last >= bandFirst) {
+        const double from = f.x(std::max(f.first, bandFirst) - 0.5);
+        cairo_set_source_rgba(cr, 0.1, 0.7, 0.1, 0.18);
+        cairo_rectangle(cr, from, f.y(band.high), f.x(f.last + 0.5) - from, f.y(band.low) - f.y(band.high));
+        cairo_fill(cr);
+    }
+}
+
+// Each block's mean as a black bar across it, red when the block misses a goal.
+void drawBlockMeans(cairo_t* cr, const Frame& f, const std::vector<LevelRow>& all, int world,
+                    const std::string& player) {
+    cairo_set_line_width(cr, 3.0);
+    for (const CurveGoals::Block& block : CurveGoals::blocks(all, player)) {
+        if (block.world != world) {
+            continue;
+        }
+        block.goal.empty() ? cairo_set_source_rgb(cr, 0.1, 0.1, 0.1)
+                           : cairo_set_source_rgb(cr, 0.9, 0.0, 0.0);
+        cairo_move_to(cr, f.x(std::max(block.first, f.first) - 0.5), f.y(block.mean));
+        cairo_line_to(cr, f.x(std::min(block.last, f.last) + 0.5), f.y(block.mean));
+        cairo_stroke(cr);
+    }
+}
+
 } // namespace
 
 bool CurveChart::write(const std::vector<LevelRow>& all, int world, const std::string& file) {
@@ -137,7 +186,10 @@ bool CurveChart::write(const std::vector<LevelRow>& all, int world, const std::s
         }
         cairo_fill(cr);
     }
+    const std::string player = rows.empty() ? "bot" : rows.front()->player;
     drawOpeningGoal(cr, f, rows);
+    drawGoalLines(cr, f, player);
+    drawBlockMeans(cr, f, all, world, player);
     cairo_set_line_width(cr, 2.0);
     cairo_set_source_rgb(cr, 0.05, 0.2, 0.6);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -162,11 +214,18 @@ bool CurveChart::write(const std::vector<LevelRow>& all, int world, const std::s
 
     cairo_set_source_rgb(cr, 0, 0, 0);
     std::ostringstream title;
-    const std::string player = rows.empty() ? "bot" : rows.front()->player;
-    title << "World " << world << ": " << player << " win rate per level (bars; red: misses the goals"
-          << (player == "novice" ? ", green dash: 90 % over levels 1-10" : "") << "), running mean of "
-          << kWindow << " (blue), mean shots (orange, right scale); levels missing the goals: " << missed;
-    text(cr, kLeft, 30, title.str(), 16);
+    title << "World " << world << ": " << player
+          << " win rate per level (bars; red: misses the goals), running mean of " << kWindow
+          << " (blue), block means (black; red: misses a goal), mean shots (orange, right scale)";
+    text(cr, kLeft, 22, title.str(), 14);
+    std::ostringstream goals;
+    goals << "Goals:"
+          << (player == "novice" ? " 90 % over levels 1-10 (green dash), block means falling," : "")
+          << (CurveGoals::floor(player) > 0.0 ? " no level under the red dash, last block in the green band,"
+                                              : "")
+          << (player == "expert" ? " every level won, 90 % per 50 levels (green dash)," : "")
+          << " 10-level windows within 15 points; levels missing a goal: " << missed;
+    text(cr, kLeft, 40, goals.str(), 13);
     cairo_destroy(cr);
     const bool written = cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);

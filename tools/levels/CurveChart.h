@@ -1,6 +1,6 @@
 // CurveChart: the difficulty curve of one world as a PNG: the bot's win rate per level, its running
-// mean, the mean shots, and a mark where a kind first appears. Levels that miss the player's goals
-// are drawn in red (at full height when never won).
+// mean, its block means, the mean shots, a mark where a kind first appears and the lines of the
+// player's goals. Levels that miss the player's goals are drawn in red (at full height when never won).
 #pragma once
 
 #include <string>

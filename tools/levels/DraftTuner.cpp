@@ -1,13 +1,19 @@
 #include "levels/DraftTuner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
-DraftTuner::DraftTuner(const LevelCheck& check, std::string drafts)
-    : mCheck(check), mDrafts(std::move(drafts)) {}
+#include "levels/CurveGoals.h"
+#include "levels/CurveTarget.h"
+
+DraftTuner::DraftTuner(const LevelCheck& novice, const LevelCheck& casual, const LevelCheck& expert,
+                       std::string drafts)
+    : mNovice(novice), mCasual(casual), mExpert(expert), mDrafts(std::move(drafts)) {}
 
 bool DraftTuner::readChosen() {
     const std::string file = mDrafts + "/chosen.txt";
@@ -40,6 +46,20 @@ bool DraftTuner::readChosen() {
     return !mLevels.empty();
 }
 
+bool DraftTuner::measure(const LevelCheck& check, const std::vector<CheckJob>& jobs, std::vector<int>& wins,
+                         bool showProgress) {
+    std::vector<RunRecord> records;
+    const bool complete = check.run(jobs, records, showProgress);
+    wins.assign(jobs.size(), 0);
+    for (size_t i = 0; i < records.size(); ++i) {
+        wins[i] = records[i].result.won() ? 1 : 0;
+    }
+    if (!complete) {
+        std::fprintf(stderr, "popcomb-levels: some runs did not finish (a worker failed)\n");
+    }
+    return complete;
+}
+
 bool DraftTuner::measure(const std::vector<std::pair<LevelKey, int>>& drafts, int runs, bool showProgress) {
     std::vector<CheckJob> jobs;
     for (const auto& [key, draft] : drafts) {
@@ -48,59 +68,47 @@ bool DraftTuner::measure(const std::vector<std::pair<LevelKey, int>>& drafts, in
                                     LevelCheck::seedFor(key.first, key.second, run, LevelCheck::kTuneSeed),
                                     draft});
         }
-        mLevels[key].wins[draft] = 0;
     }
-    std::vector<RunRecord> records;
-    const bool complete = mCheck.run(jobs, records, showProgress);
-    for (const RunRecord& record : records) {
-        if (record.result.won()) {
-            ++mLevels[{record.job.world, record.job.level}].wins[record.job.draft];
-        }
+    // The expert only has to win: half as many of its (slower) runs tell.
+    const int expertRuns = std::max(1, runs / 2);
+    std::vector<CheckJob> expertJobs;
+    std::copy_if(jobs.begin(), jobs.end(), std::back_inserter(expertJobs),
+                 [&](const CheckJob& job) { return job.run < expertRuns; });
+    std::vector<int> novice;
+    std::vector<int> casual;
+    std::vector<int> expert;
+    if (!measure(mNovice, jobs, novice, showProgress) || !measure(mCasual, jobs, casual, showProgress) ||
+        !measure(mExpert, expertJobs, expert, showProgress)) {
+        return false;
     }
-    if (!complete) {
-        std::fprintf(stderr, "popcomb-levels: some runs did not finish (a worker failed)\n");
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        Rates& rates = mLevels[{jobs[i].world, jobs[i].level}].rates[jobs[i].draft];
+        rates.novice += static_cast<double>(novice[i]) / runs;
+        rates.casual += static_cast<double>(casual[i]) / runs;
     }
-    return complete;
+    for (size_t i = 0; i < expertJobs.size(); ++i) {
+        mLevels[{expertJobs[i].world, expertJobs[i].level}].rates[expertJobs[i].draft].expert +=
+            static_cast<double>(expert[i]) / expertRuns;
+    }
+    return true;
 }
 
-std::vector<LevelRow> DraftTuner::rowsOf(const Settings& settings) const {
-    std::vector<LevelRow> rows;
-    for (int world : settings.worlds) {
-        for (int level = settings.firstLevel; level <= settings.lastLevel; ++level) {
-            const auto found = mLevels.find({world, level});
-            if (found != mLevels.end()) {
-                LevelRow row;
-                row.world = world;
-                row.level = level;
-                row.runs = mRuns;
-                row.wins = found->second.wins.at(found->second.chosen);
-                rows.push_back(row);
-            }
-        }
-    }
-    return rows;
+double DraftTuner::misfit(int level, const Rates& rates) {
+    // Coming near a floor costs more than any distance from the targets.
+    constexpr double kFloorMargin = 0.1;
+    const bool nearFloor = rates.novice < CurveGoals::floor("novice") + kFloorMargin ||
+                           rates.casual < CurveGoals::floor("casual") + kFloorMargin ||
+                           rates.expert < kExpertRate;
+    return std::abs(rates.novice - CurveTarget::of("novice", level)) +
+           std::abs(rates.casual - CurveTarget::of("casual", level)) + (nearFloor ? 1.0 : 0.0);
 }
 
-int DraftTuner::bestDraft(const std::vector<LevelRow>& rows, const LevelRow& row, const Level& level) const {
-    // An opening level takes its easiest draft; another the one closest to its neighbours' mean.
-    // Ties keep the current pick.
-    const bool opening = row.goal == CurveGoals::kOpeningMissed;
-    const double target = CurveGoals::neighbourMean(rows, row);
-    auto misfit = [&](int wins) {
-        const double rate = static_cast<double>(wins) / mRuns;
-        return opening ? -rate : std::abs(rate - target);
-    };
-    int best = level.chosen;
-    for (const auto& [draft, wins] : level.wins) {
-        if (misfit(wins) < misfit(level.wins.at(best))) {
-            best = draft;
-        }
-    }
-    return best;
+bool DraftTuner::onTarget(int level, const Rates& rates, double margin) {
+    return std::abs(rates.novice - CurveTarget::of("novice", level)) <= margin &&
+           std::abs(rates.casual - CurveTarget::of("casual", level)) <= margin && rates.expert >= kExpertRate;
 }
 
 bool DraftTuner::tune(const Settings& settings, bool showProgress) {
-    mRuns = settings.runs;
     if (!readChosen()) {
         return false;
     }
@@ -116,54 +124,53 @@ bool DraftTuner::tune(const Settings& settings, bool showProgress) {
     if (!measure(chosen, settings.runs, showProgress)) {
         return false;
     }
-    for (int round = 1;; ++round) {
-        std::vector<LevelRow> rows = rowsOf(settings);
-        CurveGoals::judge(rows, "novice", settings.limits);
-        std::vector<std::pair<LevelKey, int>> unplayed;
-        mMissed = 0;
-        for (const LevelRow& row : rows) {
-            if (row.goal.empty()) {
-                continue;
-            }
-            ++mMissed;
-            for (int draft = 0; draft < mDraftCount; ++draft) {
-                if (mLevels[{row.world, row.level}].wins.count(draft) == 0) {
-                    unplayed.emplace_back(LevelKey{row.world, row.level}, draft);
-                }
-            }
+    std::vector<std::pair<LevelKey, int>> unplayed;
+    int offTarget = 0;
+    for (const auto& [key, draft] : chosen) {
+        const Level& level = mLevels[key];
+        if (onTarget(key.second, level.rates.at(draft), settings.margin)) {
+            continue;
         }
-        std::printf("round %d: %d levels outside the tuner's bounds\n", round, mMissed);
-        if (mMissed == 0 || round > settings.rounds) {
-            return true;
-        }
-        if (!measure(unplayed, settings.runs, showProgress)) {
-            return false;
-        }
-        int changed = 0;
-        for (LevelRow& row : rows) {
-            if (row.goal.empty()) {
-                continue;
+        ++offTarget;
+        for (int other = 0; other < mDraftCount; ++other) {
+            if (level.rates.count(other) == 0) {
+                unplayed.emplace_back(key, other);
             }
-            Level& level = mLevels[{row.world, row.level}];
-            const int best = bestDraft(rows, row, level);
-            if (best != level.chosen) {
-                std::printf("  world %d level %d: draft %d (%d of %d won) for draft %d (%d won)\n", row.world,
-                            row.level, best, level.wins[best], mRuns, level.chosen, level.wins[level.chosen]);
-                level.chosen = best;
-                row.wins = level.wins[best];
-                ++changed;
-            }
-        }
-        if (changed == 0) {
-            return true;
         }
     }
+    std::printf("%d of %zu levels off their targets: %zu drafts to play\n", offTarget, chosen.size(),
+                unplayed.size());
+    if (!unplayed.empty() && !measure(unplayed, settings.runs, showProgress)) {
+        return false;
+    }
+    mMissed = 0;
+    for (const auto& [key, draft] : chosen) {
+        Level& level = mLevels[key];
+        int best = level.chosen;
+        for (const auto& [other, rates] : level.rates) {
+            if (misfit(key.second, rates) < misfit(key.second, level.rates.at(best))) {
+                best = other;
+            }
+        }
+        const Rates& was = level.rates.at(level.chosen);
+        const Rates& now = level.rates.at(best);
+        if (best != level.chosen) {
+            std::printf("  world %d level %d: draft %d (novice %.0f%%, casual %.0f%%) for draft %d (%.0f%%, "
+                        "%.0f%%)\n",
+                        key.first, key.second, best, 100 * now.novice, 100 * now.casual, level.chosen,
+                        100 * was.novice, 100 * was.casual);
+            level.chosen = best;
+        }
+        mMissed += onTarget(key.second, now, settings.margin) ? 0 : 1;
+    }
+    return true;
 }
 
 bool DraftTuner::writeTable(const std::string& file) const {
     std::ostringstream text;
-    text << "// world, level, draft: the levels whose novice win rate fitted between their neighbours' only\n"
-            "// with another draft than their weight chooses. Written by popcomb-levels tune.\n";
+    text << "// world, level, draft: the levels whose novice and casual win rates came closest to the "
+            "curve's\n"
+            "// targets with another draft than their weight chooses. Written by popcomb-levels tune.\n";
     for (const auto& [key, level] : mLevels) {
         if (level.chosen != level.weighted) {
             text << "{" << key.first << ", " << key.second << ", " << level.chosen << "},\n";

@@ -1,8 +1,10 @@
-// DraftTuner: chooses the drafts of the levels whose novice curve stands out. It plays each level's
-// chosen draft with short seeded novice runs, and for every level that misses the curve's goals by
-// less than a margin it plays all the level's drafts and keeps the one whose win rate is closest to
-// its neighbours' (the best one for an opening level). New picks change the neighbours, so it
-// judges again, round after round. The picks go to the generator's table (draft_picks.inc).
+// DraftTuner: chooses each level's draft by play. It plays every level's chosen draft with short
+// seeded runs of the novice, the casual player and the expert; for every level whose win rates lie
+// further from the curve's targets (CurveTarget) than a margin, or that the expert loses too often,
+// it plays all the level's drafts and keeps the one closest to the novice's and the casual player's
+// targets (never one that comes near a player's floor or that the expert loses too often when
+// another does not).
+// The picks go to the generator's table (draft_picks.inc).
 #pragma once
 
 #include <map>
@@ -10,9 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "levels/CurveGoals.h"
 #include "levels/LevelCheck.h"
-#include "levels/LevelSummary.h"
 
 class DraftTuner {
 public:
@@ -20,41 +20,53 @@ public:
         std::vector<int> worlds{1, 2};
         int firstLevel = 1;
         int lastLevel = 300;
-        int runs = 40;
-        int rounds = 6;
-        // Tighter than the goals, so that the check's own runs land inside them.
-        CurveGoals::Limits limits{0.95, 0.12};
+        int runs = 20;
+        // A level this close to both targets keeps its draft.
+        double margin = 0.1;
     };
 
-    // `check` plays the novice from `drafts`, the folder popcomb-assets --drafts writes.
-    DraftTuner(const LevelCheck& check, std::string drafts);
+    // The checks play the drafts from `drafts`, the folder popcomb-assets --drafts writes.
+    DraftTuner(const LevelCheck& novice, const LevelCheck& casual, const LevelCheck& expert,
+               std::string drafts);
 
-    // False when the drafts folder cannot be read or runs failed; `missed` then tells the levels that
-    // still miss the tuner's bounds.
+    // False when the drafts folder cannot be read or runs failed.
     bool tune(const Settings& settings, bool showProgress);
+    // The levels whose pick is still further from a target than the margin.
     int missed() const { return mMissed; }
     // Every level whose pick differs from its weighted draft, as the generator's table.
     bool writeTable(const std::string& file) const;
 
 private:
     using LevelKey = std::pair<int, int>;
+    // The share of its runs the expert must win on a tuned level.
+    static constexpr double kExpertRate = 0.8;
+
+    struct Rates {
+        double novice = 0.0;
+        double casual = 0.0;
+        double expert = 0.0;
+    };
     struct Level {
         int chosen = 0;
         int weighted = 0;
-        std::map<int, int> wins; // by draft, the drafts played so far
+        std::map<int, Rates> rates; // by draft, the drafts played so far
     };
 
     bool readChosen();
-    // Plays `runs` runs of each (level, draft) and notes the wins.
+    // Plays `runs` runs of each (level, draft) by the novice and the casual player, half as many by the
+    // expert, and notes the win rates.
     bool measure(const std::vector<std::pair<LevelKey, int>>& drafts, int runs, bool showProgress);
-    std::vector<LevelRow> rowsOf(const Settings& settings) const;
-    // The draft that fits best among `rows` for the level of `row`.
-    int bestDraft(const std::vector<LevelRow>& rows, const LevelRow& row, const Level& level) const;
+    static bool measure(const LevelCheck& check, const std::vector<CheckJob>& jobs, std::vector<int>& wins,
+                        bool showProgress);
+    // How far a draft's rates lie from the level's targets.
+    static double misfit(int level, const Rates& rates);
+    static bool onTarget(int level, const Rates& rates, double margin);
 
-    const LevelCheck& mCheck;
+    const LevelCheck& mNovice;
+    const LevelCheck& mCasual;
+    const LevelCheck& mExpert;
     std::string mDrafts;
     std::map<LevelKey, Level> mLevels;
-    int mRuns = 0;
     int mDraftCount = 0;
     int mMissed = 0;
 };

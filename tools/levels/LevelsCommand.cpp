@@ -88,8 +88,8 @@ std::variant<LevelsOptions, std::string> LevelsCommand::parse(const std::vector<
             options.player = value;
         } else if (flag == "--every") {
             ok = toInt(value, options.every) && options.every >= 1;
-        } else if (flag == "--rounds") {
-            ok = toInt(value, options.rounds) && options.rounds >= 0;
+        } else if (flag == "--margin") {
+            ok = toInt(value, options.margin) && options.margin >= 0 && options.margin <= 100;
         } else if (flag == "--jobs") {
             ok = toInt(value, options.jobs) && options.jobs >= 1;
         } else if (flag == "--csv") {
@@ -139,21 +139,25 @@ std::variant<LevelsOptions, std::string> LevelsCommand::parse(const std::vector<
 std::string LevelsCommand::usage() {
     return "usage: popcomb-levels check [--worlds 1,2] [--levels A-B] [--every N] [--runs K] [--opening-runs "
            "K]\n"
-           "                            [--player expert|novice] [--csv FILE] [--charts DIR] [--jobs N]\n"
-           "                            [--quiet] [--resources DIR]\n"
+           "                            [--player expert|casual|novice] [--csv FILE] [--charts DIR]\n"
+           "                            [--jobs N] [--quiet] [--resources DIR]\n"
            "       popcomb-levels links [the options of check]\n"
            "       popcomb-levels preview W:L FILE [--resources DIR]\n"
            "       popcomb-levels sheet W FILE [--resources DIR]\n"
-           "       popcomb-levels tune DRAFTS TABLE [--worlds 1,2] [--levels A-B] [--runs K] [--rounds R]\n"
+           "       popcomb-levels tune DRAFTS TABLE [--worlds 1,2] [--levels A-B] [--runs K] [--margin M]\n"
            "                            [--jobs N] [--quiet] [--resources DIR]\n"
            "check plays each level K times (default 5; levels 1-10 --opening-runs times) with the bot over\n"
-           "all cores, writes the CSV and one chart per world (world1_curve.png, world2_curve.png), and "
-           "fails\n"
-           "when a level misses the player's goals: the expert must win every level; the novice must win\n"
-           "levels 1-10 of each world in 90% of runs and never fall 25 points below its neighbours.\n"
+           "all cores (N workers with --jobs), writes the CSV and one chart per world (world1_curve.png,\n"
+           "world2_curve.png), prints each world's block means, and fails when a level or a block misses\n"
+           "the player's goals: the expert wins every level and 90% of each 50 levels; the novice wins\n"
+           "levels 1-10 in 90% of runs, never falls 25 points below its neighbours, and its 25-level means\n"
+           "fall from block to block to 25-50% at levels 276-300 (the casual player 55-80%); no level\n"
+           "under 10% (novice) or 35% (casual); breathers within 5 points of the four levels before them;\n"
+           "two neighbouring 10-level windows within 15 points.\n"
            "links plays as check does, opens each win's shared link as a viewer would and plays it back,\n"
            "prints the median and longest link and fails when a link does not play back to its total.\n"
-           "tune plays the drafts that popcomb-assets --drafts DRAFTS wrote with K novice runs each (seeded\n"
-           "apart from the check's), picks for the levels that stand out the draft that fits between their\n"
-           "neighbours, judges again up to R rounds (default 6) and writes the generator's table TABLE.\n";
+           "tune plays the drafts that popcomb-assets --drafts DRAFTS wrote with K novice, K casual and\n"
+           "K/2 expert runs each (seeded apart from the check's), and for the levels more than M points\n"
+           "(default 10) off the curve's targets (or lost by the expert too often) plays all their drafts\n"
+           "and keeps the closest; it writes the generator's table TABLE.\n";
 }

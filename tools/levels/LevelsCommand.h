@@ -3,7 +3,7 @@
 //         [--csv FILE] [--charts DIR] [--jobs N] [--quiet]
 //   preview W:L FILE
 //   sheet W FILE
-//   tune DRAFTS TABLE [--worlds 1,2] [--levels A-B] [--runs K] [--rounds R] [--jobs N] [--quiet]
+//   tune DRAFTS TABLE [--worlds 1,2] [--levels A-B] [--runs K] [--margin M] [--jobs N] [--quiet]
 // Every command also takes --resources DIR (the generated resource tree).
 #pragma once
 
@@ -24,8 +24,8 @@ struct LevelsOptions {
     // Every n-th level of the range only (a sample).
     int every = 1;
     int jobs = 0; // 0: one per core
-    // tune: rounds of judging and choosing again, and the folder of drafts it plays.
-    int rounds = 6;
+    // tune: the folder of drafts it plays, and how many points off its targets a level keeps its draft.
+    int margin = 10;
     std::string drafts;
     std::string csv;
     std::string charts;

@@ -14,12 +14,24 @@ PlayerProfile PlayerProfile::novice() {
     return novice;
 }
 
+PlayerProfile PlayerProfile::casual() {
+    PlayerProfile casual;
+    casual.name = "casual";
+    casual.candidates = 61;
+    casual.aimError = 1.5f;
+    casual.thinkFrames = 90;
+    return casual;
+}
+
 std::optional<PlayerProfile> PlayerProfile::named(const std::string& name) {
     if (name == "expert") {
         return expert();
     }
     if (name == "novice") {
         return novice();
+    }
+    if (name == "casual") {
+        return casual();
     }
     return std::nullopt;
 }

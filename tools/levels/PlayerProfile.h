@@ -1,4 +1,6 @@
 // PlayerProfile: how a bot player aims and how long it thinks. The expert sees far and aims true;
+// the casual player has some hours of play: it weighs both launcher bubbles and exchanges when that
+// does better, aims within a degree or two and takes a second and a half per shot;
 // the novice plays the way a first-time player does: a handful of directions, only the bubble in
 // the launcher, no exchange, a few degrees of error and a long look before each shot.
 #pragma once
@@ -19,6 +21,7 @@ struct PlayerProfile {
 
     static PlayerProfile expert();
     static PlayerProfile novice();
-    // "expert" or "novice"; nothing for any other name.
+    static PlayerProfile casual();
+    // "expert", "casual" or "novice"; nothing for any other name.
     static std::optional<PlayerProfile> named(const std::string& name);
 };

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -66,6 +67,42 @@ void printSummary(const std::vector<LevelRow>& rows, double seconds, int workers
         std::count_if(rows.begin(), rows.end(), [](const LevelRow& row) { return !row.goal.empty(); });
     std::printf("%zu levels, %d runs, %d won (%.1f%%), %ld levels miss the goals, %.0f s on %d workers\n",
                 rows.size(), runs, wins, runs > 0 ? 100.0 * wins / runs : 0.0, missed, seconds, workers);
+}
+
+std::string percent(double rate) {
+    return std::to_string(static_cast<int>(std::lround(100.0 * rate))) + "%";
+}
+
+// Each world's block means, then the blocks that miss a goal or hold levels that do.
+void printBlocks(const std::vector<LevelRow>& rows, const std::string& player) {
+    const std::vector<CurveGoals::Block> blocks = CurveGoals::blocks(rows, player);
+    std::vector<std::string> flagged;
+    int world = 0;
+    for (const CurveGoals::Block& block : blocks) {
+        if (block.world != world) {
+            world = block.world;
+            std::printf("%sworld %d, %s, mean win rate per block:", world == blocks.front().world ? "" : "\n",
+                        world, player.c_str());
+        }
+        std::printf(" %d-%d %s%s", block.first, block.last, percent(block.mean).c_str(),
+                    block.complete ? "" : " (part)");
+        const long missing = std::count_if(rows.begin(), rows.end(), [&](const LevelRow& row) {
+            return row.world == block.world && row.level >= block.first && row.level <= block.last &&
+                   !row.goal.empty();
+        });
+        if (!block.goal.empty() || missing > 0) {
+            flagged.push_back("flagged: world " + std::to_string(block.world) + " levels " +
+                              std::to_string(block.first) + "-" + std::to_string(block.last) + " at " +
+                              percent(block.mean) + ": " + (block.goal.empty() ? "" : block.goal + ", ") +
+                              std::to_string(missing) + " levels miss a goal");
+        }
+    }
+    if (!blocks.empty()) {
+        std::printf("\n");
+    }
+    for (const std::string& line : flagged) {
+        std::printf("%s\n", line.c_str());
+    }
 }
 
 int workersFor(const LevelsOptions& options) {
@@ -140,6 +177,7 @@ int check(const LevelsOptions& options) {
         }
     }
     printEndings(records);
+    printBlocks(rows, player.name);
     printSummary(rows, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                  workers);
     if (!complete) {
@@ -157,15 +195,20 @@ int tune(const LevelsOptions& options) {
     useResources(options.resources);
     const int workers = workersFor(options);
     const auto start = std::chrono::steady_clock::now();
-    LevelCheck check(options.resources, workers, PlayerProfile::novice());
-    check.playDraftsFrom(std::filesystem::absolute(options.drafts).lexically_normal().string());
-    DraftTuner tuner(check, options.drafts);
+    const std::string drafts = std::filesystem::absolute(options.drafts).lexically_normal().string();
+    LevelCheck novice(options.resources, workers, PlayerProfile::novice());
+    LevelCheck casual(options.resources, workers, PlayerProfile::casual());
+    LevelCheck expert(options.resources, workers, PlayerProfile::expert());
+    for (LevelCheck* check : {&novice, &casual, &expert}) {
+        check->playDraftsFrom(drafts);
+    }
+    DraftTuner tuner(novice, casual, expert, options.drafts);
     DraftTuner::Settings settings;
     settings.worlds = options.worlds;
     settings.firstLevel = options.firstLevel;
     settings.lastLevel = options.lastLevel;
     settings.runs = options.runs;
-    settings.rounds = options.rounds;
+    settings.margin = options.margin / 100.0;
     if (!tuner.tune(settings, !options.quiet)) {
         return 1;
     }
@@ -173,7 +216,7 @@ int tune(const LevelsOptions& options) {
         std::fprintf(stderr, "popcomb-levels: could not write %s\n", options.file.c_str());
         return 1;
     }
-    std::printf("%d levels outside the tuner's bounds, table written to %s, %.0f s on %d workers\n",
+    std::printf("%d levels still off their targets, table written to %s, %.0f s on %d workers\n",
                 tuner.missed(), options.file.c_str(),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), workers);
     return 0;
