@@ -211,6 +211,8 @@
     state.stopped = reason;
     if (reason !== 'ended') return;
     document.getElementById('ended').hidden = false;
+    // A scripted run that ends on the menu stays on its page, to be looked at.
+    if (replaying) return;
     // The player quit from the main menu: the page leaves at once, as a phone's app closes. Opened
     // first in its tab (an installed app's window), it can only step back to its own first entry,
     // where the next back leaves.
