@@ -228,7 +228,11 @@ public:
     virtual void setMaxRowIndex(int index) { mMaxRowIndex = index; }
 
     BoardState getState() const { return mState; }
-    void setState(BoardState state) { mState = state; }
+    // The one write of the turn state. Won and Lost are final: a later write is refused, whoever
+    // makes it (an animation's end, a delayed call, a countdown, a turn still resolving). A loss is
+    // left only by a bought revive, or by a key reached while the revive offer still shows.
+    void setState(BoardState state);
+    static bool isFinalState(BoardState state) { return state == Won || state == Lost; }
     GameType getGameType() const { return mGameType; }
     int getLevel() const { return mLevel; }
     BubbleLayer* getBubbleLayer() const { return mBubbleLayer; }
@@ -296,6 +300,9 @@ private:
     void lookUpBurstFrames();
     void flyKeyToCentre(Bubble* key, float duration);
     void showReviveOffer();
+    bool isReviveOfferShown() const;
+    // The ways out of a loss: a bought revive and a key reached during the offer.
+    void leaveLoss(BoardState state);
     void acceptRevive(KxButton* offer);
     void reviveWorldOne();
     // Ready, or Flying while the shot that was in the air at the loss has not resolved yet.
@@ -355,8 +362,8 @@ private:
     bool mRevived = false;
     // The level was lost while a shot was still resolving: a revive hands the turn back to it.
     bool mLostInFlight = false;
-    // A world-2 revive bought during a trap's moves, run when they end.
-    bool mReviveAfterTrap = false;
+    // A revive bought while the shot that lost the level still resolved, run when its turn ends.
+    bool mRevivePending = false;
     int mInitialBubbleCount = 0;
     engine::Vec2 mLauncherPosition{0.0f, 0.0f};
     std::set<int> mColorSet;
