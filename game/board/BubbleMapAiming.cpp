@@ -87,13 +87,11 @@ void BubbleMap::openTouchEvent() {
 }
 
 bool BubbleMap::onAimBegan(const engine::Vec2& location) {
-    if (mState != Ready) {
+    // A touch outside the band (a second finger on a prop, say) leaves a held aim where it is.
+    if (mState != Ready || !insideAimBand(location)) {
         return false;
     }
     mAimPoint = location;
-    if (!insideAimBand(location)) {
-        return false;
-    }
     mAiming = true;
     mRoute->resetTime();
     return true;
@@ -227,6 +225,10 @@ void BubbleMap::fire() {
         ShootManager::shareShootManager()->setCounting(false);
         processRoctket(flying);
         shooting2ReadyShoot();
+        // Nothing flies for the recoil to finish behind: the next shot shows as the turn ends.
+        if (engine::Node* reloaded = getChildByTag(kCurrentBubbleTag)) {
+            reloaded->setVisible(true);
+        }
     } else {
         KxConfig::getConfig()->playSound(flying->getType() == Arrow ? kSoundArrow : kSoundShoot);
         ShootManager::shareShootManager()->setCounting(true);
