@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,19 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 // A replay of a shrinking candidate may break a little later than the original did.
 constexpr long kReplaySlackFrames = 600;
+// A child past these is stopped, and its run is a break.
+constexpr long kMemoryLimitBytes = 3L << 30;
+constexpr double kRunTimeLimitSeconds = 900.0;
+constexpr useconds_t kWatchMicroseconds = 5000;
+
+long residentBytes(pid_t child) {
+    std::ifstream statm("/proc/" + std::to_string(child) + "/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
 // Runs handed to the children together: enough to keep every job busy while the longest runs end.
 constexpr int kRunsPerJobInBatch = 4;
 
@@ -55,18 +69,48 @@ void SeamHunt::runAll(const std::vector<RunSpec>& specs, std::vector<RunOutcome>
                 outcomes[next].fault = Fault{"the run starts", "no child process could be made", 0};
             } else {
                 children[child] = {next, index};
+                mStarted[child] = std::chrono::steady_clock::now();
             }
             ++next;
         }
         int status = 0;
-        const pid_t done = ::waitpid(-1, &status, 0);
+        const pid_t done = ::waitpid(-1, &status, WNOHANG);
         if (done < 0)
             break;
+        if (done == 0) {
+            watchChildren(children, outcomes);
+            ::usleep(kWatchMicroseconds);
+            continue;
+        }
         const auto found = children.find(done);
         if (found == children.end())
             continue;
-        outcomes[found->second.first] = ChildRun::collect(mWork, found->second.second, status);
+        RunOutcome& outcome = outcomes[found->second.first];
+        const std::optional<Fault> watched = outcome.fault;
+        outcome = ChildRun::collect(mWork, found->second.second, status);
+        if (watched) {
+            const long frame = outcome.fault ? outcome.fault->frame : 0;
+            outcome.fault = Fault{watched->invariant, watched->detail, frame};
+        }
         children.erase(found);
+        mStarted.erase(done);
+    }
+}
+
+void SeamHunt::watchChildren(const std::map<pid_t, std::pair<size_t, long>>& children,
+                             std::vector<RunOutcome>& outcomes) {
+    for (const auto& [child, run] : children) {
+        RunOutcome& outcome = outcomes[run.first];
+        if (outcome.fault)
+            continue;
+        if (residentBytes(child) > kMemoryLimitBytes) {
+            outcome.fault = Fault{"memory stays bounded", "the game took more than 3 GB", 0};
+        } else if (secondsSince(mStarted[child]) > kRunTimeLimitSeconds) {
+            outcome.fault = Fault{"the game never hangs", "the run took more than 15 minutes", 0};
+        } else {
+            continue;
+        }
+        ::kill(child, SIGKILL);
     }
 }
 

@@ -2,9 +2,11 @@
 // and shrinks every break to a short script, printed with the seed and the command that replays it.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "seams/LevelPicker.h"
@@ -46,6 +48,9 @@ private:
     bool mayStart(long started, double elapsed) const;
     // Runs the specs, `jobs` at a time, and hands each outcome over in the order they end.
     void runAll(const std::vector<RunSpec>& specs, std::vector<RunOutcome>& outcomes);
+    // Stops a child that runs away with memory or time; its run breaks.
+    void watchChildren(const std::map<pid_t, std::pair<size_t, long>>& children,
+                       std::vector<RunOutcome>& outcomes);
     void report(Break& found);
     std::vector<std::string> shrink(const Break& found, int& tests);
     std::string writeScript(const RunSpec& spec, long frames, const std::vector<std::string>& lines,
@@ -55,4 +60,5 @@ private:
     std::vector<HuntLevel> mLevels;
     std::string mWork;
     long mNextIndex = 0;
+    std::map<pid_t, std::chrono::steady_clock::time_point> mStarted;
 };

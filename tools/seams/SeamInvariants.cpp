@@ -51,8 +51,6 @@ SeamInvariants::BoardLook SeamInvariants::lookAt(BubbleMap* board) {
     look.state = board->getState();
     look.aimAssist = board->isAimAssistOn();
     look.revived = board->isRevived();
-    look.lifting = board->getState() == PushingUp ||
-                   (board->getBubbleLayer() != nullptr && board->getBubbleLayer()->isBackActionOn());
     return look;
 }
 
@@ -125,6 +123,9 @@ std::optional<Fault> SeamInvariants::waiting(long frame, const RunningThings& ru
         it = running.now().count(it->first) ? std::next(it) : mUnpausedRun.erase(it);
     }
     for (const std::string& thing : running.now()) {
+        // The menus' own idle motion is no transition that ends; input-off catches a stuck one.
+        if (thing == "page transition")
+            continue;
         if (++mUnpausedRun[thing] > kLongestRunFrames)
             return Fault{"nothing runs for ever", "\"" + thing + "\" has run for 30 s", frame};
     }
@@ -145,7 +146,7 @@ std::optional<Fault> SeamInvariants::coins(long frame, BubbleMap* board) {
     const int drop = was - coins;
     const bool ended = before.state == Won || before.state == Lost;
     const bool aimBought = !before.aimAssist && now.aimAssist && !ended;
-    const bool pushUpBought = !before.lifting && now.lifting && before.state == Ready;
+    const bool pushUpBought = before.state == Ready && now.state == PushingUp;
     const bool reviveBought = !before.revived && now.revived && before.state == Lost;
     const int paid = (aimBought ? kAimPropPrice : 0) + (pushUpBought ? kPushUpPrice : 0) +
                      (reviveBought ? BubbleMap::kReviveCost : 0);

@@ -42,7 +42,6 @@ private:
         BoardState state = Building;
         bool aimAssist = false;
         bool revived = false;
-        bool lifting = false;
     };
 
     std::optional<std::string> seating(BubbleMap* board) const;
