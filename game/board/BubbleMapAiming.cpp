@@ -225,10 +225,6 @@ void BubbleMap::fire() {
         ShootManager::shareShootManager()->setCounting(false);
         processRoctket(flying);
         shooting2ReadyShoot();
-        // Nothing flies for the recoil to finish behind: the next shot shows as the turn ends.
-        if (engine::Node* reloaded = getChildByTag(kCurrentBubbleTag)) {
-            reloaded->setVisible(true);
-        }
     } else {
         KxConfig::getConfig()->playSound(flying->getType() == Arrow ? kSoundArrow : kSoundShoot);
         ShootManager::shareShootManager()->setCounting(true);

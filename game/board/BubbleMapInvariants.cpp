@@ -29,7 +29,9 @@ bool BubbleMap::isBoardAtRest() const {
     if (mBubbleLayer == nullptr) {
         return true;
     }
-    if (mBubbleLayer->getNumberOfRunningActions() > 0 || mBubbleLayer->isBackActionOn() ||
+    // Only the world-2 frame update steps the layer's glide: a world-1 board keeps its flag, unmoved.
+    const bool worldTwoGlides = mGameType == World2 && mBubbleLayer->isBackActionOn();
+    if (mBubbleLayer->getNumberOfRunningActions() > 0 || worldTwoGlides ||
         mBubbleLayer->getTrapMoveCount() > 0 || _fillPending > 0 || _strikesPending > 0) {
         return false;
     }

@@ -1,10 +1,12 @@
 // Faults the seam hunter found where two inputs or two running things meet: a second finger outside
-// the aim band while a shot is held, and a rocket's turn that ends during the launcher's recoil.
+// the aim band while a shot is held, a turn that ends during the launcher's recoil, a world-1 board
+// never at rest after a combo.
 #include <gtest/gtest.h>
 
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "game/seams_support.h"
+#include "matching/Combo.h"
 
 namespace {
 
@@ -57,6 +59,16 @@ TEST_F(HunterFindsTest, TheTurnAfterARocketShowsTheLauncherBubble) {
         }
     }
     EXPECT_EQ(board()->getState(), Ready);
+}
+
+// A combo starts the bubble layer's upward glide, which only the world-2 frame update steps: on a
+// world-1 board the flag stays on, and the board was never taken to be at rest again.
+TEST_F(HunterFindsTest, AWorldOneComboLeavesTheBoardAtRest) {
+    startGame(World1, 4);
+    ASSERT_TRUE(stepUntil([this] { return settledAndReady(); }));
+    board()->getCombo()->_burstThisShot = true;
+    board()->shooting2ReadyShoot();
+    EXPECT_TRUE(stepUntil([this] { return settledAndReady(); }, 120));
 }
 
 } // namespace
