@@ -307,7 +307,8 @@ private:
     void reviveWorldOne();
     // Ready, or Flying while the shot that was in the air at the loss has not resolved yet.
     BoardState stateAfterRevive() const;
-    void addDialogToGame(engine::Node* dialog, int zOrder);
+    // The win dialog on a won board, the fail dialog on a lost one; at most one for the level.
+    void openEndDialog(BoardState ending);
     Pos freeCellNear(const Pos& cell) const;
     bool stopsAhead(Bubble* flying, EProcessType* type);
     void playBombBurst(Bubble* bomb);
@@ -364,6 +365,7 @@ private:
     bool mLostInFlight = false;
     // A revive bought while the shot that lost the level still resolved, run when its turn ends.
     bool mRevivePending = false;
+    bool mEndDialogOpened = false;
     int mInitialBubbleCount = 0;
     engine::Vec2 mLauncherPosition{0.0f, 0.0f};
     std::set<int> mColorSet;

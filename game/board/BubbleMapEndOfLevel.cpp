@@ -115,7 +115,7 @@ void BubbleMap::entermainGameWin(Bubble* key) {
 void BubbleMap::flyKeyToCentre(Bubble* key, float duration) {
     const auto openWinDialog = [this]() {
         engine::log("开始显示游戏过关");
-        addDialogToGame(WinLayer::create(), kWinLayerZ);
+        openEndDialog(Won);
     };
     engine::Sprite* sprite =
         key != nullptr ? engine::Sprite::createWithSpriteFrameName(INGAMES.key_animation) : nullptr;
@@ -152,7 +152,7 @@ void BubbleMap::gameFail() {
     setState(Lost);
     if (mRevived) {
         unscheduleUpdate();
-        addDialogToGame(FailLayer::create(), kFailLayerZ);
+        openEndDialog(Lost);
         return;
     }
     // The frame update keeps running under the offer; it does nothing while the board is lost.
@@ -164,7 +164,7 @@ void BubbleMap::showReviveOffer() {
     if (offer == nullptr) {
         engine::log("BubbleMap: no revive offer without %s, the level is lost",
                     INGAMES.saveme_dialog.c_str());
-        addDialogToGame(FailLayer::create(), kFailLayerZ);
+        openEndDialog(Lost);
         return;
     }
     offer->setPosition(kReviveOfferPosition);
@@ -186,9 +186,7 @@ void BubbleMap::showReviveOffer() {
     countdown->_timer->setAnchorPoint(engine::Vec2{0.0f, 0.5f});
     countdown->_callback = [this, offer](KxProgBar*) {
         removeSafely(offer);
-        if (mState == Lost) {
-            addDialogToGame(FailLayer::create(), kFailLayerZ);
-        }
+        openEndDialog(Lost);
     };
     offer->addChild(countdown);
     countdown->startTiming();
@@ -293,8 +291,14 @@ void BubbleMap::extendMap() {
     }
 }
 
-void BubbleMap::addDialogToGame(engine::Node* dialog, int zOrder) {
-    if (dialog != nullptr && Game::_globalGame != nullptr) {
-        Game::_globalGame->addChild(dialog, zOrder);
+void BubbleMap::openEndDialog(BoardState ending) {
+    // One dialog per level, and only the ending's own: the win dialog records the win as it is built.
+    if (mEndDialogOpened || mState != ending || Game::_globalGame == nullptr) {
+        return;
+    }
+    mEndDialogOpened = true;
+    engine::Node* dialog = ending == Won ? static_cast<engine::Node*>(WinLayer::create()) : FailLayer::create();
+    if (dialog != nullptr) {
+        Game::_globalGame->addChild(dialog, ending == Won ? kWinLayerZ : kFailLayerZ);
     }
 }

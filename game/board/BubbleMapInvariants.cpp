@@ -29,10 +29,10 @@ bool BubbleMap::isBoardAtRest() const {
     if (mBubbleLayer == nullptr) {
         return true;
     }
-    // Only the world-2 frame update steps the layer's glide: a world-1 board keeps its flag, unmoved.
-    const bool worldTwoGlides = mGameType == World2 && mBubbleLayer->isBackActionOn();
-    if (mBubbleLayer->getNumberOfRunningActions() > 0 || worldTwoGlides ||
-        mBubbleLayer->getTrapMoveCount() > 0 || _fillPending > 0 || _strikesPending > 0) {
+    // Only a world-2 frame update steps the upward glide; elsewhere a glide left on moves nothing.
+    const bool gliding = mGameType == World2 && mBubbleLayer->isBackActionOn() && !isFinalState(mState);
+    if (mBubbleLayer->getNumberOfRunningActions() > 0 || gliding || mBubbleLayer->getTrapMoveCount() > 0 ||
+        _fillPending > 0 || _strikesPending > 0) {
         return false;
     }
     for (const BubbleIndex::Entry& entry : mBubbles) {

@@ -22,7 +22,6 @@
 #include "engine/scene/Sprite.h"
 #include "matching/Combo.h"
 #include "overlays/InfoLayer.h"
-#include "overlays/WinLayer.h"
 #include "platform/CrossUtil.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxAnimationSprite.h"
@@ -48,7 +47,6 @@ constexpr double kRiskSink = 0.048;
 constexpr double kSlowSink = 0.16;
 constexpr double kFastSink = 1.6;
 constexpr float kWinLayerDelay = 1.2f;
-constexpr int kWinLayerZ = 3;
 
 void refreshCoinLabel() {
     if (Game::_globalGame != nullptr && Game::_globalGame->getInfoLayer() != nullptr) {
@@ -128,8 +126,7 @@ void BubbleMap::onBoardCleared() {
     KxConfig::getConfig()->playSound(kSoundWin);
     setState(Won);
     unscheduleUpdate();
-    scheduleOnce([this](float) { addDialogToGame(WinLayer::create(), kWinLayerZ); }, kWinLayerDelay,
-                 "winLayer");
+    scheduleOnce([this](float) { openEndDialog(Won); }, kWinLayerDelay, "winLayer");
 }
 
 void BubbleMap::shooting2ReadyShoot() {
@@ -140,7 +137,10 @@ void BubbleMap::shooting2ReadyShoot() {
     } else {
         mCombo->clear();
     }
-    checkMovingPairTimer();
+    // No new pair comes up on a board whose level has ended.
+    if (!isFinalState(mState)) {
+        checkMovingPairTimer();
+    }
     mLostInFlight = false;
     // A turn that ends after the level was lost or won (the shot was still in flight) leaves it so.
     setState(Ready);

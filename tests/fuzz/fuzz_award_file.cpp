@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "FuzzScratch.h"
-#include "host/AwardCoins.h"
+#include "host/common/AwardCoins.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "host/CommandLine.h"
+#include "host/common/CommandLine.h"
 #include "levels/LevelsCommand.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "host/InputScript.h"
+#include "host/common/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto parsed = host::InputScript::parse(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FuzzScratch.h"
-#include "host/ScoreBoard.h"
+#include "host/common/ScoreBoard.h"
 
 namespace {
 

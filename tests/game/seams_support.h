@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/Constants.h"
 #include "app/Game.h"
 #include "board/Bubble.h"
 #include "board/BubbleLayer.h"
@@ -20,6 +22,7 @@
 #include "game/endlevel_support.h"
 #include "game/support/OverlayStage.h"
 #include "storage/KxConfig.h"
+#include "support/TempFolder.h"
 
 namespace seamstest {
 
@@ -42,7 +45,12 @@ class SeamsTest : public endleveltest::EndLevelTest {
 protected:
     void SetUp() override {
         EndLevelTest::SetUp();
-        engine::Files::instance().setResourceRoot(std::string(POPCOMB_TEST_FIXTURES) + "/seams");
+        // The fixture boards, and a warning loop the silent audio can time.
+        std::filesystem::copy(std::string(POPCOMB_TEST_FIXTURES) + "/seams", resources.path(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        testsupport::writeSilentMp3(resources / kSoundWillDied, 4);
+        engine::Files::instance().setResourceRoot(resources.path().string());
         overlaytest::addStandInFrames();
         KxConfig::getConfig()->setCoins(200);
         srand48(1);
@@ -117,6 +125,8 @@ protected:
             ADD_FAILURE() << when << ": " << fault;
         }
     }
+
+    testsupport::TempFolder resources;
 };
 
 } // namespace seamstest

@@ -20,7 +20,8 @@
 #include "engine/textures/TextureCache.h"
 #include "engine/textures/TextureContainer.h"
 #include "engine/textures/TextureKey.h"
-#include "host/DesktopHost.h"
+#include "host/common/SharedHost.h"
+#include "host/desktop/DesktopHost.h"
 #include "loading/Loading.h"
 #include "menus/MainMenu.h"
 #include "resources/Res.h"
@@ -127,7 +128,8 @@ TEST(DrawingContextTest, TheGameAsksForEightBitChannelsDepthAndStencil) {
 
 TEST_F(StartUpTest, MenuFollowsOnlyAfterAllSixLoads) {
     shelltest::usePackagedResources();
-    host::DesktopHost::registerAll(engine::HostMethods::instance()); // as the program does
+    host::SharedHost::registerAll(engine::HostMethods::instance()); // as the program does
+    host::DesktopHost::registerAll(engine::HostMethods::instance());
     engine::testing::HeadlessHarness harness;
     EXPECT_EQ(launchAndWaitForMenu(harness), Loading::kLoadCount);
     engine::Scene* menuScene = engine::Director::getInstance()->getRunningScene();

@@ -1,5 +1,5 @@
 // The popcomb program's flags.
-#include "host/CommandLine.h"
+#include "host/common/CommandLine.h"
 
 #include <gtest/gtest.h>
 

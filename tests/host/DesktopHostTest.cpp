@@ -1,14 +1,16 @@
 // The desktop host classes through the host-method registry, as the game calls them.
-#include "host/DesktopHost.h"
+#include "host/desktop/DesktopHost.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/HostMethods.h"
-#include "host/AppActivity.h"
-#include "host/DesktopServices.h"
-#include "host/GameLibActivity.h"
-#include "host/SqliteUtil.h"
+#include "host/common/AppActivity.h"
+#include "host/common/GameLibActivity.h"
+#include "host/common/SharedHost.h"
+#include "host/common/SqliteUtil.h"
+#include "host/desktop/DesktopLibActivity.h"
+#include "host/desktop/DesktopServices.h"
 #include "support/CapturedLog.h"
 #include "support/TempFolder.h"
 
@@ -54,6 +56,7 @@ class DesktopHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         methods.clear();
+        host::SharedHost::registerAll(methods);
         host::DesktopHost::registerAll(methods);
         engine::Files::instance().setResourceRoot(resources.path().string());
         engine::Files::instance().setDataRoot(data.path().string());
@@ -89,7 +92,7 @@ TEST_F(DesktopHostTest, EveryHostMethodIsRegisteredWithItsSignature) {
         EXPECT_TRUE(methods.callVoid(kLib, name));
     }
     EXPECT_EQ(log.lines().size(), 7u);
-    EXPECT_TRUE(log.contains(GameLibActivity::kProjectAddress));
+    EXPECT_TRUE(log.contains(host::DesktopLibActivity::kProjectAddress));
 }
 
 TEST_F(DesktopHostTest, CopySqlitePlacesThePackagedDatabaseOnceAndNeverOverwrites) {
@@ -208,7 +211,7 @@ TEST_F(DesktopHostTest, RankShowsTheBestTotalsOfBothGameTypesInADialog) {
 }
 
 TEST_F(DesktopHostTest, ShareCopiesTheBestTotalAndTheAddressAndSaysSo) {
-    const std::string address = GameLibActivity::kProjectAddress;
+    const std::string address = host::DesktopLibActivity::kProjectAddress;
     methods.callVoid(kLib, "share");
     ASSERT_EQ(services.copied.size(), 1u);
     EXPECT_EQ(services.copied[0], "I'm popping bubbles in Popcomb. Come and play: " + address);
@@ -230,7 +233,7 @@ TEST_F(DesktopHostTest, ShareCopiesTheBestTotalAndTheAddressAndSaysSo) {
 }
 
 TEST_F(DesktopHostTest, RateOpensTheProjectPageOrSaysWhereItIs) {
-    const std::string address = GameLibActivity::kProjectAddress;
+    const std::string address = host::DesktopLibActivity::kProjectAddress;
     methods.callVoid(kLib, "rate");
     EXPECT_EQ(services.opened, (std::vector<std::string>{address}));
     EXPECT_TRUE(services.messages.empty());

@@ -1,5 +1,5 @@
 // The program's frame loop: scripted input at its frames, stop signals, the last screenshot.
-#include "host/GameRunner.h"
+#include "host/desktop/GameRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The scripted-input format.
-#include "host/InputScript.h"
+#include "host/common/InputScript.h"
 
 #include <gtest/gtest.h>
 

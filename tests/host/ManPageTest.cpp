@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/CommandLine.h"
+#include "host/common/CommandLine.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
-#include "host/ProgramSetup.h"
+#include "host/common/ProgramSetup.h"
 #include "loading/Loading.h"
 #include "resources/Res.h"
 

@@ -11,7 +11,7 @@
 #include "engine/testing/HeadlessHarness.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
-#include "host/ProgramSetup.h"
+#include "host/common/ProgramSetup.h"
 #include "replay/ReplayRecorder.h"
 
 namespace {

@@ -1,0 +1,95 @@
+// ProgramSetup: wiring the flags into the engine's services.
+#include "host/common/ProgramSetup.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/AudioService.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/HostMethods.h"
+#include "engine/platform/Language.h"
+#include "host/common/SharedHost.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string absolute(const std::string& path) {
+    std::error_code error;
+    const fs::path full = fs::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
+}
+
+// False (told on standard error) when there is no resource folder to play from.
+bool configureFiles(const Options& options, const std::string& defaultResources) {
+    engine::Files& files = engine::Files::instance();
+    files.setResourceRoot(absolute(options.resources.empty() ? defaultResources : options.resources));
+    std::error_code error;
+    if (!fs::is_directory(files.resourceRoot(), error)) {
+        std::fprintf(stderr, "popcomb: the resource folder \"%s\" does not exist\n",
+                     files.resourceRoot().c_str());
+        return false;
+    }
+    if (!options.dataDir.empty())
+        files.setDataRoot(absolute(options.dataDir));
+    return true;
+}
+
+void seedRandomNumbers(const Options& options) {
+    if (options.seed) {
+        srand48(*options.seed);
+    } else if (!options.headless) {
+        srand48(static_cast<long>(std::time(nullptr)));
+    }
+    // Headless runs without --seed keep the C library's fixed start, so they repeat exactly.
+}
+
+} // namespace
+
+std::string ProgramSetup::defaultResources(const std::string& programFolder) {
+    const fs::path folder(programFolder);
+    std::error_code error;
+    if (fs::is_directory(folder / "resources", error))
+        return (folder / "resources").string();
+    return (folder.parent_path() / "share" / "popcomb").lexically_normal().string();
+}
+
+std::string ProgramSetup::programFolder() {
+    std::string folder = ".";
+    if (char* base = SDL_GetBasePath()) {
+        folder = base;
+        SDL_free(base);
+    }
+    // SDL ends the folder with a separator.
+    return fs::path(folder).parent_path().string();
+}
+
+bool ProgramSetup::configure(const Options& options, const std::string& defaultResources) {
+    if (!configureFiles(options, defaultResources))
+        return false;
+    const std::string writable = engine::Files::instance().writablePath();
+    std::error_code error;
+    if (!fs::is_directory(writable, error)) {
+        std::fprintf(stderr, "popcomb: cannot use the data folder \"%s\"\n", writable.c_str());
+        return false;
+    }
+    if (!options.language.empty())
+        engine::setLanguageOverride(options.language);
+    seedRandomNumbers(options);
+
+    if (options.headless) {
+        engine::AudioService::instance().useSilentBackend();
+    } else {
+        engine::AudioService::instance().useDeviceBackend();
+    }
+    SharedHost::registerAll(engine::HostMethods::instance());
+    return true;
+}
+
+} // namespace host

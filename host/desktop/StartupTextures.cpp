@@ -1,0 +1,20 @@
+// StartupTextures: the pictures the start-up loading screen loads, decoded while the window opens.
+#include "host/desktop/StartupTextures.h"
+
+#include <string>
+
+#include "engine/textures/TextureCache.h"
+#include "resources/AtlasFiles.h"
+
+namespace host {
+
+void StartupTextures::prefetch() {
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    // The loading picture is a plain image found through the "images" search path, which the
+    // game sets only once it starts.
+    cache.prefetch(kLoadingImage, std::string("images/") + kLoadingImage);
+    for (const char* atlas : {kPublicTexture, kOutGamesTexture, kOutGamesBtnTexture})
+        cache.prefetch(atlas, atlas);
+}
+
+} // namespace host

@@ -1,0 +1,32 @@
+// BrowserLibActivity: the host library's services in the browser.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class HostMethods;
+}
+
+namespace web {
+
+// Registered beside the shared methods of the same class (host::GameLibActivity: the game reaches
+// both by the same class path). Banners, the interstitial and the app list are the shared ones
+// (nothing shown, a log line); awarded coins and score submission keep their files in the data root.
+class BrowserLibActivity {
+public:
+    static constexpr const char* kProjectPage = POPCOMB_PROJECT_PAGE;
+
+    static void registerMethods(engine::HostMethods& methods);
+
+    // The Web Share API with the furthest level and the best totals; the clipboard and a notice
+    // where the browser cannot share.
+    static void share();
+    // Opens the project page in a new tab.
+    static void rate();
+    // The best totals of both boards in an overlay over the canvas.
+    static void showLeaderboard();
+
+    static std::string shareText();
+};
+
+} // namespace web
