@@ -14,7 +14,7 @@
 #include "engine/testing/HeadlessHarness.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
-#include "host/ProgramSetup.h"
+#include "host/common/ProgramSetup.h"
 #include "seams/SeamPlayer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <variant>
 
-#include "host/InputScript.h"
+#include "host/common/InputScript.h"
 
 std::string Hand::touchLine(long frame, const char* phase, const engine::Vec2& point, int finger) {
     char line[96];
