@@ -13,7 +13,7 @@ struct RunSpec {
     long seed = 1; // the game's --seed and the hunter's own choices
     int world = 1; // 1 or 2
     int level = 0; // 0: from the main menu, else popcomb --level world:level
-    long frames = 6000;
+    long frames = 9000;
     int shots = 0; // stop after this many shots (0: no limit)
     // A replay: these script lines instead of the hunter's own choices.
     bool replay = false;

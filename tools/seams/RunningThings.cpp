@@ -73,12 +73,17 @@ void RunningThings::readBoard(BubbleMap* board, BubbleType shotKind, std::set<st
         out.insert("trap sink");
     if (state == Pushing)
         out.insert("push");
-    if (state == PushingUp || (layer != nullptr && layer->isBackActionOn()))
+    // The layer's glide moves only a world-2 board (its frame update steps it).
+    const bool gliding = board->getGameType() == World2 && layer != nullptr && layer->isBackActionOn() &&
+                         state != Won && state != Lost;
+    if (state == PushingUp || gliding)
         out.insert("lift");
     if (state == MagicRunning || board->getStrikesPending() > 0)
         out.insert("magic strikes");
-    if (board->getDetachedBubbleCount() > 0)
-        out.insert("bursts and falls");
+    if (board->getDetachedBubbleCount() > 0) {
+        const std::string kind = kindName(shotKind);
+        out.insert(kind == "plain" ? "bursts and falls" : "bursts and falls after a " + kind);
+    }
     if (board->isArrowTimerShown())
         out.insert("arrow mode");
     if (board->getChildByTag(BubbleMap::kReviveOfferTag) != nullptr)

@@ -155,13 +155,17 @@ std::vector<ButtonSpot> buttons() {
 
 std::string screenName() {
     if (Game* game = runningGame()) {
-        if (find<PauseLayer>())
-            return "PauseLayer";
-        if (hasWinDialog(game))
-            return "WinLayer";
-        if (hasFailDialog(game))
-            return "FailLayer";
-        return "Game";
+        // The dialogs are children of the play scene.
+        std::string shown = "Game";
+        for (engine::Node* child : game->getChildren()) {
+            if (dynamic_cast<PauseLayer*>(child))
+                return "PauseLayer";
+            if (dynamic_cast<WinLayer*>(child))
+                shown = "WinLayer";
+            else if (dynamic_cast<FailLayer*>(child) && shown == "Game")
+                shown = "FailLayer";
+        }
+        return shown;
     }
     if (find<GameLoading>())
         return "GameLoading";

@@ -19,7 +19,7 @@ struct HuntOptions {
     long shots = 0;       // stop starting runs once this many shots are fired (0: no limit)
     int jobs = 2;
     std::vector<int> worlds{1, 2};
-    long frames = 6000; // per run
+    long frames = 9000; // per run
     int perKind = 2;    // levels of each kind of bubble and world
     std::string resources;
     std::string out = ".";

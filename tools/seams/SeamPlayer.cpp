@@ -34,6 +34,9 @@ const std::map<std::string, long> kUsualLength = {
     {"fail countdown", 30}, {"page transition", 40},  {"launch pulse", 12},
     {"loading", 30},        {"dialog entrance", 240},
 };
+// How many of a run's shots the level bot aims, by the run's seed: a strong player wins levels, a
+// random one loses them (and meets the revive offer and the fail countdown).
+constexpr double kPlannedShares[] = {0.9, 0.5, 0.0};
 // A thing starting is followed by a timed input this often.
 constexpr double kTimedChance = 0.6;
 
@@ -42,8 +45,9 @@ constexpr double kTimedChance = 0.6;
 SeamPlayer::SeamPlayer(engine::testing::HeadlessHarness& harness, const RunSpec& spec, std::FILE* lines)
     : mHarness(harness), mSpec(spec), mLines(lines),
       mRandom(static_cast<uint64_t>(spec.seed) * 0x9E3779B97F4A7C15ull + 1),
-      mPlanner(std::make_unique<ShotPlanner>(harness, PlayerProfile::expert(),
-                                             static_cast<uint64_t>(spec.seed))) {}
+      mPlanner(
+          std::make_unique<ShotPlanner>(harness, PlayerProfile::expert(), static_cast<uint64_t>(spec.seed))),
+      mPlannedShare(kPlannedShares[static_cast<size_t>(spec.seed) % std::size(kPlannedShares)]) {}
 
 SeamPlayer::~SeamPlayer() = default;
 
@@ -172,11 +176,11 @@ void SeamPlayer::planProgress(long frame) {
     const std::string screen = context.substr(0, context.find('/'));
     int delay = -1;
     if (screen == "Ready")
-        delay = chance(0.25) ? 0 : uniform(1, 45);
+        delay = chance(0.4) ? 0 : uniform(1, 30);
     else if (screen == "revive offer")
         delay = chance(0.6) ? uniform(0, 300) : -1;
     else if (screen == "WinLayer" || screen == "FailLayer")
-        delay = uniform(20, 400);
+        delay = uniform(20, 240);
     else if (screen == "PauseLayer")
         delay = uniform(5, 120);
     else if (screen == "MainMenu" || screen == "LevelLayer" || screen == "HelpLayer")
@@ -199,7 +203,7 @@ void SeamPlayer::turn(long frame) {
     else if (pick < 29)
         fire(frame, "back key");
     else
-        shoot(frame, chance(0.65));
+        shoot(frame, chance(mPlannedShare));
 }
 
 void SeamPlayer::progress(long frame) {

@@ -62,6 +62,7 @@ private:
     SeamInvariants mInvariants;
     RunOutcome mOutcome;
     std::unique_ptr<ShotPlanner> mPlanner;
+    double mPlannedShare;
     std::multimap<long, Timed> mTimed;
     std::string mProgressContext;
     long mProgressAt = -1;
