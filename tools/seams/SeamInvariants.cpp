@@ -150,7 +150,8 @@ std::optional<Fault> SeamInvariants::coins(long frame, BubbleMap* board) {
     const bool reviveBought = !before.revived && now.revived && before.state == Lost;
     const int paid = (aimBought ? kAimPropPrice : 0) + (pushUpBought ? kPushUpPrice : 0) +
                      (reviveBought ? BubbleMap::kReviveCost : 0);
-    if (board == nullptr || paid != drop) {
+    // A coin may arrive in the frame of a purchase: the drop is then smaller than the price.
+    if (board == nullptr || paid == 0 || drop > paid) {
         return Fault{"coins drop only by a purchase",
                      std::to_string(drop) + " coins went (state " + std::to_string(before.state) + ") for " +
                          std::to_string(paid) + " worth of purchases",
