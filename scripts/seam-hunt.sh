@@ -12,8 +12,9 @@ shift || true
 program="$build/popcomb-seams"
 [[ -x "$program" ]] || { echo "seam-hunt: build $program first (cmake --build --preset asan --target popcomb-seams popcomb)" >&2; exit 2; }
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
-# Whole allocation stacks, so that the suppressions of system libraries match.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-fast_unwind_on_malloc=0:detect_leaks=1}" LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
+# The fast unwinder: whole allocation stacks make a sanitized run four times slower, and the hunt's
+# runs have matched the leak suppressions without them (a leak would show as a break).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 flags=("$@")
 [[ ${#flags[@]} -gt 0 ]] || flags=(--shots 100000 --jobs 4 --seed 1 --detailed)
 has_out=0

@@ -109,8 +109,10 @@ void SeamPlayer::shoot(long frame, bool planned) {
     if (planned && board != nullptr && board->getState() == Ready)
         aim = ShotPlanner::aimPointFor(mPlanner->choose(board).degrees);
     if (board != nullptr && board->getState() == Ready) {
-        if (auto* current = dynamic_cast<Bubble*>(board->getChildByTag(BubbleMap::kCurrentBubbleTag)))
+        if (auto* current = dynamic_cast<Bubble*>(board->getChildByTag(BubbleMap::kCurrentBubbleTag))) {
             mShotKind = current->getType();
+            mOutcome.coverage.enterState(std::string("shot ") + bubbleKindInfo(mShotKind).name);
+        }
         ++mOutcome.shots;
     }
     const int hold = uniform(1, 10);
@@ -288,6 +290,9 @@ void SeamPlayer::noteCoverage() {
     if (BubbleMap* board = SceneLook::runningBoard()) {
         coverage.enterState("world " + std::to_string(board->getGameType()) + " board state " +
                             std::to_string(board->getState()));
+        if (!board->getMovingBubbles().empty())
+            coverage.enterState("world " + std::to_string(board->getGameType()) +
+                                " moving pair on the board");
         if (board->isRevived())
             coverage.enterState("world " + std::to_string(board->getGameType()) + " revived");
     }
