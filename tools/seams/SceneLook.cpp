@@ -111,7 +111,10 @@ int endDialogCount(Game* game) {
 }
 
 std::vector<ButtonSpot> buttons() {
-    std::vector<std::pair<std::string, engine::Vec2>> found;
+    // The level's own buttons have names; the first of the exchange buttons stands for all three.
+    std::map<std::string, engine::Vec2> named;
+    // Other buttons by owner, told apart by their place, left to right.
+    std::map<std::string, std::vector<engine::Vec2>> byOwner;
     std::vector<engine::Node*> open;
     if (engine::Node* scene = engine::Director::getInstance()->getRunningScene())
         open.push_back(scene);
@@ -122,33 +125,24 @@ std::vector<ButtonSpot> buttons() {
         if (button != nullptr && button->getParent() != nullptr && shownAll(button)) {
             const engine::Vec2 point = button->getParent()->convertToWorldSpace(button->getPosition());
             const std::string owner = ownerOf(button);
-            if (owner == "InfoLayer") {
-                found.push_back({infoButtonName(button), point});
-            } else if (owner == "BubbleMap" && button->getTag() == BubbleMap::kReviveOfferTag) {
-                found.push_back({"revive", point});
-            } else {
-                found.push_back({owner, point});
-            }
+            if (owner == "InfoLayer")
+                named.emplace(infoButtonName(button), point);
+            else if (owner == "BubbleMap" && button->getTag() == BubbleMap::kReviveOfferTag)
+                named.emplace("revive", point);
+            else
+                byOwner[owner].push_back(point);
         }
         for (engine::Node* child : node->getChildren())
             open.push_back(child);
     }
-    std::stable_sort(found.begin(), found.end(), [](const auto& l, const auto& r) {
-        return l.first != r.first ? l.first < r.first : l.second.x < r.second.x;
-    });
-    // Buttons of one owner are told apart by their place, left to right.
     std::vector<ButtonSpot> spots;
-    std::map<std::string, int> seen;
-    for (const auto& [owner, point] : found) {
-        const bool named = owner.find(' ') != std::string::npos || owner == "pause" || owner == "exchange" ||
-                           owner == "revive";
-        const int index = seen[owner]++;
-        if (named) {
-            if (index == 0)
-                spots.push_back({owner, point});
-        } else {
-            spots.push_back({owner + " button " + std::to_string(index), point});
-        }
+    for (const auto& [name, point] : named)
+        spots.push_back({name, point});
+    for (auto& [owner, points] : byOwner) {
+        std::stable_sort(points.begin(), points.end(),
+                         [](const engine::Vec2& l, const engine::Vec2& r) { return l.x < r.x; });
+        for (size_t i = 0; i < points.size(); ++i)
+            spots.push_back({owner + " button " + std::to_string(i), points[i]});
     }
     return spots;
 }
