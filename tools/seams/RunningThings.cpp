@@ -7,6 +7,7 @@
 #include "board/Bubble.h"
 #include "board/BubbleLayer.h"
 #include "board/BubbleMap.h"
+#include "board/DeadLine.h"
 #include "loading/GameLoading.h"
 #include "menus/LevelLayer.h"
 #include "menus/MainMenu.h"
@@ -84,6 +85,8 @@ void RunningThings::readBoard(BubbleMap* board, BubbleType shotKind, std::set<st
         const std::string kind = kindName(shotKind);
         out.insert(kind == "plain" ? "bursts and falls" : "bursts and falls after a " + kind);
     }
+    if (board->getDeadLine() != nullptr && board->getDeadLine()->isRisk() && state != Won && state != Lost)
+        out.insert("danger warning");
     if (board->isArrowTimerShown())
         out.insert("arrow mode");
     if (board->getChildByTag(BubbleMap::kReviveOfferTag) != nullptr)

@@ -123,8 +123,9 @@ std::optional<Fault> SeamInvariants::waiting(long frame, const RunningThings& ru
         it = running.now().count(it->first) ? std::next(it) : mUnpausedRun.erase(it);
     }
     for (const std::string& thing : running.now()) {
-        // The menus' own idle motion is no transition that ends; input-off catches a stuck one.
-        if (thing == "page transition")
+        // The menus' own idle motion is no transition that ends (input-off catches a stuck one), and
+        // a player may keep a board at the danger line as long as they like.
+        if (thing == "page transition" || thing == "danger warning")
             continue;
         if (++mUnpausedRun[thing] > kLongestRunFrames)
             return Fault{"nothing runs for ever", "\"" + thing + "\" has run for 30 s", frame};

@@ -32,11 +32,12 @@ const std::map<std::string, long> kUsualLength = {
     {"lift", 60},           {"magic strikes", 90},    {"bursts and falls", 90},
     {"arrow mode", 300},    {"revive offer", 310},    {"win countdown", 150},
     {"fail countdown", 30}, {"page transition", 40},  {"launch pulse", 12},
-    {"loading", 30},        {"dialog entrance", 240},
+    {"loading", 30},        {"dialog entrance", 240}, {"danger warning", 600},
 };
 // How many of a run's shots the level bot aims, by the run's seed: a strong player wins levels, a
 // random one loses them (and meets the revive offer and the fail countdown).
 constexpr double kPlannedShares[] = {0.9, 0.5, 0.0};
+constexpr long kFramesPerTimedInput = 120;
 // A thing starting is followed by a timed input this often.
 constexpr double kTimedChance = 0.6;
 
@@ -149,11 +150,15 @@ void SeamPlayer::planTimed(long frame) {
             inputs.push_back(spot.name);
     }
     for (const std::string& thing : mRunning.started()) {
-        if (!chance(kTimedChance))
-            continue;
-        const std::string& input =
-            inputs[static_cast<size_t>(uniform(0, static_cast<int>(inputs.size()) - 1))];
-        mTimed.emplace(frame + uniform(0, static_cast<int>(guessLength(thing))), Timed{input});
+        // A long thing takes an input for every couple of seconds it usually runs.
+        const long length = guessLength(thing);
+        for (long k = 0; k <= length / kFramesPerTimedInput; ++k) {
+            if (!chance(kTimedChance))
+                continue;
+            const std::string& input =
+                inputs[static_cast<size_t>(uniform(0, static_cast<int>(inputs.size()) - 1))];
+            mTimed.emplace(frame + uniform(0, static_cast<int>(length)), Timed{input});
+        }
     }
 }
 
