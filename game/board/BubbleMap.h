@@ -307,7 +307,7 @@ private:
     void reviveWorldOne();
     // Ready, or Flying while the shot that was in the air at the loss has not resolved yet.
     BoardState stateAfterRevive() const;
-    // The win dialog on a won board, the fail dialog on a lost one; at most one for the level.
+    // The win dialog on a won board, the fail dialog on a lost one.
     void openEndDialog(BoardState ending);
     Pos freeCellNear(const Pos& cell) const;
     bool stopsAhead(Bubble* flying, EProcessType* type);
@@ -361,11 +361,11 @@ private:
     std::vector<Bubble*> mMovingBubbles;
     float mWaveTimer = 0.0f;
     bool mRevived = false;
-    // The level was lost while a shot was still resolving: a revive hands the turn back to it.
+    // The level was lost while a shot was still resolving: a revive hands the turn back to it and
+    // runs when that turn ends.
     bool mLostInFlight = false;
     // A revive bought while the shot that lost the level still resolved, run when its turn ends.
     bool mRevivePending = false;
-    bool mEndDialogOpened = false;
     int mInitialBubbleCount = 0;
     engine::Vec2 mLauncherPosition{0.0f, 0.0f};
     std::set<int> mColorSet;

@@ -91,6 +91,7 @@ void BubbleMap::entermainGameWin(Bubble* key) {
         mDeadLine->stopSound();
     }
     KxConfig::getConfig()->playSound(kSoundWin);
+    // A key reached while the revive offer shows wins over that first loss.
     leaveLoss(Won);
     setState(Won);
     unscheduleUpdate();
@@ -292,12 +293,12 @@ void BubbleMap::extendMap() {
 }
 
 void BubbleMap::openEndDialog(BoardState ending) {
-    // One dialog per level, and only the ending's own: the win dialog records the win as it is built.
-    if (mEndDialogOpened || mState != ending || Game::_globalGame == nullptr) {
+    // Only the dialog of the ending that holds: the win dialog records the win as it is built.
+    if (mState != ending || Game::_globalGame == nullptr) {
         return;
     }
-    mEndDialogOpened = true;
-    engine::Node* dialog = ending == Won ? static_cast<engine::Node*>(WinLayer::create()) : FailLayer::create();
+    engine::Node* dialog =
+        ending == Won ? static_cast<engine::Node*>(WinLayer::create()) : FailLayer::create();
     if (dialog != nullptr) {
         Game::_globalGame->addChild(dialog, ending == Won ? kWinLayerZ : kFailLayerZ);
     }

@@ -137,10 +137,7 @@ void BubbleMap::shooting2ReadyShoot() {
     } else {
         mCombo->clear();
     }
-    // No new pair comes up on a board whose level has ended.
-    if (!isFinalState(mState)) {
-        checkMovingPairTimer();
-    }
+    checkMovingPairTimer();
     mLostInFlight = false;
     // A turn that ends after the level was lost or won (the shot was still in flight) leaves it so.
     setState(Ready);
