@@ -72,5 +72,7 @@ void Game::addBackground(const std::string& frameName, engine::Vec2 position, in
 }
 
 void Game::addScore(int points) {
-    mScore += points;
+    if (!mScoreClosed) {
+        mScore += points;
+    }
 }

@@ -23,6 +23,9 @@ public:
 
     void initBg();
     void addScore(int points);
+    // The score an end dialog shows is the level's last: points of a shot still resolving behind
+    // the dialog are refused.
+    void closeScore() { mScoreClosed = true; }
 
     GameType getGameType() const { return mGameType; }
     void setGameType(GameType type) { mGameType = type; }
@@ -49,5 +52,6 @@ private:
     InfoLayer* mInfoLayer = nullptr;
     BubbleMap* mBubbleMap = nullptr;
     int mScore = 0;
+    bool mScoreClosed = false;
     int mTotalBubbleCount = 0;
 };
