@@ -1,5 +1,5 @@
 // The seam hunter's script shrinking and the header that lets a script be checked again.
-#include "seams/RunSpec.h"
+#include "seams/RunPlan.h"
 #include "seams/ScriptShrinker.h"
 
 #include <gtest/gtest.h>
@@ -41,23 +41,23 @@ TEST(SeamShrinkerTest, ABreakNeedingNoInputShrinksToNothing) {
 }
 
 TEST(SeamShrinkerTest, TheScriptHeaderNamesTheRunAndTheCommandThatReplaysIt) {
-    RunSpec spec;
-    spec.seed = 42;
-    spec.world = 2;
-    spec.level = 17;
-    const std::string header = spec.header(900);
+    RunPlan plan;
+    plan.seed = 42;
+    plan.world = 2;
+    plan.level = 17;
+    const std::string header = plan.header(900);
     EXPECT_NE(header.find("# popcomb --headless --seed 42 --level 2:17 --frames 900"), std::string::npos);
     Lines lines;
     size_t start = 0;
     for (size_t end; (end = header.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(header.substr(start, end - start));
-    RunSpec read;
-    ASSERT_TRUE(RunSpec::fromHeader(lines, read));
+    RunPlan read;
+    ASSERT_TRUE(RunPlan::fromHeader(lines, read));
     EXPECT_EQ(read.seed, 42);
     EXPECT_EQ(read.world, 2);
     EXPECT_EQ(read.level, 17);
     EXPECT_EQ(read.frames, 900);
-    EXPECT_FALSE(RunSpec::fromHeader({"# popcomb --headless", "10 down 1 2"}, read));
+    EXPECT_FALSE(RunPlan::fromHeader({"# popcomb --headless", "10 down 1 2"}, read));
 }
 
 } // namespace

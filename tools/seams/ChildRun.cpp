@@ -41,7 +41,7 @@ std::string ChildRun::errorPath(const std::string& folder, long index) {
     return folder + "/run-" + std::to_string(index) + ".err";
 }
 
-RunOutcome ChildRun::runHere(const RunSpec& spec, std::FILE* lines) {
+RunOutcome ChildRun::runHere(const RunPlan& plan, std::FILE* lines) {
     RunOutcome outcome;
     std::string data = (std::filesystem::temp_directory_path() / "popcomb-seams-data-XXXXXX").string();
     if (::mkdtemp(data.data()) == nullptr) {
@@ -50,22 +50,22 @@ RunOutcome ChildRun::runHere(const RunSpec& spec, std::FILE* lines) {
     }
     host::Options program;
     program.headless = true;
-    program.seed = spec.seed;
+    program.seed = plan.seed;
     program.dataDir = data;
-    program.resources = spec.resources;
-    if (!host::ProgramSetup::configure(program, spec.resources)) {
+    program.resources = plan.resources;
+    if (!host::ProgramSetup::configure(program, plan.resources)) {
         outcome.fault = Fault{"the run starts", "the program's services did not start", 0};
         return outcome;
     }
-    if (spec.level > 0)
-        SceneFlow::setStartLevel(spec.world == 2 ? World2 : World1, spec.level);
+    if (plan.level > 0)
+        SceneFlow::setStartLevel(plan.world == 2 ? World2 : World1, plan.level);
     {
         // The same start as popcomb --headless: the delegate launches on a headless view.
         engine::testing::HeadlessHarness harness;
         AppDelegate delegate;
         delegate.initGLContextAttrs();
         if (delegate.applicationDidFinishLaunching()) {
-            SeamPlayer player(harness, spec, lines);
+            SeamPlayer player(harness, plan, lines);
             outcome = player.play();
         } else {
             outcome.fault = Fault{"the run starts", "the game did not start", 0};
@@ -78,7 +78,7 @@ RunOutcome ChildRun::runHere(const RunSpec& spec, std::FILE* lines) {
     return outcome;
 }
 
-pid_t ChildRun::start(const RunSpec& spec, const std::string& folder, long index) {
+pid_t ChildRun::start(const RunPlan& plan, const std::string& folder, long index) {
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t child = ::fork();
@@ -94,7 +94,7 @@ pid_t ChildRun::start(const RunSpec& spec, const std::string& folder, long index
     std::FILE* out = std::fopen(outcomePath(folder, index).c_str(), "w");
     if (out == nullptr)
         std::_Exit(3);
-    const RunOutcome outcome = runHere(spec, out);
+    const RunOutcome outcome = runHere(plan, out);
     if (outcome.fault) {
         std::fprintf(out, "fault\t%s\t%s\t%ld\n", outcome.fault->invariant.c_str(),
                      outcome.fault->detail.c_str(), outcome.fault->frame);

@@ -46,25 +46,25 @@ bool sameBreak(const RunOutcome& outcome, const std::string& invariant) {
 
 SeamHunt::SeamHunt(HuntOptions options) : mOptions(std::move(options)) {}
 
-RunSpec SeamHunt::specFor(long index) const {
+RunPlan SeamHunt::planFor(long index) const {
     const HuntLevel& level = mLevels[static_cast<size_t>(index) % mLevels.size()];
-    RunSpec spec;
-    spec.seed = mOptions.seed + index;
-    spec.world = level.world;
-    spec.level = level.level;
-    spec.frames = mOptions.frames;
-    spec.resources = mOptions.resources;
-    return spec;
+    RunPlan plan;
+    plan.seed = mOptions.seed + index;
+    plan.world = level.world;
+    plan.level = level.level;
+    plan.frames = mOptions.frames;
+    plan.resources = mOptions.resources;
+    return plan;
 }
 
-void SeamHunt::runAll(const std::vector<RunSpec>& specs, std::vector<RunOutcome>& outcomes) {
-    outcomes.assign(specs.size(), RunOutcome{});
+void SeamHunt::runAll(const std::vector<RunPlan>& plans, std::vector<RunOutcome>& outcomes) {
+    outcomes.assign(plans.size(), RunOutcome{});
     std::map<pid_t, std::pair<size_t, long>> children;
     size_t next = 0;
-    while (next < specs.size() || !children.empty()) {
-        while (next < specs.size() && children.size() < static_cast<size_t>(mOptions.jobs)) {
+    while (next < plans.size() || !children.empty()) {
+        while (next < plans.size() && children.size() < static_cast<size_t>(mOptions.jobs)) {
             const long index = mNextIndex++;
-            const pid_t child = ChildRun::start(specs[next], mWork, index);
+            const pid_t child = ChildRun::start(plans[next], mWork, index);
             if (child < 0) {
                 outcomes[next].fault = Fault{"the run starts", "no child process could be made", 0};
             } else {
@@ -114,11 +114,11 @@ void SeamHunt::watchChildren(const std::map<pid_t, std::pair<size_t, long>>& chi
     }
 }
 
-std::string SeamHunt::writeScript(const RunSpec& spec, long frames, const std::vector<std::string>& lines,
+std::string SeamHunt::writeScript(const RunPlan& plan, long frames, const std::vector<std::string>& lines,
                                   const std::string& name) const {
     const std::string path = (std::filesystem::path(mOptions.out) / name).string();
     std::ofstream out(path);
-    out << spec.header(frames);
+    out << plan.header(frames);
     for (const std::string& line : lines)
         out << line << "\n";
     return path;
@@ -133,16 +133,16 @@ std::vector<std::string> SeamHunt::shrink(const Break& found, int& tests) {
             lines.push_back(line);
     }
     const auto test = [&](const std::vector<std::vector<std::string>>& candidates) {
-        std::vector<RunSpec> specs;
+        std::vector<RunPlan> plans;
         for (const auto& candidate : candidates) {
-            RunSpec spec = found.spec;
-            spec.replay = true;
-            spec.script = candidate;
-            spec.frames = breakFrame + kReplaySlackFrames;
-            specs.push_back(spec);
+            RunPlan plan = found.plan;
+            plan.replay = true;
+            plan.script = candidate;
+            plan.frames = breakFrame + kReplaySlackFrames;
+            plans.push_back(plan);
         }
         std::vector<RunOutcome> outcomes;
-        runAll(specs, outcomes);
+        runAll(plans, outcomes);
         for (size_t i = 0; i < outcomes.size(); ++i) {
             if (sameBreak(outcomes[i], invariant))
                 return static_cast<int>(i);
@@ -163,26 +163,26 @@ std::vector<std::string> SeamHunt::shrink(const Break& found, int& tests) {
 void SeamHunt::report(Break& found) {
     const Fault& fault = *found.outcome.fault;
     std::printf("\nBREAK: %s: %s, at frame %ld (run %ld, seed %ld, world %d, %s)\n", fault.invariant.c_str(),
-                fault.detail.c_str(), fault.frame, found.index, found.spec.seed, found.spec.world,
-                found.spec.level > 0 ? ("level " + std::to_string(found.spec.level)).c_str()
+                fault.detail.c_str(), fault.frame, found.index, found.plan.seed, found.plan.world,
+                found.plan.level > 0 ? ("level " + std::to_string(found.plan.level)).c_str()
                                      : "from the menu");
-    const std::string tag = std::to_string(found.spec.seed);
-    writeScript(found.spec, found.outcome.frames + 1, found.outcome.script, "break-" + tag + "-full.txt");
+    const std::string tag = std::to_string(found.plan.seed);
+    writeScript(found.plan, found.outcome.frames + 1, found.outcome.script, "break-" + tag + "-full.txt");
     std::fflush(stdout);
     int tests = 0;
     const std::vector<std::string> shrunk = shrink(found, tests);
     const long frames = fault.frame + 2;
-    const std::string path = writeScript(found.spec, frames, shrunk, "break-" + tag + ".txt");
+    const std::string path = writeScript(found.plan, frames, shrunk, "break-" + tag + ".txt");
     if (tests < 0)
         std::printf("  the script alone does not break it again (%zu lines kept unshrunk)\n", shrunk.size());
     else
         std::printf("  shrunk from %zu to %zu lines in %d replays\n", found.outcome.script.size(),
                     shrunk.size(), tests);
     std::printf("  script: %s\n  replay: %s --frames %ld\n  check:  popcomb-seams --replay %s\n",
-                path.c_str(), found.spec.popcombCommand(mOptions.popcomb, path).c_str(), frames,
+                path.c_str(), found.plan.popcombCommand(mOptions.popcomb, path).c_str(), frames,
                 path.c_str());
     std::printf("--- %s ---\n", path.c_str());
-    std::fputs(found.spec.header(frames).c_str(), stdout);
+    std::fputs(found.plan.header(frames).c_str(), stdout);
     for (const std::string& line : shrunk)
         std::printf("%s\n", line.c_str());
     std::printf("---\n");
@@ -230,20 +230,20 @@ int SeamHunt::run() {
     while (mayStart(runs, secondsSince(started)) &&
            (mOptions.shots == 0 || coverage.shots() < mOptions.shots) &&
            (breaks.empty() || mOptions.keepGoing)) {
-        std::vector<RunSpec> specs;
+        std::vector<RunPlan> plans;
         std::vector<long> indexes;
         for (int j = 0; j < mOptions.jobs * kRunsPerJobInBatch && mayStart(runs, secondsSince(started));
              ++j, ++runs) {
-            specs.push_back(specFor(runs));
+            plans.push_back(planFor(runs));
             indexes.push_back(runs);
         }
         std::vector<RunOutcome> outcomes;
-        runAll(specs, outcomes);
+        runAll(plans, outcomes);
         const size_t known = breaks.size();
         for (size_t i = 0; i < outcomes.size(); ++i) {
             coverage.merge(outcomes[i].coverage);
             if (outcomes[i].fault && brokenInvariants.insert(outcomes[i].fault->invariant).second)
-                breaks.push_back(Break{indexes[i], specs[i], outcomes[i]});
+                breaks.push_back(Break{indexes[i], plans[i], outcomes[i]});
         }
         for (size_t b = known; b < breaks.size(); ++b)
             report(breaks[b]);
@@ -270,18 +270,18 @@ int SeamHunt::replay(const HuntOptions& options, const std::string& file) {
     std::string line;
     while (std::getline(in, line))
         all.push_back(line);
-    RunSpec spec;
-    if (!in.eof() || !RunSpec::fromHeader(all, spec)) {
+    RunPlan plan;
+    if (!in.eof() || !RunPlan::fromHeader(all, plan)) {
         std::fprintf(stderr, "popcomb-seams: %s has no \"# seams:\" header line\n", file.c_str());
         return 2;
     }
-    spec.replay = true;
-    spec.resources = options.resources;
+    plan.replay = true;
+    plan.resources = options.resources;
     for (const std::string& text : all) {
         if (!text.empty() && text.front() != '#')
-            spec.script.push_back(text);
+            plan.script.push_back(text);
     }
-    const RunOutcome outcome = ChildRun::runHere(spec, nullptr);
+    const RunOutcome outcome = ChildRun::runHere(plan, nullptr);
     if (!outcome.fault) {
         std::printf("%s: %ld frames, no invariant broken\n", file.c_str(), outcome.frames);
         return 0;

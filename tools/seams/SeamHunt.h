@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "seams/LevelPicker.h"
-#include "seams/RunSpec.h"
+#include "seams/RunPlan.h"
 
 struct HuntOptions {
     long seed = 1;
@@ -40,20 +40,20 @@ public:
 private:
     struct Break {
         long index;
-        RunSpec spec;
+        RunPlan plan;
         RunOutcome outcome;
     };
 
-    RunSpec specFor(long index) const;
+    RunPlan planFor(long index) const;
     bool mayStart(long started, double elapsed) const;
-    // Runs the specs, `jobs` at a time, and hands each outcome over in the order they end.
-    void runAll(const std::vector<RunSpec>& specs, std::vector<RunOutcome>& outcomes);
+    // Runs the plans, `jobs` at a time, and hands each outcome over in the order they end.
+    void runAll(const std::vector<RunPlan>& plans, std::vector<RunOutcome>& outcomes);
     // Stops a child that runs away with memory or time; its run breaks.
     void watchChildren(const std::map<pid_t, std::pair<size_t, long>>& children,
                        std::vector<RunOutcome>& outcomes);
     void report(Break& found);
     std::vector<std::string> shrink(const Break& found, int& tests);
-    std::string writeScript(const RunSpec& spec, long frames, const std::vector<std::string>& lines,
+    std::string writeScript(const RunPlan& plan, long frames, const std::vector<std::string>& lines,
                             const std::string& name) const;
 
     HuntOptions mOptions;

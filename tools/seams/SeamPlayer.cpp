@@ -43,12 +43,12 @@ constexpr double kTimedChance = 0.6;
 
 } // namespace
 
-SeamPlayer::SeamPlayer(engine::testing::HeadlessHarness& harness, const RunSpec& spec, std::FILE* lines)
-    : mHarness(harness), mSpec(spec), mLines(lines),
-      mRandom(static_cast<uint64_t>(spec.seed) * 0x9E3779B97F4A7C15ull + 1),
+SeamPlayer::SeamPlayer(engine::testing::HeadlessHarness& harness, const RunPlan& plan, std::FILE* lines)
+    : mHarness(harness), mPlan(plan), mLines(lines),
+      mRandom(static_cast<uint64_t>(plan.seed) * 0x9E3779B97F4A7C15ull + 1),
       mPlanner(
-          std::make_unique<ShotPlanner>(harness, PlayerProfile::expert(), static_cast<uint64_t>(spec.seed))),
-      mPlannedShare(kPlannedShares[static_cast<size_t>(spec.seed) % std::size(kPlannedShares)]) {}
+          std::make_unique<ShotPlanner>(harness, PlayerProfile::expert(), static_cast<uint64_t>(plan.seed))),
+      mPlannedShare(kPlannedShares[static_cast<size_t>(plan.seed) % std::size(kPlannedShares)]) {}
 
 SeamPlayer::~SeamPlayer() = default;
 
@@ -242,7 +242,7 @@ void SeamPlayer::progress(long frame) {
         tapAt(frame, points[index]);
     } else if (screen == "MainMenu") {
         if (chance(0.85))
-            tapAt(frame, kWorldCards[mSpec.world == 2 ? 1 : 0]);
+            tapAt(frame, kWorldCards[mPlan.world == 2 ? 1 : 0]);
         else
             fire(frame, chance(0.5) ? "back key" : "random tap");
     } else if (screen == "LevelLayer") {
@@ -263,8 +263,8 @@ void SeamPlayer::progress(long frame) {
 
 void SeamPlayer::queueReplay(long frame) {
     // Script lines are delivered at their frame, whatever the hunter would have done.
-    while (mReplayNext < mSpec.script.size()) {
-        const std::string& line = mSpec.script[mReplayNext];
+    while (mReplayNext < mPlan.script.size()) {
+        const std::string& line = mPlan.script[mReplayNext];
         const long at = std::strtol(line.c_str(), nullptr, 10);
         if (at > frame)
             break;
@@ -274,7 +274,7 @@ void SeamPlayer::queueReplay(long frame) {
 }
 
 void SeamPlayer::plan(long frame) {
-    if (mSpec.replay) {
+    if (mPlan.replay) {
         queueReplay(frame);
         return;
     }
@@ -313,7 +313,7 @@ void SeamPlayer::noteCoverage() {
 RunOutcome SeamPlayer::play() {
     mOutcome.coverage.addRun();
     long frame = 0;
-    for (; frame < mSpec.frames; ++frame) {
+    for (; frame < mPlan.frames; ++frame) {
         plan(frame);
         mHand.deliver(frame);
         for (; mLinesWritten < mHand.lines().size(); ++mLinesWritten) {
@@ -327,10 +327,10 @@ RunOutcome SeamPlayer::play() {
         noteCoverage();
         mOutcome.fault = mInvariants.check(frame, mRunning, mHarness.log());
         mHarness.clearLog();
-        if (mOutcome.fault || (mSpec.shots > 0 && mOutcome.shots >= mSpec.shots))
+        if (mOutcome.fault || (mPlan.shots > 0 && mOutcome.shots >= mPlan.shots))
             break;
     }
-    mOutcome.frames = std::min(frame + 1, mSpec.frames);
+    mOutcome.frames = std::min(frame + 1, mPlan.frames);
     mOutcome.script = mHand.lines();
     mOutcome.coverage.addShots(mOutcome.shots);
     mOutcome.coverage.addFrames(mOutcome.frames);

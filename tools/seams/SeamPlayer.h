@@ -14,7 +14,7 @@
 #include "board/BubbleType.h"
 #include "engine/base/Vec2.h"
 #include "seams/Hand.h"
-#include "seams/RunSpec.h"
+#include "seams/RunPlan.h"
 #include "seams/RunningThings.h"
 #include "seams/SeamInvariants.h"
 
@@ -26,7 +26,7 @@ class ShotPlanner;
 class SeamPlayer {
 public:
     // Script lines also go to `lines` as they are delivered (a crash keeps what came before it).
-    SeamPlayer(engine::testing::HeadlessHarness& harness, const RunSpec& spec, std::FILE* lines);
+    SeamPlayer(engine::testing::HeadlessHarness& harness, const RunPlan& plan, std::FILE* lines);
     ~SeamPlayer();
 
     RunOutcome play();
@@ -54,7 +54,7 @@ private:
     bool chance(double p);
 
     engine::testing::HeadlessHarness& mHarness;
-    RunSpec mSpec;
+    RunPlan mPlan;
     std::FILE* mLines;
     std::mt19937_64 mRandom;
     Hand mHand;

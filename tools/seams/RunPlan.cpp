@@ -1,17 +1,17 @@
-// RunSpec: the commands and the script header of a run.
-#include "seams/RunSpec.h"
+// RunPlan: the commands and the script header of a run.
+#include "seams/RunPlan.h"
 
 #include <cstdio>
 #include <sstream>
 
-std::string RunSpec::popcombCommand(const std::string& program, const std::string& scriptFile) const {
+std::string RunPlan::popcombCommand(const std::string& program, const std::string& scriptFile) const {
     std::string command = program + " --headless --seed " + std::to_string(seed);
     if (level > 0)
         command += " --level " + std::to_string(world) + ":" + std::to_string(level);
     return command + " --data-dir \"$(mktemp -d)\" --input " + scriptFile;
 }
 
-std::string RunSpec::header(long frames) const {
+std::string RunPlan::header(long frames) const {
     char text[256];
     std::snprintf(
         text, sizeof text,
@@ -22,7 +22,7 @@ std::string RunSpec::header(long frames) const {
     return text;
 }
 
-bool RunSpec::fromHeader(const std::vector<std::string>& lines, RunSpec& spec) {
+bool RunPlan::fromHeader(const std::vector<std::string>& lines, RunPlan& plan) {
     for (const std::string& line : lines) {
         std::istringstream in(line);
         std::string hash;
@@ -36,13 +36,13 @@ bool RunSpec::fromHeader(const std::vector<std::string>& lines, RunSpec& spec) {
             if (!(in >> value))
                 return false;
             if (word == "seed")
-                spec.seed = value;
+                plan.seed = value;
             else if (word == "world")
-                spec.world = static_cast<int>(value);
+                plan.world = static_cast<int>(value);
             else if (word == "level")
-                spec.level = static_cast<int>(value);
+                plan.level = static_cast<int>(value);
             else if (word == "frames")
-                spec.frames = value;
+                plan.frames = value;
         }
         return true;
     }

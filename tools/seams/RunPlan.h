@@ -1,4 +1,4 @@
-// RunSpec and RunOutcome: one seeded run of the seam hunter, as the hunt hands it to a child process
+// RunPlan and RunOutcome: one seeded run of the seam hunter, as the hunt hands it to a child process
 // and as the child reports it back.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include "seams/SeamCoverage.h"
 #include "seams/SeamInvariants.h"
 
-struct RunSpec {
+struct RunPlan {
     long seed = 1; // the game's --seed and the hunter's own choices
     int world = 1; // 1 or 2
     int level = 0; // 0: from the main menu, else popcomb --level world:level
@@ -24,8 +24,8 @@ struct RunSpec {
     std::string popcombCommand(const std::string& program, const std::string& script) const;
     // The script's first lines: the command, then what popcomb-seams --replay reads back.
     std::string header(long frames) const;
-    // The spec a script's header names; false when the header is not there.
-    static bool fromHeader(const std::vector<std::string>& lines, RunSpec& spec);
+    // The plan a script's header names; false when the header is not there.
+    static bool fromHeader(const std::vector<std::string>& lines, RunPlan& plan);
 };
 
 struct RunOutcome {
