@@ -13,7 +13,6 @@ base=""
 if [ "${1:-}" = "--base" ]; then base="$2"; fi
 mirror="http://deb.debian.org/debian"
 build="$here/build-deb"
-app_id="org.example.Popcomb"
 
 step() { printf '\n== %s\n' "$*"; }
 fail() { printf 'FAILED: %s\n' "$*" >&2; exit 1; }
@@ -23,6 +22,7 @@ step "Building the package"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_INSTALL_BINDIR=games -DPOPCOMB_TESTS=OFF -DPOPCOMB_BENCH=OFF >/dev/null
 cmake --build "$build" -j6 >/dev/null
+app_id="$(sed -n 's/^POPCOMB_APP_ID:STRING=//p' "$build/CMakeCache.txt")"
 rm -f "$build"/popcomb_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb="$(ls "$build"/popcomb_*_amd64.deb)"

@@ -1,6 +1,7 @@
 // EventDispatcher: delivers touches and keys to the registered listeners.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -44,6 +45,16 @@ public:
     void dispatchTouch(TouchPhase phase, int id, const Vec2& location);
     void dispatchKey(KeyCode code, bool pressed);
 
+    // A tap sees every touch or key dispatched while the dispatcher is on, before any listener;
+    // answering true consumes it (no listener hears it). An empty function removes the tap.
+    using TouchTap = std::function<bool(TouchPhase phase, int id, const Vec2& location)>;
+    using KeyTap = std::function<bool(KeyCode code, bool pressed)>;
+    void setTouchTap(TouchTap tap) { mTouchTap = std::move(tap); }
+    void setKeyTap(KeyTap tap) { mKeyTap = std::move(tap); }
+    // As dispatchTouch and dispatchKey, passing the taps by (input played back from a record).
+    void deliverTouch(TouchPhase phase, int id, const Vec2& location);
+    void deliverKey(KeyCode code, bool pressed);
+
     size_t getListenerCount() const { return mListeners.size(); }
     // Touches currently claimed by at least one listener.
     size_t getActiveTouchCount() const { return mClaims.size(); }
@@ -63,6 +74,8 @@ private:
     std::vector<EventListener*> mListeners;
     std::map<int, Claim> mClaims;
     bool mEnabled = true;
+    TouchTap mTouchTap;
+    KeyTap mKeyTap;
 };
 
 } // namespace engine

@@ -72,9 +72,16 @@ void WindowView::requestContextAttrs() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
 }
 
-bool WindowView::initWithTitle(const std::string& title, int width, int height) {
+bool WindowView::startVideo() {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("WindowView: cannot start SDL video: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool WindowView::initWithTitle(const std::string& title, int width, int height) {
+    if (!startVideo()) {
         return false;
     }
     requestContextAttrs();

@@ -18,7 +18,12 @@ namespace engine {
 // Application to the background, restoring brings it back.
 class WindowView : public View {
 public:
-    // Needs SDL's video subsystem; null (and a log line) when no window can be made.
+    // Starts SDL's video subsystem unless it runs; false (and a log line) when it cannot. create()
+    // calls it; a host calls it first to start it before any thread of its own exists (X11's
+    // input-method set-up reads its files through stdio, which takes a lock per read once a
+    // process has a second thread).
+    static bool startVideo();
+    // Null (and a log line) when no window can be made.
     static WindowView* create(const std::string& title, int width = 450, int height = 800);
 
     void pollEvents() override;

@@ -8,6 +8,7 @@
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/FrameLoop.h"
 #include "engine/platform/HeadlessView.h"
+#include "engine/platform/MixerLibrary.h"
 #include "engine/platform/WindowView.h"
 #include "engine/render/Renderer.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -100,7 +101,8 @@ void GameRunner::recordFrame() {
     if (!mStats.isOpen())
         return;
     const engine::Renderer::Stats& drawn = mView->getRenderer().getStats();
-    mStats.frameEnded(drawn.geometryCalls, drawn.quads, engine::Director::getInstance()->getRunningScene());
+    mStats.frameEnded(drawn.geometryCalls, drawn.quads, drawn.pixels,
+                      engine::Director::getInstance()->getRunningScene());
 }
 
 int GameRunner::run(engine::Application& delegate) {
@@ -109,8 +111,13 @@ int GameRunner::run(engine::Application& delegate) {
         return 1;
     // The delegate states its drawing-context attributes before any view exists.
     delegate.initGLContextAttrs();
-    if (!mOptions.headless)
+    // The texture worker decodes, and the sound library loads, while the window and its GL
+    // context are made; they start only once SDL's video runs: a thread alive during that set-up
+    // slows it (see WindowView).
+    if (!mOptions.headless && engine::WindowView::startVideo()) {
         StartupTextures::prefetch();
+        engine::MixerLibrary::preload();
+    }
     mView = createView();
     if (mView == nullptr) {
         std::fprintf(stderr, "popcomb: no window could be opened (try --headless)\n");

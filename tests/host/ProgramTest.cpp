@@ -93,8 +93,8 @@ TEST(ProgramTest, StatsFileCountsEveryFrameAndTheSceneChanges) {
     std::istringstream lines(testsupport::readFile(stats));
     std::string line;
     std::getline(lines, line);
-    EXPECT_EQ(line,
-              "second\tframes\tbusy_mean_ms\tbusy_max_ms\tdraw_calls\tquads\tscene_changes\tslowest_cpu_ms");
+    EXPECT_EQ(line, "second\tframes\tbusy_mean_ms\tbusy_max_ms\tdraw_calls\tquads\tscene_changes\tslowest_"
+                    "cpu_ms\tpixels");
     int frames = 0, scenes = 0, sceneChanges = 0;
     while (std::getline(lines, line)) {
         if (line.rfind("scene ", 0) == 0) {
