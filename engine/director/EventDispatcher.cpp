@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -187,6 +189,16 @@ void EventDispatcher::deliverTouch(TouchPhase phase, int id, const Vec2& locatio
         beginTouch(id, location);
     } else {
         continueTouch(phase, id, location);
+    }
+}
+
+void EventDispatcher::cancelTouches() {
+    std::vector<std::pair<int, Vec2>> down;
+    for (const auto& [id, claim] : mClaims) {
+        down.emplace_back(id, claim.touch->getLocation());
+    }
+    for (const auto& [id, location] : down) {
+        continueTouch(TouchPhase::Cancelled, id, location);
     }
 }
 

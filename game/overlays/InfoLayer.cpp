@@ -251,6 +251,8 @@ void InfoLayer::onKeyReleased(engine::KeyCode /*keyCode*/, engine::Event* /*even
 }
 
 void InfoLayer::openPauseDialog() {
+    // The dialog takes every touch, the fingers already down on the board or the bar included.
+    engine::Director::getInstance()->getEventDispatcher()->cancelTouches();
     engine::Director::getInstance()->pause();
     PauseLayer* dialog = PauseLayer::create();
     engine::Node* scene = getParent();

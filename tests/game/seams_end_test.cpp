@@ -4,6 +4,7 @@
 
 #include "app/Constants.h"
 #include "board/ShootManager.h"
+#include "engine/director/Director.h"
 #include "game/seams_support.h"
 #include "overlays/FailLayer.h"
 #include "overlays/WinLayer.h"
@@ -65,25 +66,38 @@ TEST_F(EndingSeamsTest, ALossAndAKeyReachedAroundTheSameFrameEndTheLevelOneWay) 
     EXPECT_GT(won, 0);
 }
 
-TEST_F(EndingSeamsTest, ARevivePaidForWhileTheLosingShotFliesCostsNothingWhenThatShotReachesTheKey) {
+// The revive waits for the shot's turn to end; the key reached first, or the level left through
+// the pause dialog first, and it never runs.
+TEST_F(EndingSeamsTest, ARevivePaidForWhileTheLosingShotFliesCostsNothingWhenItNeverRuns) {
     int boughtInFlight = 0;
     for (int framesToLoss = 0; framesToLoss <= 24; framesToLoss += 2) {
-        SCOPED_TRACE(::testing::Message() << "loss " << framesToLoss << " frames after the shot");
-        SetUp();
-        startGame(World2, 2);
-        sinkToTheLine(framesToLoss);
-        fire();
-        ASSERT_TRUE(stepUntil([this] { return BubbleMap::isFinalState(board()->getState()); }, 60));
-        if (board()->getState() == Lost && flyingBubble() != nullptr) {
-            ++boughtInFlight;
-            harness.tap(seamstest::kReviveOffer);
-            harness.step(5 * 60);
-            EXPECT_EQ(board()->getState(), Won);
-            EXPECT_NE(winLayer(), nullptr);
-            EXPECT_EQ(KxConfig::getConfig()->getCoins(), 200) << "the revive never ran";
+        for (const bool leave : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "loss " << framesToLoss << " frames after the shot"
+                                              << (leave ? ", level left" : ", key reached"));
+            SetUp();
+            startGame(World2, 2);
+            sinkToTheLine(framesToLoss);
+            fire();
+            ASSERT_TRUE(stepUntil([this] { return BubbleMap::isFinalState(board()->getState()); }, 60));
+            if (board()->getState() == Lost && flyingBubble() != nullptr) {
+                ++boughtInFlight;
+                harness.tap(seamstest::kReviveOffer);
+                if (leave) {
+                    harness.tap(seamstest::kPauseButton);
+                    harness.step();
+                    harness.tap(seamstest::kPauseHome);
+                    harness.step(3);
+                    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), game);
+                } else {
+                    harness.step(5 * 60);
+                    EXPECT_EQ(board()->getState(), Won);
+                    EXPECT_NE(winLayer(), nullptr);
+                }
+                EXPECT_EQ(KxConfig::getConfig()->getCoins(), 200) << "the revive never ran";
+            }
+            TearDown();
+            submissions.clear();
         }
-        TearDown();
-        submissions.clear();
     }
     EXPECT_GT(boughtInFlight, 0);
 }
