@@ -147,6 +147,12 @@ std::vector<ButtonSpot> buttons() {
     return spots;
 }
 
+std::string stateName(int state) {
+    static const char* const kNames[] = {"Building", "Flying", "Ready",   "PushingUp",
+                                         "Won",      "Lost",   "Pushing", "MagicRunning"};
+    return state >= 0 && state < static_cast<int>(std::size(kNames)) ? kNames[state] : std::to_string(state);
+}
+
 std::string screenName() {
     if (Game* game = runningGame()) {
         // The dialogs are children of the play scene.

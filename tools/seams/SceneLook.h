@@ -46,6 +46,8 @@ bool hasWinDialog(Game* game);
 bool hasFailDialog(Game* game);
 // Every visible button of the running scene, left to right within its owner.
 std::vector<ButtonSpot> buttons();
+// "Ready", "Flying", ... for reports.
+std::string stateName(int state);
 // The class name of what the running scene shows in front ("MainMenu", "LevelLayer", "Game", ...).
 std::string screenName();
 

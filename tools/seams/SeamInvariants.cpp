@@ -154,8 +154,8 @@ std::optional<Fault> SeamInvariants::coins(long frame, BubbleMap* board) {
     // A coin may arrive in the frame of a purchase: the drop is then smaller than the price.
     if (board == nullptr || paid == 0 || drop > paid) {
         return Fault{"coins drop only by a purchase",
-                     std::to_string(drop) + " coins went (state " + std::to_string(before.state) + ") for " +
-                         std::to_string(paid) + " worth of purchases",
+                     std::to_string(drop) + " coins went (board " + SceneLook::stateName(before.state) +
+                         ") for " + std::to_string(paid) + " worth of purchases",
                      frame};
     }
     return std::nullopt;

@@ -293,8 +293,8 @@ void SeamPlayer::noteCoverage() {
     const std::string screen = SceneLook::screenName();
     coverage.enterState("screen " + screen);
     if (BubbleMap* board = SceneLook::runningBoard()) {
-        coverage.enterState("world " + std::to_string(board->getGameType()) + " board state " +
-                            std::to_string(board->getState()));
+        coverage.enterState("world " + std::to_string(board->getGameType()) + " board " +
+                            SceneLook::stateName(board->getState()));
         if (!board->getMovingBubbles().empty())
             coverage.enterState("world " + std::to_string(board->getGameType()) +
                                 " moving pair on the board");
