@@ -179,7 +179,6 @@ void SeamPlayer::planProgress(long frame) {
     if (context == mProgressContext)
         return;
     mProgressContext = context;
-    mContextSince = frame;
     const std::string screen = context.substr(0, context.find('/'));
     int delay = -1;
     if (screen == "Ready")

@@ -67,7 +67,6 @@ private:
     std::string mProgressContext;
     long mProgressAt = -1;
     int mProgressDone = 0;
-    long mContextSince = 0;
     BubbleType mShotKind = None;
     std::map<std::string, engine::Vec2> mLastSeen;
     size_t mReplayNext = 0;
