@@ -9,6 +9,9 @@
 
 class BubbleMap;
 class InfoLayer;
+namespace engine {
+class Sprite;
+}
 
 class Game : public engine::Scene {
 public:
@@ -48,7 +51,7 @@ protected:
     Game(GameType type, int level);
 
 private:
-    void addBackground(const std::string& frameName, engine::Vec2 position, int zOrder);
+    engine::Sprite* addBackground(const std::string& frameName, engine::Vec2 position, int zOrder);
 
     GameType mGameType;
     int mLevel;
