@@ -87,13 +87,11 @@ void BubbleMap::openTouchEvent() {
 }
 
 bool BubbleMap::onAimBegan(const engine::Vec2& location) {
-    if (mState != Ready) {
+    // A touch outside the band (a second finger on a prop, say) leaves a held aim where it is.
+    if (mState != Ready || !insideAimBand(location)) {
         return false;
     }
     mAimPoint = location;
-    if (!insideAimBand(location)) {
-        return false;
-    }
     mAiming = true;
     mRoute->resetTime();
     return true;

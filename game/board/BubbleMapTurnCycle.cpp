@@ -141,6 +141,13 @@ void BubbleMap::shooting2ReadyShoot() {
     mLostInFlight = false;
     // A turn that ends after the level was lost or won (the shot was still in flight) leaves it so.
     setState(Ready);
+    // A turn shorter than the launcher's recoil (a rocket, a short flight) must not leave the next
+    // shot hidden: it shows as the turn ends.
+    if (mState == Ready) {
+        if (engine::Node* current = getChildByTag(kCurrentBubbleTag)) {
+            current->setVisible(true);
+        }
+    }
     ShootManager::shareShootManager()->increase();
     if (mGameType != World2 || mMinRowIndex <= 0) {
         refillColorSet();

@@ -155,6 +155,7 @@ std::string CommandLine::usage() {
            "                      1 classic (levels/world1), 2 key hunt (levels/world2)\n"
            "  --input FILE        replay scripted input; one event a line, frames count from 0:\n"
            "                        FRAME down X Y | FRAME move X Y | FRAME up X Y | FRAME key back\n"
+           "                      (a touch may end with its finger, 0 to 9; 0 when left out)\n"
            "                      (X Y in design points, origin at the bottom left; '#' starts a comment)\n"
            "  --replay FILE       watch a shared win: FILE holds its link or the link's #replay=\n"
            "                      fragment\n"

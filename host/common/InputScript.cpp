@@ -64,13 +64,16 @@ std::variant<InputEvent, std::string> parseWords(const std::vector<std::string>&
     } else {
         return "unknown event " + Excerpt::quote(verb) + " (down, move, up or key)";
     }
-    if (words.size() != 4)
-        return "expected \"" + Excerpt::cut(verb) + " X Y\"";
+    if (words.size() != 4 && words.size() != 5)
+        return "expected \"" + Excerpt::cut(verb) + " X Y\" or \"" + Excerpt::cut(verb) + " X Y FINGER\"";
     const auto x = decimal(words[2]);
     const auto y = decimal(words[3]);
     if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y))
         return std::string("X and Y must be numbers");
-    return InputEvent{*frame, type, *x, *y};
+    const auto finger = words.size() == 5 ? wholeNumber(words[4]) : std::optional<long>(0);
+    if (!finger || *finger < 0 || *finger >= InputScript::kFingers)
+        return "the finger must be 0 to " + std::to_string(InputScript::kFingers - 1);
+    return InputEvent{*frame, type, *x, *y, static_cast<int>(*finger)};
 }
 
 } // namespace
@@ -124,13 +127,13 @@ void InputScript::deliverAt(long frame) const {
         const engine::Vec2 point{event.x, event.y};
         switch (event.type) {
         case InputEvent::Type::Down:
-            dispatcher->dispatchTouch(engine::TouchPhase::Began, 0, point);
+            dispatcher->dispatchTouch(engine::TouchPhase::Began, event.finger, point);
             break;
         case InputEvent::Type::Move:
-            dispatcher->dispatchTouch(engine::TouchPhase::Moved, 0, point);
+            dispatcher->dispatchTouch(engine::TouchPhase::Moved, event.finger, point);
             break;
         case InputEvent::Type::Up:
-            dispatcher->dispatchTouch(engine::TouchPhase::Ended, 0, point);
+            dispatcher->dispatchTouch(engine::TouchPhase::Ended, event.finger, point);
             break;
         case InputEvent::Type::KeyBack:
             dispatcher->dispatchKey(engine::KeyCode::Back, true);

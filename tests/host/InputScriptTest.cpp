@@ -34,6 +34,16 @@ TEST(InputScriptTest, EventsAreReadInFrameOrder) {
     EXPECT_TRUE(script.eventsAt(11).empty());
 }
 
+TEST(InputScriptTest, ATouchMayNameItsFinger) {
+    auto result = InputScript::parse("3 down 10 20 1\n3 down 30 40\n4 up 10 20 9\n");
+    ASSERT_TRUE(std::holds_alternative<InputScript>(result)) << std::get<std::string>(result);
+    const auto& events = std::get<InputScript>(result).events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].finger, 1);
+    EXPECT_EQ(events[1].finger, 0);
+    EXPECT_EQ(events[2].finger, 9);
+}
+
 TEST(InputScriptTest, MalformedLinesNameTheirNumberAndText) {
     const struct {
         std::string text;
@@ -43,7 +53,10 @@ TEST(InputScriptTest, MalformedLinesNameTheirNumberAndText) {
         {"x down 1 2\n", "line 1: \"x down 1 2\": \"x\" is not a frame number"},
         {"-3 up 1 2\n", "line 1: \"-3 up 1 2\": \"-3\" is not a frame number"},
         {"# c\n5 down 1\n", "line 2: \"5 down 1\": expected \"down X Y\""},
-        {"5 move 1 2 3\n", "line 1: \"5 move 1 2 3\": expected \"move X Y\""},
+        {"5 move 1 2 3 4\n", "line 1: \"5 move 1 2 3 4\": expected \"move X Y\" or \"move X Y FINGER\""},
+        {"5 down 1 2 10\n", "the finger must be 0 to 9"},
+        {"5 down 1 2 -1\n", "the finger must be 0 to 9"},
+        {"5 down 1 2 x\n", "the finger must be 0 to 9"},
         {"5 up one 2\n", "line 1: \"5 up one 2\": X and Y must be numbers"},
         {"5 up nan 2\n", "X and Y must be numbers"},
         {"5 up 1.5x 2\n", "X and Y must be numbers"},
