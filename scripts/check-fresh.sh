@@ -50,7 +50,16 @@ else
     { tail -20 "$results/debootstrap.log"; echo "FAILED: debootstrap"; exit 1; }
 fi
 printf 'deb %s bookworm main\ndeb %s bookworm-updates main\n' "$mirror" "$mirror" >"$root/etc/apt/sources.list"
+# The registries as this machine reaches them: its name servers, and the certificate authorities it
+# adds to Debian's (node is told of them; the root's ca-certificates takes them in when it installs).
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+authorities=/usr/local/share/ca-certificates/workplace.crt
+extra_ca=()
+if ls /usr/local/share/ca-certificates/*.crt >/dev/null 2>&1; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cat /usr/local/share/ca-certificates/*.crt >"$root$authorities"
+  extra_ca=(NODE_EXTRA_CA_CERTS="$authorities")
+fi
 mount -t proc proc "$root/proc"
 mount -t sysfs sysfs "$root/sys"
 mkdir -p "$root/dev/pts" "$root/dev/shm"
@@ -67,7 +76,7 @@ affinity=()
 [ -z "$cpus" ] || affinity=(taskset -c "0-$((cpus - 1))")
 ran=$(date +%s)
 status=0
-"${affinity[@]}" chroot "$root" env -i HOME=/root TERM=dumb \
+"${affinity[@]}" chroot "$root" env -i HOME=/root TERM=dumb "${extra_ca[@]}" \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   sh -c 'cd /root/popcomb && exec "$@"' sh "${command[@]}" >"$log" 2>&1 </dev/null || status=$?
 finished=$(date +%s)
