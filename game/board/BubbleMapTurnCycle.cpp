@@ -22,8 +22,8 @@
 #include "engine/scene/Sprite.h"
 #include "matching/Combo.h"
 #include "overlays/InfoLayer.h"
+#include "overlays/PropNotices.h"
 #include "overlays/WinLayer.h"
-#include "platform/CrossUtil.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxAnimationSprite.h"
 
@@ -186,10 +186,14 @@ void BubbleMap::pushUpBtnClicked() {
     KxConfig* config = KxConfig::getConfig();
     ShootManager* shots = ShootManager::shareShootManager();
     // A world-1 board that has not been pushed down has nothing to rise: the purchase is refused
-    // like an unaffordable one, and nothing is charged.
+    // with a word, and nothing is charged.
     const int rows = mGameType == World2 ? 0 : std::min(shots->getPushCount(), kPushUpMaxRows);
-    if (config->getCoins() < kPushUpCost || (mGameType != World2 && rows == 0)) {
-        CrossUtil::showAndroidAppList();
+    if (mGameType != World2 && rows == 0) {
+        PropNotices::nothingToPushUp();
+        return;
+    }
+    if (config->getCoins() < kPushUpCost) {
+        PropNotices::coinsShort(kPushUpCost, config->getCoins());
         return;
     }
     config->minusCoins(kPushUpCost);

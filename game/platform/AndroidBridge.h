@@ -23,6 +23,8 @@ public:
     static void rating();
     static void showChartBoost();
     static void showApplist();
+    // Whether the host has an app list to show (a "showApplist" method).
+    static bool hasApplist();
     // The host's awarded coins, 0 when the host has no such method.
     static int getAwardCoins();
     static void submitScore(int score, int board);

@@ -37,6 +37,10 @@ void CrossUtil::showAndroidAppList() {
     AndroidBridge::showApplist();
 }
 
+bool CrossUtil::hasAndroidAppList() {
+    return AndroidBridge::hasApplist();
+}
+
 int CrossUtil::getAndroidAwardCoins() {
     return AndroidBridge::getAwardCoins();
 }

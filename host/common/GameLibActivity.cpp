@@ -18,17 +18,16 @@ void GameLibActivity::registerMethods(engine::HostMethods& methods) {
     add("setAdBannerAtBottom", &GameLibActivity::setAdBannerAtBottom);
     add("setAdBannerHidden", &GameLibActivity::setAdBannerHidden);
     add("showChartBoost", &GameLibActivity::showChartBoost);
-    add("showApplist", &GameLibActivity::showApplist);
     methods.registerMethod(kClassPath, "getAwardCoins", "()I",
                            std::function<int()>(&GameLibActivity::getAwardCoins));
 }
 
 void GameLibActivity::setAdBannerAtTop() {
-    engine::log("GameLibActivity: banner at the top (no advertisements on the desktop)");
+    engine::log("GameLibActivity: banner at the top (no advertisements here)");
 }
 
 void GameLibActivity::setAdBannerAtBottom() {
-    engine::log("GameLibActivity: banner at the bottom (no advertisements on the desktop)");
+    engine::log("GameLibActivity: banner at the bottom (no advertisements here)");
 }
 
 void GameLibActivity::setAdBannerHidden() {
@@ -36,11 +35,7 @@ void GameLibActivity::setAdBannerHidden() {
 }
 
 void GameLibActivity::showChartBoost() {
-    engine::log("GameLibActivity: interstitial (no advertisements on the desktop)");
-}
-
-void GameLibActivity::showApplist() {
-    engine::log("GameLibActivity: app list (no other apps on the desktop)");
+    engine::log("GameLibActivity: interstitial (no advertisements here)");
 }
 
 int GameLibActivity::getAwardCoins() {

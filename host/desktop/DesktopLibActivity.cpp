@@ -1,5 +1,5 @@
 // DesktopLibActivity: sharing through the clipboard, rating through the URL opener, the leaderboard
-// in a dialog.
+// in the game's own panel.
 #include "host/desktop/DesktopLibActivity.h"
 
 #include "engine/base/Log.h"
@@ -12,8 +12,6 @@
 
 namespace host {
 namespace {
-
-constexpr const char* kDialogTitle = "Popcomb";
 
 // Board 0 holds the first game type's totals, board 1 the second's.
 std::string boardLine(const std::map<int, int>& totals, int board, const char* name) {
@@ -48,10 +46,10 @@ void DesktopLibActivity::share() {
     const std::string line = shareLine();
     if (services.copyToClipboard(line)) {
         engine::log("GameLibActivity: share text copied to the clipboard: %s", line.c_str());
-        services.showMessage(kDialogTitle, "Copied to the clipboard, ready to paste:\n\n" + line);
+        services.showMessage("SHARE", "Copied to the clipboard, ready to paste:\n\n" + line);
     } else {
         engine::log("GameLibActivity: share: %s", line.c_str());
-        services.showMessage(kDialogTitle, "Share this line:\n\n" + line);
+        services.showMessage("SHARE", "Share this line:\n\n" + line);
     }
 }
 
@@ -62,7 +60,7 @@ void DesktopLibActivity::rate() {
         return;
     }
     engine::log("GameLibActivity: rate: no URL opener; the page is %s", kProjectAddress);
-    services.showMessage(kDialogTitle, std::string("Rate Popcomb on its page:\n\n") + kProjectAddress);
+    services.showMessage("RATE", std::string("Rate Popcomb on its page:\n\n") + kProjectAddress);
 }
 
 void DesktopLibActivity::showLeaderboard() {
@@ -71,8 +69,8 @@ void DesktopLibActivity::showLeaderboard() {
         engine::log("Leaderboard: no scores yet");
     for (const auto& [board, total] : totals)
         engine::log("Leaderboard: board %d best total %d", board, total);
-    DesktopServices::current().showMessage(kDialogTitle, "Best totals\n\n" + boardLine(totals, 0, "Classic") +
-                                                             "\n" + boardLine(totals, 1, "Key Hunt"));
+    DesktopServices::current().showMessage("BEST TOTALS", boardLine(totals, 0, "Classic") + "\n" +
+                                                              boardLine(totals, 1, "Key Hunt"));
 }
 
 } // namespace host

@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
+#include "host/desktop/FatalError.h"
 #include "host/desktop/StartupTextures.h"
 
 #include <SDL.h>
@@ -113,7 +114,7 @@ int GameRunner::run(engine::Application& delegate) {
         StartupTextures::prefetch();
     mView = createView();
     if (mView == nullptr) {
-        std::fprintf(stderr, "popcomb: no window could be opened (try --headless)\n");
+        FatalError::report("no window could be opened (try --headless)", mOptions.headless);
         return 1;
     }
     engine::Director* director = engine::Director::getInstance();
