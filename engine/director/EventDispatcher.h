@@ -1,4 +1,4 @@
-// EventDispatcher: delivers touches and keys to the registered listeners.
+// EventDispatcher: delivers touches, keys and the mouse wheel to the registered listeners.
 #pragma once
 
 #include <map>
@@ -43,6 +43,8 @@ public:
     // `location` in design points. Ids tell simultaneous touches apart.
     void dispatchTouch(TouchPhase phase, int id, const Vec2& location);
     void dispatchKey(KeyCode code, bool pressed);
+    // The mouse wheel at `location` as a drag of `drag` design points along y (EventListenerWheel).
+    void dispatchWheel(const Vec2& location, float drag);
 
     size_t getListenerCount() const { return mListeners.size(); }
     // Touches currently claimed by at least one listener.

@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 
 constexpr int kMouseTouchId = 0;
+// How far a notch of the mouse wheel drags a list, in design points: about a row.
+constexpr float kWheelNotch = 120.0f;
 
 EventDispatcher& dispatcher() {
     return *Director::getInstance()->getEventDispatcher();
@@ -219,6 +221,21 @@ void WindowView::handleEvent(const SDL_Event& event) {
                                        mouseToDesign(event.button.x, event.button.y));
         }
         break;
+    case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) {
+            break;
+        }
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        // preciseY keeps a touchpad's fractions of a notch. A notch turned away from the player is
+        // positive and drags the content down, as a finger moving down would (y runs up).
+        float notches = event.wheel.preciseY;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+            notches = -notches;
+        }
+        dispatcher().dispatchWheel(mouseToDesign(x, y), -notches * kWheelNotch);
+        break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -255,26 +272,42 @@ void WindowView::handleWindowEvent(const SDL_WindowEvent& event) {
             mMouseDown = false;
             dispatcher().dispatchTouch(TouchPhase::Cancelled, kMouseTouchId, mLastMouse);
         }
+        mUnfocused = true;
+        followForeground(app);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        mUnfocused = false;
+        followForeground(app);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        if (!mMinimised) {
-            mMinimised = true;
-            if (app) {
-                app->applicationDidEnterBackground();
-            }
-        }
+        mMinimised = true;
+        followForeground(app);
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-        if (mMinimised) {
-            mMinimised = false;
-            if (app) {
-                app->applicationWillEnterForeground();
-            }
-        }
+        mMinimised = false;
+        followForeground(app);
         break;
     default:
         break;
+    }
+}
+
+// The player is elsewhere while the window is minimised or another window has the focus: that is a
+// phone's background. Each change is told once.
+void WindowView::followForeground(Application* app) {
+    const bool background = mMinimised || mUnfocused;
+    if (background == mInBackground) {
+        return;
+    }
+    mInBackground = background;
+    if (app == nullptr) {
+        return;
+    }
+    if (background) {
+        app->applicationDidEnterBackground();
+    } else {
+        app->applicationWillEnterForeground();
     }
 }
 

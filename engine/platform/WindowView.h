@@ -9,13 +9,16 @@
 
 namespace engine {
 
+class Application;
+
 // A window can take any shape, so the design area is always fitted whole (show-all), whatever policy
 // is asked for, and fitted again whenever the frame size changes: a resize, fullscreen, a move to a
 // screen of another density. Frames are drawn at the display's pixels.
 // Input: mouse events (those SDL synthesises from touches are ignored) or finger events, never
-// both for one touch; Escape, Backspace and AC_BACK are the back key; F11 toggles fullscreen and is
-// not passed on. Losing the focus while the button is down cancels the touch. Minimising sends the
-// Application to the background, restoring brings it back.
+// both for one touch; the mouse wheel is a drag of the list under the pointer; Escape, Backspace and
+// AC_BACK are the back key; F11 toggles fullscreen and is not passed on. Losing the focus while the
+// button is down cancels the touch. Minimising the window or giving another window the focus sends the
+// Application to the background; restored and focused again, it comes back.
 class WindowView : public View {
 public:
     // Needs SDL's video subsystem; null (and a log line) when no window can be made.
@@ -45,6 +48,7 @@ private:
     void handleEvent(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& event, bool pressed);
+    void followForeground(Application* app);
     void refreshFrameSize();
     void enterFullscreen();
     void leaveFullscreen();
@@ -58,6 +62,8 @@ private:
     bool mMouseDown = false;
     Vec2 mLastMouse;
     bool mMinimised = false;
+    bool mUnfocused = false;
+    bool mInBackground = false;
     // Where the window was before fullscreen; empty while windowed.
     std::optional<SDL_Rect> mWindowedPlace;
     // Where the window was last sent, until it is there (or tries run out).

@@ -13,6 +13,7 @@
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerKeyboard.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
+#include "engine/director/EventListenerWheel.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
@@ -199,7 +200,13 @@ void Notice::takeInput() {
             event->stopPropagation();
         }
     };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mKeys, this);
+    // The wheel would scroll a list under the panel.
+    mWheel = engine::EventListenerWheel::create();
+    mWheel->retain();
+    mWheel->onWheel = [](const engine::Vec2&, float, engine::Event* event) { event->stopPropagation(); };
+    engine::EventDispatcher* dispatcher = director()->getEventDispatcher();
+    dispatcher->addEventListenerWithSceneGraphPriority(mKeys, this);
+    dispatcher->addEventListenerWithSceneGraphPriority(mWheel, this);
 }
 
 void Notice::onKeyReleased(engine::KeyCode code, engine::Event* event) {
@@ -228,6 +235,9 @@ Notice::~Notice() {
     if (mKeys != nullptr) {
         mKeys->release();
     }
+    if (mWheel != nullptr) {
+        mWheel->release();
+    }
 }
 
 void Notice::onExit() {
@@ -237,6 +247,9 @@ void Notice::onExit() {
     }
     if (mKeys != nullptr) {
         dispatcher->removeEventListener(mKeys);
+    }
+    if (mWheel != nullptr) {
+        dispatcher->removeEventListener(mWheel);
     }
     engine::Layer::onExit();
 }

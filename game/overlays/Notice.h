@@ -11,6 +11,7 @@ namespace engine {
 class Event;
 class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
+class EventListenerWheel;
 class Node;
 } // namespace engine
 
@@ -24,7 +25,7 @@ public:
     // below. Null when no scene runs.
     static Notice* flash(const std::string& text);
     // A panel in the middle of the screen over a dimmed scene, with OK. While it shows it takes every
-    // touch and the back key; OK or back closes it. Null when no scene runs.
+    // touch, the wheel and the back key; OK or back closes it. Null when no scene runs.
     static Notice* panel(const std::string& title, const std::string& text);
     // The notice or panel on the running scene, or null.
     static Notice* showing();
@@ -57,4 +58,5 @@ private:
     engine::Node* mOk = nullptr;
     engine::EventListenerTouchOneByOne* mTouches = nullptr;
     engine::EventListenerKeyboard* mKeys = nullptr;
+    engine::EventListenerWheel* mWheel = nullptr;
 };
