@@ -53,9 +53,9 @@ KeyCode toKeyCode(SDL_Keycode key) {
 
 } // namespace
 
-WindowView* WindowView::create(const std::string& title, int width, int height) {
+WindowView* WindowView::create(const std::string& title, int width, int height, int x, int y) {
     WindowView* view = new WindowView();
-    if (!view->initWithTitle(title, width, height)) {
+    if (!view->initWithTitle(title, SDL_Rect{x, y, width, height})) {
         view->release();
         return nullptr;
     }
@@ -74,14 +74,14 @@ void WindowView::requestContextAttrs() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
 }
 
-bool WindowView::initWithTitle(const std::string& title, int width, int height) {
+bool WindowView::initWithTitle(const std::string& title, const SDL_Rect& place) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("WindowView: cannot start SDL video: %s", SDL_GetError());
         return false;
     }
     requestContextAttrs();
-    mWindow.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    mWindow.reset(SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!mWindow) {
         log("WindowView: cannot create the window: %s", SDL_GetError());
         return false;
@@ -109,6 +109,27 @@ void WindowView::refreshFrameSize() {
     setFrameSize(float(w), float(h));
 }
 
+SDL_Rect WindowView::windowedPlace() const {
+    if (mWindowedPlace) {
+        return {mWindowedPlace->x - mWindowedFrame.x, mWindowedPlace->y - mWindowedFrame.y, mWindowedPlace->w,
+                mWindowedPlace->h};
+    }
+    const SDL_Point frame = frameOffset();
+    SDL_Rect place{};
+    SDL_GetWindowPosition(mWindow.get(), &place.x, &place.y);
+    SDL_GetWindowSize(mWindow.get(), &place.w, &place.h);
+    return {place.x - frame.x, place.y - frame.y, place.w, place.h};
+}
+
+// How far the inside is from the frame's corner (a window manager's left border and title bar).
+SDL_Point WindowView::frameOffset() const {
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(mWindow.get(), &top, &left, nullptr, nullptr) != 0) {
+        return {0, 0};
+    }
+    return {left, top};
+}
+
 void WindowView::toggleFullscreen() {
     if (isFullscreen()) {
         leaveFullscreen();
@@ -129,6 +150,7 @@ void WindowView::enterFullscreen() {
     SDL_GetWindowPosition(window, &place.x, &place.y);
     SDL_GetWindowSize(window, &place.w, &place.h);
     mWindowedPlace = place;
+    mWindowedFrame = frameOffset();
     SDL_SetWindowBordered(window, SDL_FALSE);
     moveTo(display);
     SDL_RaiseWindow(window);

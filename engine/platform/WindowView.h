@@ -21,8 +21,11 @@ class Application;
 // Application to the background; restored and focused again, it comes back.
 class WindowView : public View {
 public:
-    // Needs SDL's video subsystem; null (and a log line) when no window can be made.
-    static WindowView* create(const std::string& title, int width = 450, int height = 800);
+    // Needs SDL's video subsystem; null (and a log line) when no window can be made. x and y place the
+    // window (SDL_WINDOWPOS_CENTERED by default): a window manager puts its frame's corner there, and
+    // without one the inside is there.
+    static WindowView* create(const std::string& title, int width = 450, int height = 800,
+                              int x = SDL_WINDOWPOS_CENTERED, int y = SDL_WINDOWPOS_CENTERED);
 
     void pollEvents() override;
     bool drawsEveryFrame() const override { return true; }
@@ -35,6 +38,9 @@ public:
     // Done by hand rather than by asking a window manager, so it works without one too.
     void toggleFullscreen();
     bool isFullscreen() const { return mWindowedPlace.has_value(); }
+    // Where the window is (or was before fullscreen) in the terms create() takes: the frame's corner
+    // and the inside's size.
+    SDL_Rect windowedPlace() const;
     SDL_Window* getWindow() const { return mWindow.get(); }
 
 protected:
@@ -43,12 +49,13 @@ protected:
 private:
     WindowView() = default;
     ~WindowView() override;
-    bool initWithTitle(const std::string& title, int width, int height);
+    bool initWithTitle(const std::string& title, const SDL_Rect& place);
     static void requestContextAttrs();
     void handleEvent(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& event, bool pressed);
     void followForeground(Application* app);
+    SDL_Point frameOffset() const;
     void refreshFrameSize();
     void enterFullscreen();
     void leaveFullscreen();
@@ -66,6 +73,7 @@ private:
     bool mInBackground = false;
     // Where the window was before fullscreen; empty while windowed.
     std::optional<SDL_Rect> mWindowedPlace;
+    SDL_Point mWindowedFrame{0, 0};
     // Where the window was last sent, until it is there (or tries run out).
     std::optional<SDL_Rect> mPlacement;
     int mPlacementTries = 0;

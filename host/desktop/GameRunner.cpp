@@ -14,6 +14,7 @@
 #include "engine/textures/TextureCache.h"
 #include "host/desktop/FatalError.h"
 #include "host/desktop/StartupTextures.h"
+#include "host/desktop/WindowPlace.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -72,7 +73,10 @@ GameRunner::GameRunner(const Options& options, InputScript input)
 engine::View* GameRunner::createView() const {
     if (mOptions.headless)
         return engine::HeadlessView::create(mOptions.width, mOptions.height);
-    return engine::WindowView::create(kWindowTitle, mOptions.width, mOptions.height);
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return nullptr;
+    const SDL_Rect place = WindowPlace::choose(mOptions, WindowPlace::defaultFile());
+    return engine::WindowView::create(kWindowTitle, place.w, place.h, place.x, place.y);
 }
 
 void GameRunner::deliverInput(long frame) const {
@@ -139,6 +143,8 @@ int GameRunner::run(engine::Application& delegate) {
 
 bool GameRunner::finish(bool screenshotWanted) {
     mStats.finish();
+    if (auto* window = dynamic_cast<engine::WindowView*>(mView))
+        WindowPlace::remember(window->windowedPlace(), WindowPlace::defaultFile());
     const bool written = !screenshotWanted || mView->saveScreenshot(mOptions.screenshot);
     engine::Director::getInstance()->purge();
     // The caches live for the whole process; the program lets go of what they hold before it ends.
