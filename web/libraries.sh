@@ -31,6 +31,14 @@ if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
     exit 0
 fi
+# One build per key at a time: a second run (another clone, say) waits and then reuses it.
+mkdir -p "$cache_root"
+exec 9>"$cache_root/.lock-$key"
+flock 9
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
 
 work="$cache_root/work-$key"
 rm -rf "$work" "$prefix"

@@ -1,4 +1,4 @@
-// MoveBy: moves the target by a vector over a duration.
+// MoveBy: moves the target by a vector over a duration, adding up with other moves of the target.
 #include "engine/actions/MoveBy.h"
 
 #include "engine/scene/Node.h"
@@ -24,11 +24,15 @@ MoveBy* MoveBy::reverse() const {
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     mStart = target->getPosition();
+    mLast = mStart;
 }
 
 void MoveBy::update(float t) {
     if (mTarget) {
-        mTarget->setPosition(mStart + mDelta * t);
+        // Alone on its target the move is exact: the carried offset stays zero.
+        mStart += mTarget->getPosition() - mLast;
+        mLast = mStart + mDelta * t;
+        mTarget->setPosition(mLast);
     }
 }
 

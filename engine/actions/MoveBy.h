@@ -1,4 +1,6 @@
-// MoveBy: moves the target by a vector over a duration.
+// MoveBy: moves the target by a vector over a duration. Each step adds only its own share of the
+// vector to wherever the target is now, so moves that overlap on one node add up, and a position
+// set from outside during the move is kept.
 #pragma once
 
 #include "engine/actions/ActionInterval.h"
@@ -19,7 +21,10 @@ private:
     MoveBy(float duration, const Vec2& delta);
 
     Vec2 mDelta;
+    // The start, carried along by whatever else moved the target since the previous step.
     Vec2 mStart;
+    // Where the previous step left the target.
+    Vec2 mLast;
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/base/Clock.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/Scheduler.h"
+#include "engine/platform/AudioService.h"
 #include "engine/platform/View.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -48,16 +49,24 @@ void Director::switchToPendingScene() {
     Scene* incoming = mNextScene;
     mNextScene = nullptr;
     if (mRunningScene) {
-        Scene* outgoing = mRunningScene;
-        mRunningScene = nullptr;
-        if (outgoing->isRunning()) {
-            outgoing->onExit();
-        }
-        outgoing->cleanup();
-        outgoing->release();
+        leaveScene();
     }
     mRunningScene = incoming; // keeps the reference replaceScene took
+    AudioService::instance().setLoopOwner(mRunningScene);
     mRunningScene->onEnter();
+}
+
+// The running scene exits and goes, and the looping effects it started stop with it.
+void Director::leaveScene() {
+    Scene* outgoing = mRunningScene;
+    mRunningScene = nullptr;
+    if (outgoing->isRunning()) {
+        outgoing->onExit();
+    }
+    AudioService::instance().stopLoopsOf(outgoing);
+    AudioService::instance().setLoopOwner(nullptr);
+    outgoing->cleanup();
+    outgoing->release();
 }
 
 void Director::end() {
@@ -70,13 +79,7 @@ void Director::purge() {
         mNextScene = nullptr;
     }
     if (mRunningScene) {
-        Scene* outgoing = mRunningScene;
-        mRunningScene = nullptr;
-        if (outgoing->isRunning()) {
-            outgoing->onExit();
-        }
-        outgoing->cleanup();
-        outgoing->release();
+        leaveScene();
     }
     AutoreleasePool::instance().drain();
     mActionManager->removeAllActions();

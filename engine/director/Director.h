@@ -80,6 +80,7 @@ private:
 
     void logicStep();
     void switchToPendingScene();
+    void leaveScene();
 
     std::unique_ptr<Scheduler> mScheduler;
     std::unique_ptr<ActionManager> mActionManager;

@@ -91,6 +91,9 @@ unsigned AudioService::playEffect(const std::string& file, bool loop, float pitc
     const std::string path = resolve(file);
     const unsigned id = path.empty() ? 0 : backend().playEffect(path, loop, pitch, pan, gain);
     remember({Request::PlayEffect, file, loop, id});
+    if (loop && id != 0) {
+        mLoops.emplace_back(id, mLoopOwner);
+    }
     return id;
 }
 
@@ -103,11 +106,29 @@ void AudioService::stopEffect(unsigned id) {
         return;
     remember({Request::StopEffect, {}, false, id});
     backend().stopEffect(id);
+    std::erase_if(mLoops, [id](const auto& loop) { return loop.first == id; });
 }
 
 void AudioService::stopAllEffects() {
     remember({Request::StopAllEffects, {}, false, 0});
     backend().stopAllEffects();
+    mLoops.clear();
+}
+
+void AudioService::setLoopOwner(const void* owner) {
+    mLoopOwner = owner;
+}
+
+void AudioService::stopLoopsOf(const void* owner) {
+    std::vector<unsigned> ending;
+    for (const auto& [id, loopOwner] : mLoops) {
+        if (loopOwner == owner) {
+            ending.push_back(id);
+        }
+    }
+    for (unsigned id : ending) {
+        stopEffect(id);
+    }
 }
 
 void AudioService::remember(Record record) {

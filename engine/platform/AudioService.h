@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/AudioBackend.h"
 
@@ -48,6 +50,10 @@ public:
     // Stopping 0 or an effect that has ended does nothing.
     void stopEffect(unsigned id);
     void stopAllEffects();
+    // A looping effect belongs to the owner named when it starts (the director names its running
+    // scene); stopLoopsOf stops those of an owner that goes (the director, for a scene it replaces).
+    void setLoopOwner(const void* owner);
+    void stopLoopsOf(const void* owner);
 
     // The latest requests, oldest first (at most kHistoryLimit of them).
     static constexpr size_t kHistoryLimit = 4096;
@@ -65,6 +71,9 @@ private:
     bool mSilent = false;
     std::function<double()> mSilentClock;
     std::deque<Record> mHistory;
+    const void* mLoopOwner = nullptr;
+    // Looping effects still playing, by id, with their owners.
+    std::vector<std::pair<unsigned, const void*>> mLoops;
 };
 
 } // namespace engine

@@ -162,6 +162,16 @@ public:
     // Bubbles off the index that the board still shows: delayed bursts and falling bubbles.
     size_t getDetachedBubbleCount() const { return mDetachedBubbles.size(); }
 
+    // Checks of a board at rest (tests and the seam hunter run them after every settled turn).
+    // True when nothing moves the board: no push, lift, sink or glide of the bubble layer, no trap
+    // move, repaint or magic strike pending, no indexed bubble running an action but its spin.
+    bool isBoardAtRest() const;
+    // What breaks the seating of the board, one line per fault; empty when all holds: every indexed
+    // bubble lies within `tolerance` points of its cell's position, knows its cell, is a child of the
+    // bubble layer and is indexed once; no cell holds two; the occupancy grid marks exactly the
+    // indexed cells; every other bubble of the layer is flying, bursting or falling.
+    std::vector<std::string> findSeatingFaults(float tolerance = 0.5f) const;
+
     // End of a level.
     // A shot reached `key`: every other bubble bursts and the key flies to the centre, then the win
     // dialog opens.
@@ -218,7 +228,11 @@ public:
     virtual void setMaxRowIndex(int index) { mMaxRowIndex = index; }
 
     BoardState getState() const { return mState; }
-    void setState(BoardState state) { mState = state; }
+    // The one write of the turn state. Won and Lost are final: a later write is refused, whoever
+    // makes it (an animation's end, a delayed call, a countdown, a turn still resolving). A loss is
+    // left only by a bought revive, or by a key reached while the revive offer still shows.
+    void setState(BoardState state);
+    static bool isFinalState(BoardState state) { return state == Won || state == Lost; }
     GameType getGameType() const { return mGameType; }
     int getLevel() const { return mLevel; }
     BubbleLayer* getBubbleLayer() const { return mBubbleLayer; }
@@ -286,11 +300,15 @@ private:
     void lookUpBurstFrames();
     void flyKeyToCentre(Bubble* key, float duration);
     void showReviveOffer();
+    bool isReviveOfferShown() const;
+    // The ways out of a loss: a bought revive and a key reached during the offer.
+    void leaveLoss(BoardState state);
     void acceptRevive(KxButton* offer);
     void reviveWorldOne();
     // Ready, or Flying while the shot that was in the air at the loss has not resolved yet.
     BoardState stateAfterRevive() const;
-    void addDialogToGame(engine::Node* dialog, int zOrder);
+    // The win dialog on a won board, the fail dialog on a lost one.
+    void openEndDialog(BoardState ending);
     Pos freeCellNear(const Pos& cell) const;
     bool stopsAhead(Bubble* flying, EProcessType* type);
     void playBombBurst(Bubble* bomb);
@@ -343,10 +361,11 @@ private:
     std::vector<Bubble*> mMovingBubbles;
     float mWaveTimer = 0.0f;
     bool mRevived = false;
-    // The level was lost while a shot was still resolving: a revive hands the turn back to it.
+    // The level was lost while a shot was still resolving: a revive hands the turn back to it and
+    // runs when that turn ends.
     bool mLostInFlight = false;
-    // A world-2 revive bought during a trap's moves, run when they end.
-    bool mReviveAfterTrap = false;
+    // A revive bought while the shot that lost the level still resolved, run when its turn ends.
+    bool mRevivePending = false;
     int mInitialBubbleCount = 0;
     engine::Vec2 mLauncherPosition{0.0f, 0.0f};
     std::set<int> mColorSet;

@@ -211,7 +211,7 @@ void BubbleMap::fire() {
         stopAiming();
         return;
     }
-    mState = Flying;
+    setState(Flying);
     const float theta =
         engine::stable::atan2(mAimPoint.y - mLauncherPosition.y, mAimPoint.x - mLauncherPosition.x);
     const engine::Vec2 velocity{kShotSpeed * engine::stable::cos(theta),
@@ -285,7 +285,8 @@ void BubbleMap::playLauncherRecoil() {
 }
 
 void BubbleMap::aimAtBtnClicked() {
-    if (mAimAssistOn) {
+    // Bought once, and never for a level that has ended.
+    if (mAimAssistOn || isFinalState(mState)) {
         return;
     }
     KxConfig* config = KxConfig::getConfig();

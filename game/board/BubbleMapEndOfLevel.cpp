@@ -74,7 +74,8 @@ void removeSafely(engine::Node* node) {
 } // namespace
 
 void BubbleMap::entermainGameWin(Bubble* key) {
-    if (mState == Won) {
+    // A level ends once: a win refuses a second win and a loss whose fail dialog is up.
+    if (mState == Won || (mState == Lost && !isReviveOfferShown())) {
         return;
     }
     if (engine::Node* arrowBar = getChildByTag(kArrowBarTag)) {
@@ -90,7 +91,9 @@ void BubbleMap::entermainGameWin(Bubble* key) {
         mDeadLine->stopSound();
     }
     KxConfig::getConfig()->playSound(kSoundWin);
-    mState = Won;
+    // A key reached while the revive offer shows wins over that first loss.
+    leaveLoss(Won);
+    setState(Won);
     unscheduleUpdate();
 
     std::vector<Pos> others;
@@ -113,7 +116,7 @@ void BubbleMap::entermainGameWin(Bubble* key) {
 void BubbleMap::flyKeyToCentre(Bubble* key, float duration) {
     const auto openWinDialog = [this]() {
         engine::log("开始显示游戏过关");
-        addDialogToGame(WinLayer::create(), kWinLayerZ);
+        openEndDialog(Won);
     };
     engine::Sprite* sprite =
         key != nullptr ? engine::Sprite::createWithSpriteFrameName(INGAMES.key_animation) : nullptr;
@@ -139,20 +142,18 @@ void BubbleMap::flyKeyToCentre(Bubble* key, float duration) {
 
 void BubbleMap::gameFail() {
     engine::log("game fail........");
-    if (mState == Lost) {
+    if (isFinalState(mState)) {
         return;
     }
     if (mDeadLine != nullptr) {
         mDeadLine->stopSound();
     }
     KxConfig::getConfig()->playSound(kSoundGameFail);
-    // Only a world-2 revive leaves the shot's own effects running; a world-1 revive clears the
-    // lowest rows, and with them the trap moves that would end the turn.
-    mLostInFlight = mState == Flying && mGameType == World2;
-    mState = Lost;
+    mLostInFlight = mState == Flying;
+    setState(Lost);
     if (mRevived) {
         unscheduleUpdate();
-        addDialogToGame(FailLayer::create(), kFailLayerZ);
+        openEndDialog(Lost);
         return;
     }
     // The frame update keeps running under the offer; it does nothing while the board is lost.
@@ -164,7 +165,7 @@ void BubbleMap::showReviveOffer() {
     if (offer == nullptr) {
         engine::log("BubbleMap: no revive offer without %s, the level is lost",
                     INGAMES.saveme_dialog.c_str());
-        addDialogToGame(FailLayer::create(), kFailLayerZ);
+        openEndDialog(Lost);
         return;
     }
     offer->setPosition(kReviveOfferPosition);
@@ -186,7 +187,7 @@ void BubbleMap::showReviveOffer() {
     countdown->_timer->setAnchorPoint(engine::Vec2{0.0f, 0.5f});
     countdown->_callback = [this, offer](KxProgBar*) {
         removeSafely(offer);
-        addDialogToGame(FailLayer::create(), kFailLayerZ);
+        openEndDialog(Lost);
     };
     offer->addChild(countdown);
     countdown->startTiming();
@@ -211,8 +212,24 @@ void BubbleMap::acceptRevive(KxButton* offer) {
     config->minusCoins(kReviveCost);
     refreshCoinLabel();
     // A second shot must not leave while the first is still flying or handing over.
-    mState = stateAfterRevive();
+    leaveLoss(stateAfterRevive());
+    if (mLostInFlight) {
+        // The shot that lost the level still resolves (its flight, a trap's sink, a fill, magic
+        // strikes): the revive runs when that turn ends, the board holding still meanwhile.
+        mRevivePending = true;
+        return;
+    }
     revive();
+}
+
+bool BubbleMap::isReviveOfferShown() const {
+    return getChildByTag(kReviveOfferTag) != nullptr;
+}
+
+void BubbleMap::leaveLoss(BoardState state) {
+    if (mState == Lost) {
+        mState = state;
+    }
 }
 
 BoardState BubbleMap::stateAfterRevive() const {
@@ -221,11 +238,6 @@ BoardState BubbleMap::stateAfterRevive() const {
 
 void BubbleMap::revive() {
     if (mGameType == World2) {
-        // The trap's moves would undo the new rows' positions: they are added once the moves end.
-        if (mBubbleLayer->getTrapMoveCount() > 0) {
-            mReviveAfterTrap = true;
-            return;
-        }
         extendMap();
         mBubbleLayer->enableBackAction(kWorldTwoLiftTime, kWorldTwoLiftRows * kRowPitch / kWorldTwoLiftTime);
         return;
@@ -253,10 +265,10 @@ void BubbleMap::reviveWorldOne() {
     }
     // The board holds still until the lift ends, so the frame update cannot take the level again
     // while the lowest row is still below the danger line.
-    mState = PushingUp;
+    setState(PushingUp);
     mBubbleLayer->runAction(engine::Sequence::create(
         engine::MoveBy::create(kWorldOneLiftTime, engine::Vec2{0.0f, pushes * kRowPitch}),
-        engine::CallFunc::create([this]() { mState = stateAfterRevive(); })));
+        engine::CallFunc::create([this]() { setState(stateAfterRevive()); })));
     shots->setPushCount(0);
 }
 
@@ -271,10 +283,6 @@ void BubbleMap::extendMap() {
     mBubbleLayer->updateRow(mTotalRows);
     mBubbleLayer->setPositionY(mBubbleLayer->getPositionY() - added * kRowPitch);
     mCollisionManager->updateRow(mTotalRows);
-    // A shot still in flight keeps its place on screen, as the board's bubbles do.
-    if (engine::Node* flying = mBubbleLayer->getChildByTag(kFlyingBubbleTag)) {
-        flying->setPositionY(flying->getPositionY() + added * kRowPitch);
-    }
     for (const BubbleIndex::Entry& entry : mBubbles) {
         // A nudge would take the bubble back to where it started, in the old rows.
         while (entry.bubble->getActionByTag(Bubble::kNudgeActionTag) != nullptr) {
@@ -284,8 +292,14 @@ void BubbleMap::extendMap() {
     }
 }
 
-void BubbleMap::addDialogToGame(engine::Node* dialog, int zOrder) {
-    if (dialog != nullptr && Game::_globalGame != nullptr) {
-        Game::_globalGame->addChild(dialog, zOrder);
+void BubbleMap::openEndDialog(BoardState ending) {
+    // Only the dialog of the ending that holds: the win dialog records the win as it is built.
+    if (mState != ending || Game::_globalGame == nullptr) {
+        return;
+    }
+    engine::Node* dialog =
+        ending == Won ? static_cast<engine::Node*>(WinLayer::create()) : FailLayer::create();
+    if (dialog != nullptr) {
+        Game::_globalGame->addChild(dialog, ending == Won ? kWinLayerZ : kFailLayerZ);
     }
 }

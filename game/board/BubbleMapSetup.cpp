@@ -38,6 +38,8 @@ constexpr int kDeadLineZ = 0;
 constexpr int kGameCapZ = 1;
 constexpr int kLauncherBubbleZ = 2;
 constexpr int kLauncherZ = 3;
+// The board's frame update runs before the flying bubble's (priority 0).
+constexpr int kBoardUpdatePriority = -1;
 constexpr int kCaptionZ = 100;
 const engine::Vec2 kLauncherAnchor{0.5f, 0.2375f};
 const engine::Vec2 kCaptionStart{360.0f, 1311.0f};
@@ -217,8 +219,10 @@ void BubbleMap::onGoArrived() {
 
 void BubbleMap::startFirstTurn() {
     openTouchEvent();
-    scheduleUpdate();
-    mState = Ready;
+    // Before any flight step of the same frame: a loss found in a frame holds against a key the
+    // shot reaches later in that frame.
+    scheduleUpdateWithPriority(kBoardUpdatePriority);
+    setState(Ready);
 }
 
 void BubbleMap::returnToMainMenu() {

@@ -282,7 +282,7 @@ void BubbleMap::collectVisibleBubblesByType(std::vector<Pos>& list, Bubble* sour
 
 void BubbleMap::playMagicAnimation(Bubble* source, const std::vector<Pos>& burst,
                                    const std::vector<Pos>& hang) {
-    mState = MagicRunning;
+    setState(MagicRunning);
     const engine::Vec2 origin = source->getPosition();
     _strikesPending = 0;
     if (burst.size() <= 2) {

@@ -148,10 +148,6 @@ void BubbleMap::trapAnimationCallback(engine::Node* node, BubbleLayer* layer, fl
     for (const BubbleIndex::Entry& entry : mBubbles) {
         entry.bubble->setPositionY(entry.bubble->getPositionY() + drop);
     }
-    if (mReviveAfterTrap) {
-        mReviveAfterTrap = false;
-        revive();
-    }
     shooting2ReadyShoot();
 }
 

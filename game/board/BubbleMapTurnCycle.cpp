@@ -23,7 +23,6 @@
 #include "matching/Combo.h"
 #include "overlays/InfoLayer.h"
 #include "overlays/PropNotices.h"
-#include "overlays/WinLayer.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxAnimationSprite.h"
 
@@ -48,7 +47,6 @@ constexpr double kRiskSink = 0.048;
 constexpr double kSlowSink = 0.16;
 constexpr double kFastSink = 1.6;
 constexpr float kWinLayerDelay = 1.2f;
-constexpr int kWinLayerZ = 3;
 
 void refreshCoinLabel() {
     if (Game::_globalGame != nullptr && Game::_globalGame->getInfoLayer() != nullptr) {
@@ -58,10 +56,16 @@ void refreshCoinLabel() {
 
 } // namespace
 
+void BubbleMap::setState(BoardState state) {
+    if (!isFinalState(mState)) {
+        mState = state;
+    }
+}
+
 void BubbleMap::update(float dt) {
     computeMinRowIndex();
     computeMaxRowIndex();
-    if (mState == PushingUp || mState == Won || mState == Lost || mState == MagicRunning) {
+    if (mState == PushingUp || mState == Won || mState == Lost || mState == MagicRunning || mRevivePending) {
         return;
     }
     if (mGameType == World2) {
@@ -120,10 +124,9 @@ void BubbleMap::onBoardCleared() {
         mDeadLine->stopSound();
     }
     KxConfig::getConfig()->playSound(kSoundWin);
-    mState = Won;
+    setState(Won);
     unscheduleUpdate();
-    scheduleOnce([this](float) { addDialogToGame(WinLayer::create(), kWinLayerZ); }, kWinLayerDelay,
-                 "winLayer");
+    scheduleOnce([this](float) { openEndDialog(Won); }, kWinLayerDelay, "winLayer");
 }
 
 void BubbleMap::shooting2ReadyShoot() {
@@ -137,12 +140,14 @@ void BubbleMap::shooting2ReadyShoot() {
     checkMovingPairTimer();
     mLostInFlight = false;
     // A turn that ends after the level was lost or won (the shot was still in flight) leaves it so.
-    if (mState != Won && mState != Lost) {
-        mState = Ready;
-    }
+    setState(Ready);
     ShootManager::shareShootManager()->increase();
     if (mGameType != World2 || mMinRowIndex <= 0) {
         refillColorSet();
+    }
+    if (mRevivePending) {
+        mRevivePending = false;
+        revive();
     }
 }
 
@@ -160,11 +165,10 @@ int BubbleMap::getMaxCombo() const {
 }
 
 void BubbleMap::push() {
-    mState = Pushing;
-    // A level lost or won during the slide stays so.
+    setState(Pushing);
     const auto slideEnded = [this]() {
         if (mState == Pushing) {
-            mState = Ready;
+            setState(Ready);
         }
     };
     mBubbleLayer->runAction(
@@ -226,10 +230,10 @@ void BubbleMap::playPushUpSprites() {
 }
 
 void BubbleMap::liftBoard(float distance) {
-    mState = PushingUp;
+    setState(PushingUp);
     mBubbleLayer->runAction(
         engine::Sequence::create(engine::MoveBy::create(kPushUpTime, engine::Vec2{0.0f, distance}),
-                                 engine::CallFunc::create([this]() { mState = Ready; })));
+                                 engine::CallFunc::create([this]() { setState(Ready); })));
 }
 
 void BubbleMap::playWaveAnimation() {

@@ -292,6 +292,10 @@ engine::TableView* LevelLayer::tableView() const {
 }
 
 void LevelLayer::backToMenu() {
+    // The launched level replaces the menu: a list leaving now would switch input off for good.
+    if (mLaunching) {
+        return;
+    }
     playMenuClick();
     playExitAnimation([this] {
         engine::Node* container = getParent();

@@ -1,6 +1,7 @@
 // WinLayer: rating, recording and the animated result of a won level.
 #include "overlays/WinLayer.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -49,6 +50,12 @@ constexpr float kStarRest = 0.4f;
 constexpr int kStarCount = 3;
 // The count-up sound plays on every fourth frame.
 constexpr int kFrameCounterLimit = 3;
+// A bonus up to this counts one point a frame; a bigger one counts faster, in as many frames.
+constexpr int kLongestCountFrames = 150;
+// Right end of the panel's score field (panel points, less a margin), and the width of a digit of
+// the number map.
+constexpr float kScoreFieldEnd = 520.0f;
+constexpr float kDigitWidth = 32.0f;
 
 engine::Director* director() {
     return engine::Director::getInstance();
@@ -141,6 +148,7 @@ bool WinLayer::init() {
     engine::log("发射球的个数:%d", shots);
     const int totalBubbles = game->getTotalBubbleCount();
     mBonus = shotBonus(totalBubbles, shots);
+    mCountStep = std::max(1, (mBonus + kLongestCountFrames - 1) / kLongestCountFrames);
     mShownScore = game->getScore();
     const int total = mShownScore + mBonus;
     mStars = starsFor(total, totalBubbles);
@@ -215,16 +223,28 @@ void WinLayer::addPanel() {
 void WinLayer::addLabels() {
     engine::CharMapLabel* score = createNumberLabel(std::to_string(mShownScore));
     float bonusX = kScoreLabelPosition.x;
+    float scale = kLabelScale;
+    const std::string bonusText = "+" + std::to_string(mBonus);
     if (score != nullptr) {
+        bonusX += score->getContentSize().width;
+        // A score and bonus too long for the field shrink together, the bonus one digit after the
+        // score the count ends on.
+        const float scoreWidth =
+            static_cast<float>(std::to_string(mShownScore + std::max(mBonus, 0)).size()) * kDigitWidth;
+        const float bonusWidth = static_cast<float>(bonusText.size()) * kDigitWidth;
+        if (bonusX + bonusWidth * kLabelScale > kScoreFieldEnd) {
+            scale = std::min(kLabelScale, (kScoreFieldEnd - kScoreLabelPosition.x) /
+                                              (scoreWidth + kDigitWidth + bonusWidth));
+            bonusX = kScoreLabelPosition.x + (scoreWidth + kDigitWidth) * scale;
+        }
         score->setPosition(kScoreLabelPosition);
-        score->setScale(kLabelScale);
+        score->setScale(scale);
         score->setAnchorPoint(kLabelAnchor);
         mPanel->addChild(score, 0, kScoreLabelTag);
-        bonusX += score->getContentSize().width;
     }
-    if (engine::CharMapLabel* bonus = createNumberLabel("+" + std::to_string(mBonus))) {
+    if (engine::CharMapLabel* bonus = createNumberLabel(bonusText)) {
         bonus->setAnchorPoint(kLabelAnchor);
-        bonus->setScale(kLabelScale);
+        bonus->setScale(scale);
         bonus->setPosition(bonusX, kScoreLabelPosition.y);
         mPanel->addChild(bonus, 0, kBonusLabelTag);
     }
@@ -259,8 +279,9 @@ void WinLayer::swallowTouches() {
 }
 
 void WinLayer::update(float) {
-    const bool tookLastPoint = mBonus == 1;
-    --mBonus;
+    const int left = mBonus;
+    // The last frame takes what is left, so the shown score and the bonus always add up to the total.
+    mBonus -= std::min(mCountStep, std::max(left, 1));
     auto* score = static_cast<engine::CharMapLabel*>(mPanel->getChildByTag(kScoreLabelTag));
     auto* bonus = static_cast<engine::CharMapLabel*>(mPanel->getChildByTag(kBonusLabelTag));
     if (mBonus >= 1) {
@@ -268,7 +289,7 @@ void WinLayer::update(float) {
         if (mFrameCounter == 1) {
             KxConfig::getConfig()->playSound(kSoundAwardScore);
         }
-        ++mShownScore;
+        mShownScore += mCountStep;
         if (score != nullptr) {
             score->setString(std::to_string(mShownScore));
         }
@@ -277,8 +298,9 @@ void WinLayer::update(float) {
         }
         return;
     }
-    if (tookLastPoint) {
-        ++mShownScore;
+    // This frame took the last points: the label ends on the total.
+    if (left >= 1) {
+        mShownScore += left;
         if (score != nullptr) {
             score->setString(std::to_string(mShownScore));
         }

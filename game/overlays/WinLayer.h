@@ -57,6 +57,8 @@ private:
     engine::EventListenerTouchOneByOne* mTouchListener = nullptr;
     int mShownScore = 0;
     int mBonus = 0;
+    // Points moved into the shown score each frame.
+    int mCountStep = 1;
     int mStars = 0;
     int mBestScore = 0;
     engine::Sprite* mPanel = nullptr;

@@ -96,8 +96,11 @@ void KxTableView::setScorebar(const std::string& trackFrame, const std::string& 
 }
 
 void KxTableView::setRelativeOffsetItem(int rows) {
-    const engine::Vec2 offset = _tableView->getContentOffset();
-    _tableView->setContentOffset({0.0f, offset.y + static_cast<float>(rows) * _cellSize.height}, false);
+    // Never past either end of the list: a blank would show where no row is.
+    const float low = _tableView->minContainerOffset().y;
+    const float high = std::max(low, _tableView->maxContainerOffset().y);
+    const float y = _tableView->getContentOffset().y + static_cast<float>(rows) * _cellSize.height;
+    _tableView->setContentOffset({0.0f, std::clamp(y, low, high)}, false);
 }
 
 void KxTableView::stopScrolling() {

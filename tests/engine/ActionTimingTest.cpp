@@ -210,6 +210,35 @@ TEST_F(ActionTiming, ReverseUndoesMovesAndScales) {
     EXPECT_NEAR(node->getRotation(), 0.0f, 1e-3);
 }
 
+TEST_F(ActionTiming, OverlappingMovesOnOneNodeAddUp) {
+    struct Case {
+        const char* name;
+        float secondStart; // seconds after the first move
+        float secondDuration;
+    };
+    // Out and back beside a longer move, one inside the other, one ending after the other.
+    const Case cases[] = {
+        {"nudge inside a sink", 0.1f, 0.3f}, {"same start", 0.0f, 0.6f}, {"ends later", 0.4f, 0.6f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        node->setPosition(100, 100);
+        node->runAction(MoveBy::create(0.6f, {0, -60}));
+        node->runAction(Sequence::create(DelayTime::create(c.secondStart),
+                                         MoveBy::create(c.secondDuration / 2, {-10, 8}),
+                                         MoveBy::create(c.secondDuration / 2, {10, -8})));
+        harness.step(72);
+        EXPECT_NEAR(node->getPositionX(), 100.0f, 1e-3);
+        EXPECT_NEAR(node->getPositionY(), 40.0f, 1e-3);
+        // A position set during a move is kept: the move adds only what is left of it.
+        node->runAction(MoveBy::create(0.5f, {50, 0}));
+        harness.step(15);
+        node->setPositionY(node->getPositionY() + 20);
+        harness.step(15);
+        EXPECT_NEAR(node->getPositionX(), 150.0f, 1e-3);
+        EXPECT_NEAR(node->getPositionY(), 60.0f, 1e-3);
+    }
+}
+
 TEST_F(ActionTiming, TheLastCallOfASequenceMayDestroyItsNode) {
     Node* child = Node::create();
     scene->addChild(child);

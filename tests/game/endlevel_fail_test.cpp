@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Extensions, ExtensionTest,
                          ::testing::Values(ExtensionCase{3, 1, false}, ExtensionCase{2, 2, false},
                                            ExtensionCase{3, 1, true}, ExtensionCase{2, 2, true}));
 
-TEST_F(FailTest, AShotInFlightKeepsItsPlaceOnScreenWhenRowsAreAdded) {
+TEST_F(FailTest, RowsAreAddedOnlyOnceTheShotInFlightHasLanded) {
     startGame(World2, 2);
     BubbleLayer* layer = board()->getBubbleLayer();
     Bubble* flying = board()->getBubbleManager()->createBubble(Normal2);
@@ -303,11 +303,18 @@ TEST_F(FailTest, AShotInFlightKeepsItsPlaceOnScreenWhenRowsAreAdded) {
     flying->setVelocityY(kShotSpeed);
     layer->addChild(flying, 0, BubbleMap::kFlyingBubbleTag);
     board()->setState(Flying);
+    flying->scheduleUpdate();
     board()->gameFail();
-    const float screenY = flying->getPositionY() + layerY();
     harness.tap(kOffer);
-    ASSERT_TRUE(harness.logContains("需要进行扩展2行"));
-    EXPECT_NEAR(flying->getPositionY() + layerY(), screenY, 1e-2);
+    EXPECT_FALSE(harness.logContains("需要进行扩展")) << "the grid waits for the shot";
+    const float heldY = layerY();
+    harness.step(3);
+    EXPECT_FLOAT_EQ(layerY(), heldY) << "the board holds still meanwhile";
+    for (int frame = 0; frame < 60 && layer->getChildByTag(BubbleMap::kFlyingBubbleTag); ++frame) {
+        harness.step();
+    }
+    EXPECT_TRUE(harness.logContains("需要进行扩展2行"));
+    EXPECT_TRUE(board()->findSeatingFaults().empty());
 }
 
 TEST_F(FailTest, AReviveBoughtWhileAShotFliesLetsTheNextShotGoOnlyWhenItHasLanded) {

@@ -127,4 +127,59 @@ TEST_F(EndLevelScreenshotTest, TheWinDialogAfterItsStarsHaveLanded) {
     EXPECT_TRUE(harness.saveScreenshot(picture("endlevel_win_dialog.png")));
 }
 
+// The corners of a node's box in world space.
+engine::Rect worldBox(const engine::Node* node) {
+    const engine::Rect box = node->getBoundingBox();
+    const engine::Vec2 low = node->getParent()->convertToWorldSpace({box.getMinX(), box.getMinY()});
+    const engine::Vec2 high = node->getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+TEST_F(EndLevelScreenshotTest, ABigBonusCountsUpInAFewSecondsAndItsLabelStaysInThePanel) {
+    Game* game = openLevel(World2, 3);
+    ASSERT_NE(game, nullptr);
+    BubbleMap* board = game->getBubbleMap();
+    Bubble* key = nullptr;
+    for (const BubbleIndex::Entry& entry : board->getBubbleIndex()) {
+        key = entry.bubble->getType() == Key ? entry.bubble : key;
+    }
+    ASSERT_NE(key, nullptr);
+    // A key reached by the first shot: the whole count of bubbles times 200.
+    game->setTotalBubbleCount(84);
+    game->setScore(54321);
+    ShootManager::shareShootManager()->setShotCount(1);
+    board->entermainGameWin(key);
+    WinLayer* dialog = nullptr;
+    for (int frame = 0; frame < 1500 && dialog == nullptr; ++frame) {
+        harness.step();
+        for (engine::Node* child : game->getChildren()) {
+            dialog = dialog != nullptr ? dialog : dynamic_cast<WinLayer*>(child);
+        }
+    }
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->getBonus(), 16800);
+    const int scoreBefore = dialog->getShownScore();
+    engine::Node* panel = nullptr;
+    for (engine::Node* child : dialog->getChildren()) {
+        panel = child->getChildByTag(WinLayer::kBonusLabelTag) != nullptr ? child : panel;
+    }
+    ASSERT_NE(panel, nullptr);
+    const engine::Rect inside = worldBox(panel);
+    harness.step(30);
+    for (int tag : {WinLayer::kScoreLabelTag, WinLayer::kBonusLabelTag}) {
+        const engine::Rect label = worldBox(panel->getChildByTag(tag));
+        EXPECT_GE(label.getMinX(), inside.getMinX() + 20.0f) << "label " << tag;
+        EXPECT_LE(label.getMaxX(), inside.getMaxX() - 20.0f) << "label " << tag;
+    }
+    EXPECT_TRUE(harness.saveScreenshot(picture("endlevel_win_dialog_big_bonus.png")));
+    int frames = 30;
+    while (frames < 60 * 60 && dialog->getBonus() > 0) {
+        harness.step();
+        ++frames;
+    }
+    EXPECT_LE(frames, 4 * 60) << "the count ends within a few seconds";
+    EXPECT_EQ(dialog->getShownScore(), scoreBefore + 16800);
+    EXPECT_EQ(dialog->getBonus(), 0);
+}
+
 } // namespace

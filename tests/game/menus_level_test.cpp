@@ -128,6 +128,23 @@ TEST_F(LevelTest, TheWheelDragsTheListWithinItsEnds) {
     EXPECT_NEAR(table()->getContentOffset().y, table()->maxContainerOffset().y, 0.5f) << "under a panel";
 }
 
+TEST_F(LevelTest, ANearlyFinishedWorldOpensOnItsLastRowsWithoutABlankPastTheEnd) {
+    for (int unlocked : {296, 297, 300}) {
+        SCOPED_TRACE(::testing::Message() << unlocked << " levels open");
+        world.execute("delete from bubbles where gametype = 1");
+        world.execute("with recursive n(l) as (select 1 union all select l + 1 from n where l < " +
+                      std::to_string(unlocked) +
+                      ") insert into bubbles (level,bestscore,star,gametype) select l, 0, 0, 1 from n");
+        open(World1);
+        waitForInput();
+        ASSERT_NE(plate(unlocked - 1), nullptr) << "the last unlocked row is in view";
+        EXPECT_GE(rowCentre(unlocked - 1).y - 58.0f, 100.0f - 0.5f);
+        EXPECT_LE(rowCentre(unlocked - 1).y + 58.0f, kListTop + 0.5f);
+        ASSERT_NE(plate(299), nullptr);
+        EXPECT_NEAR(rowCentre(299).y, 100.0f + 58.0f, 0.5f) << "level 300 rests on the list's bottom";
+    }
+}
+
 TEST_F(LevelTest, AWorldWithoutRowsOpensLevelOne) {
     open(World2);
     waitForInput();

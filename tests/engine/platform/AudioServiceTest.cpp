@@ -16,6 +16,8 @@
 #include "engine/platform/Mp3Info.h"
 #include "engine/platform/PeakLimiter.h"
 #include "engine/platform/SilentAudioBackend.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/HeadlessHarness.h"
 #include "support/CapturedLog.h"
 #include "support/TempFolder.h"
 
@@ -109,6 +111,27 @@ TEST_F(AudioTest, SilentEffectIdsAreNonZeroAndStopOnlyWhilePlaying) {
     EXPECT_TRUE(silent.isEffectPlaying(fast));
     now += length * 0.2;
     EXPECT_FALSE(silent.isEffectPlaying(fast));
+}
+
+TEST_F(AudioTest, ASceneThatGoesStopsTheLoopsItStarted) {
+    AudioService& audio = AudioService::instance();
+    audio.useSilentBackend();
+    audio.setSilentClock(clock);
+    engine::testing::HeadlessHarness harness;
+    engine::Scene* first = engine::Scene::create();
+    harness.run(first);
+    harness.step();
+    const unsigned firstLoop = audio.playEffect("sounds/click.mp3", true);
+    const unsigned once = audio.playEffect("sounds/click.mp3");
+    harness.run(engine::Scene::create());
+    harness.step();
+    const unsigned secondLoop = audio.playEffect("sounds/click.mp3", true);
+    EXPECT_FALSE(audio.isEffectPlaying(firstLoop));
+    EXPECT_TRUE(audio.isEffectPlaying(once)) << "an effect played once ends by itself";
+    EXPECT_TRUE(audio.isEffectPlaying(secondLoop));
+    harness.run(engine::Scene::create());
+    harness.step();
+    EXPECT_FALSE(audio.isEffectPlaying(secondLoop));
 }
 
 TEST_F(AudioTest, ServiceResolvesFilesAndKeepsAHistory) {
