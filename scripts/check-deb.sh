@@ -13,7 +13,6 @@ base=""
 if [ "${1:-}" = "--base" ]; then base="$2"; fi
 mirror="http://deb.debian.org/debian"
 build="$here/build-deb"
-app_id="org.example.Popcomb"
 
 step() { printf '\n== %s\n' "$*"; }
 fail() { printf 'FAILED: %s\n' "$*" >&2; exit 1; }
@@ -21,6 +20,7 @@ fail() { printf 'FAILED: %s\n' "$*" >&2; exit 1; }
 step "Building the package"
 # The package target, as the README has it; the package puts the program in /usr/games itself.
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOPCOMB_TESTS=OFF -DPOPCOMB_BENCH=OFF >/dev/null
+app_id="$(sed -n 's/^POPCOMB_APP_ID:STRING=//p' "$build/CMakeCache.txt")"
 rm -f "$build"/popcomb_*.deb
 cmake --build "$build" -j6 --target package >/dev/null
 deb="$(ls "$build"/popcomb_*_amd64.deb)"

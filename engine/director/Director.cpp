@@ -86,6 +86,10 @@ void Director::purge() {
     mScheduler->unscheduleAll();
     mEventDispatcher->removeAllEventListeners();
     mEventDispatcher->setEnabled(true);
+    mEventDispatcher->setTouchTap({});
+    mEventDispatcher->setKeyTap({});
+    mBeforeStep = {};
+    mStepScale = 1;
     AutoreleasePool::instance().drain();
     if (mView) {
         mView->release();
@@ -175,6 +179,10 @@ void Director::mainLoopSteps(int steps) {
 
 void Director::logicStep() {
     switchToPendingScene();
+    if (mBeforeStep) {
+        const auto hook = mBeforeStep; // the hook may replace itself
+        hook();
+    }
     if (!mPaused) {
         mScheduler->update(getDeltaTime());
     }

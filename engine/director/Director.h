@@ -1,6 +1,7 @@
 // Director: runs the frame loop and owns the running scene, the scheduler and the input.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/base/Size.h"
@@ -61,6 +62,14 @@ public:
     EventDispatcher* getEventDispatcher() const { return mEventDispatcher.get(); }
 
     unsigned long long getTotalFrames() const { return mTotalFrames; }
+
+    // Runs at the start of every logic step, after a pending scene has entered and before the
+    // scheduler, paused or not (input played back from a record). An empty function removes it.
+    void setBeforeStep(std::function<void()> hook) { mBeforeStep = std::move(hook); }
+    // Logic steps per step the frame loop would run: 0 holds the game still (input and drawing go
+    // on), 2 and 4 play it faster. 1 unless changed.
+    void setStepScale(int scale) { mStepScale = scale < 0 ? 0 : scale; }
+    int getStepScale() const { return mStepScale; }
     float getDeltaTime() const { return float(mAnimationInterval); }
 
     // One frame with one logic step.
@@ -94,6 +103,8 @@ private:
     bool mDisplayStats = false;
     double mAnimationInterval = 1.0 / 60.0;
     unsigned long long mTotalFrames = 0;
+    std::function<void()> mBeforeStep;
+    int mStepScale = 1;
 };
 
 } // namespace engine

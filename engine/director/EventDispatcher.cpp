@@ -171,6 +171,19 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
     if (!mEnabled) {
         return;
     }
+    if (mTouchTap) {
+        const auto tap = mTouchTap; // the tap may replace itself
+        if (tap(phase, id, location)) {
+            return;
+        }
+    }
+    deliverTouch(phase, id, location);
+}
+
+void EventDispatcher::deliverTouch(TouchPhase phase, int id, const Vec2& location) {
+    if (!mEnabled) {
+        return;
+    }
     if (phase == TouchPhase::Began) {
         beginTouch(id, location);
     } else {
@@ -243,6 +256,19 @@ void EventDispatcher::continueTouch(TouchPhase phase, int id, const Vec2& locati
 }
 
 void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
+    if (!mEnabled) {
+        return;
+    }
+    if (mKeyTap) {
+        const auto tap = mKeyTap;
+        if (tap(code, pressed)) {
+            return;
+        }
+    }
+    deliverKey(code, pressed);
+}
+
+void EventDispatcher::deliverKey(KeyCode code, bool pressed) {
     if (!mEnabled) {
         return;
     }

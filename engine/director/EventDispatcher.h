@@ -1,6 +1,7 @@
 // EventDispatcher: delivers touches, keys and the mouse wheel to the registered listeners.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -46,6 +47,16 @@ public:
     // The mouse wheel at `location` as a drag of `drag` design points along y (EventListenerWheel).
     void dispatchWheel(const Vec2& location, float drag);
 
+    // A tap sees every touch or key dispatched while the dispatcher is on, before any listener;
+    // answering true consumes it (no listener hears it). An empty function removes the tap.
+    using TouchTap = std::function<bool(TouchPhase phase, int id, const Vec2& location)>;
+    using KeyTap = std::function<bool(KeyCode code, bool pressed)>;
+    void setTouchTap(TouchTap tap) { mTouchTap = std::move(tap); }
+    void setKeyTap(KeyTap tap) { mKeyTap = std::move(tap); }
+    // As dispatchTouch and dispatchKey, passing the taps by (input played back from a record).
+    void deliverTouch(TouchPhase phase, int id, const Vec2& location);
+    void deliverKey(KeyCode code, bool pressed);
+
     size_t getListenerCount() const { return mListeners.size(); }
     // Touches currently claimed by at least one listener.
     size_t getActiveTouchCount() const { return mClaims.size(); }
@@ -65,6 +76,8 @@ private:
     std::vector<EventListener*> mListeners;
     std::map<int, Claim> mClaims;
     bool mEnabled = true;
+    TouchTap mTouchTap;
+    KeyTap mKeyTap;
 };
 
 } // namespace engine

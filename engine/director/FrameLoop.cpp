@@ -11,19 +11,20 @@ FrameLoop::FrameLoop(Pacing pacing) : mPacing(pacing) {}
 
 int FrameLoop::step(double now) {
     Director* director = Director::getInstance();
+    const int scale = director->getStepScale();
     if (mPacing == Pacing::OneStepPerFrame) {
-        director->mainLoop();
-        return director->isAnimating() ? 1 : 0;
+        director->mainLoopSteps(scale);
+        return director->isAnimating() ? scale : 0;
     }
-    const int steps = stepsDue(now, director->getAnimationInterval());
+    const int due = stepsDue(now, director->getAnimationInterval());
     if (!director->isAnimating()) {
         mPendingSteps = 0.0;
         director->mainLoopSteps(0);
         return 0;
     }
-    if (steps > 0)
-        director->mainLoopSteps(steps);
-    return steps;
+    if (due > 0)
+        director->mainLoopSteps(due * scale);
+    return due * scale;
 }
 
 double FrameLoop::secondsUntilNextStep(double now) const {

@@ -7,7 +7,8 @@ namespace engine {
 // in fixed steps of the Director's animation interval: in real time as many as the time since the
 // last frame calls for, at most kMaxStepsPerFrame (a stall does not fast-forward the game, the
 // time beyond is dropped); with one step per frame (headless, scripted runs) exactly one, whatever
-// the clock says. Either way the frame is drawn once.
+// the clock says. Either way the frame is drawn once, and the Director's step scale multiplies the
+// steps (0 holds the game, input and drawing go on).
 class FrameLoop {
 public:
     enum class Pacing { RealTime, OneStepPerFrame };

@@ -41,6 +41,11 @@ bool HostMethods::registerMethod(const std::string& classPath, const std::string
     return add({classPath, name, signature}, kIntSignature, std::move(method));
 }
 
+bool HostMethods::registerMethod(const std::string& classPath, const std::string& name,
+                                 const std::string& signature, std::function<void(const std::string&)> method) {
+    return add({classPath, name, signature}, kVoidStringSignature, std::move(method));
+}
+
 const HostMethods::Method* HostMethods::find(const std::string& classPath, const std::string& name,
                                              const char* signature) const {
     const auto found = mMethods.find(Key{classPath, name, signature});
@@ -77,6 +82,15 @@ std::optional<int> HostMethods::callInt(const std::string& classPath, const std:
         return std::nullopt;
     const auto function = std::get<std::function<int()>>(*method);
     return function();
+}
+
+bool HostMethods::callVoid(const std::string& classPath, const std::string& name, const std::string& text) const {
+    const Method* method = find(classPath, name, kVoidStringSignature);
+    if (method == nullptr)
+        return false;
+    const auto function = std::get<std::function<void(const std::string&)>>(*method);
+    function(text);
+    return true;
 }
 
 void HostMethods::clear() {

@@ -1,5 +1,5 @@
 // HostMethods: the static methods of the host application, the desktop stand-in for the phone's
-// Java bridge. Methods are keyed by class path, method name and signature; three signatures exist.
+// Java bridge. Methods are keyed by class path, method name and signature; four signatures exist.
 #pragma once
 
 #include <functional>
@@ -16,6 +16,7 @@ public:
     static constexpr const char* kVoidSignature = "()V";
     static constexpr const char* kVoidIntIntSignature = "(II)V";
     static constexpr const char* kIntSignature = "()I";
+    static constexpr const char* kVoidStringSignature = "(Ljava/lang/String;)V";
 
     static HostMethods& instance();
 
@@ -27,6 +28,8 @@ public:
                         std::function<void(int, int)> method);
     bool registerMethod(const std::string& classPath, const std::string& name, const std::string& signature,
                         std::function<int()> method);
+    bool registerMethod(const std::string& classPath, const std::string& name, const std::string& signature,
+                        std::function<void(const std::string&)> method);
 
     bool has(const std::string& classPath, const std::string& name, const std::string& signature) const;
 
@@ -34,12 +37,14 @@ public:
     bool callVoid(const std::string& classPath, const std::string& name) const;
     bool callVoid(const std::string& classPath, const std::string& name, int a, int b) const;
     std::optional<int> callInt(const std::string& classPath, const std::string& name) const;
+    bool callVoid(const std::string& classPath, const std::string& name, const std::string& text) const;
 
     void clear();
 
 private:
     using Key = std::tuple<std::string, std::string, std::string>;
-    using Method = std::variant<std::function<void()>, std::function<void(int, int)>, std::function<int()>>;
+    using Method = std::variant<std::function<void()>, std::function<void(int, int)>, std::function<int()>,
+                                std::function<void(const std::string&)>>;
 
     HostMethods() = default;
     bool add(Key key, const char* expectedSignature, Method method);

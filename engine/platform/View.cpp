@@ -1,6 +1,8 @@
 // View: where frames are drawn and input comes from.
 #include "engine/platform/View.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <utility>
 
@@ -63,8 +65,11 @@ void View::updateMapping() {
 }
 
 Vec2 View::frameToDesign(const Vec2& framePixel) const {
-    return {(framePixel.x - mViewport.origin.x) / mScaleX,
-            mDesignSize.height - (framePixel.y - mViewport.origin.y) / mScaleY};
+    // On a grid of a quarter point (finer than any screen's pixel), so a recorded touch is written
+    // exactly in short decimals and plays back to the same bits.
+    const auto onGrid = [](float value) { return std::round(value * 4.0f) / 4.0f; };
+    return {onGrid((framePixel.x - mViewport.origin.x) / mScaleX),
+            onGrid(mDesignSize.height - (framePixel.y - mViewport.origin.y) / mScaleY)};
 }
 
 Vec2 View::designToFrame(const Vec2& designPoint) const {

@@ -5,6 +5,7 @@
 #include "engine/scene/Sprite.h"
 #include "overlays/InfoLayer.h"
 #include "platform/CrossUtil.h"
+#include "replay/ReplaySession.h"
 #include "resources/Res.h"
 
 Game* Game::_globalGame = nullptr;
@@ -39,6 +40,8 @@ bool Game::init() {
         return false;
     }
     _globalGame = this;
+    // Before the board draws its first random number.
+    ReplaySession::levelBuilding(mGameType, mLevel);
     initBg();
 
     // A part that cannot be built has logged why; the scene goes on without it rather than leaving
@@ -56,6 +59,16 @@ bool Game::init() {
 
     CrossUtil::showBannerAtTop();
     return true;
+}
+
+void Game::onEnter() {
+    engine::Scene::onEnter();
+    ReplaySession::levelEntered(this);
+}
+
+void Game::onExit() {
+    ReplaySession::levelLeft();
+    engine::Scene::onExit();
 }
 
 void Game::initBg() {

@@ -20,6 +20,9 @@ public:
 
     ~Game() override;
     bool init() override;
+    // Frames of the level count from its entry; a replay's input is played from there.
+    void onEnter() override;
+    void onExit() override;
 
     void initBg();
     void addScore(int points);

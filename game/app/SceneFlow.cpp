@@ -7,6 +7,9 @@
 #include "loading/GameLoading.h"
 #include "menus/HelpLayer.h"
 #include "menus/MainMenu.h"
+#include "replay/ReplaySession.h"
+
+#include <optional>
 
 namespace {
 
@@ -20,11 +23,21 @@ engine::Scene* sceneHolding(engine::Layer* layer) {
 
 GameType startType = World1;
 int startLevel = 0;
+std::optional<std::string> startReplay;
 
 } // namespace
 
 engine::Scene* SceneFlow::createSceneAfterLoading() {
+    if (startReplay) {
+        const std::string link = std::move(*startReplay);
+        startReplay.reset();
+        return ReplaySession::open(link);
+    }
     return startLevel > 0 ? createGameLoadingScene(startType, startLevel) : createMenuScene();
+}
+
+void SceneFlow::setStartReplay(std::string link) {
+    startReplay = std::move(link);
 }
 
 void SceneFlow::setStartLevel(GameType type, int level) {
@@ -37,6 +50,8 @@ engine::Scene* SceneFlow::createGameLoadingScene(GameType type, int level) {
 }
 
 engine::Scene* SceneFlow::createMenuScene() {
+    // The menu is the player's own again.
+    ReplaySession::finish();
     return sceneHolding(createMenuLayer());
 }
 

@@ -1,6 +1,8 @@
 // SceneFlow: builds the menu and help scenes the loading screens and dialogs move on to.
 #pragma once
 
+#include <string>
+
 #include "app/GameType.h"
 
 namespace engine {
@@ -15,6 +17,8 @@ public:
     static engine::Scene* createSceneAfterLoading();
     // Skips the menus at start-up (the --level option); level 0 keeps them.
     static void setStartLevel(GameType type, int level);
+    // Opens a shared replay at start-up (a link, its fragment, or a file's text holding either).
+    static void setStartReplay(std::string link);
 
     // A plain scene holding the game loading screen for a world and level.
     static engine::Scene* createGameLoadingScene(GameType type, int level);

@@ -115,6 +115,8 @@ void BubbleMap::onAimEnded(const engine::Vec2& location) {
         stopAiming();
         return;
     }
+    // The launcher turns to where the finger left (a touch may begin and end within one frame).
+    updateRoute(0.0f);
     fire();
 }
 

@@ -12,8 +12,8 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "replay/LevelRecorder.h"
 #include "resources/Catalogues.h"
 #include "toolkit/KxAnimationSprite.h"
 #include "toolkit/KxTimer.h"
@@ -71,7 +71,7 @@ bool BubbleMap::getPairEmptyPos(Pos* out) {
             }
         }
     }
-    srand48(static_cast<long>(engine::Clock::nowSeconds()));
+    srand48(static_cast<long>(LevelRecorder::levelClockSeconds()));
     if (candidates.size() < kMinPairCandidates) {
         return false;
     }

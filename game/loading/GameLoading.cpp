@@ -10,6 +10,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 #include "platform/CrossUtil.h"
+#include "replay/ReplaySession.h"
 #include "resources/AtlasFiles.h"
 #include "resources/Catalogues.h"
 
@@ -66,8 +67,9 @@ void GameLoading::check() {
         engine::Director::getInstance()->replaceScene(SceneFlow::createMenuScene());
         return;
     }
-    engine::Scene* next =
-        level == 1 ? SceneFlow::createHelpScene(gameType, 1) : Game::createGame(gameType, level);
+    // A replay or a challenge goes straight to its level.
+    engine::Scene* next = level == 1 && !ReplaySession::isActive() ? SceneFlow::createHelpScene(gameType, 1)
+                                                                   : Game::createGame(gameType, level);
     if (!next) {
         engine::log("level %d of world %d could not be built", level, static_cast<int>(gameType));
         next = SceneFlow::createMenuScene();

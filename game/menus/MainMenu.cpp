@@ -206,7 +206,9 @@ void MainMenu::buildMenuPage() {
         };
         place(share, kShareTag, 312.0f, 213.0f);
     }
-    if (KxButton* rating = KxButton::createKxButton(OUTGAMES.btn_rating)) {
+    // A host with no page to rate on has no rating button.
+    KxButton* rating = CrossUtil::canRate() ? KxButton::createKxButton(OUTGAMES.btn_rating) : nullptr;
+    if (rating != nullptr) {
         rating->_callback = [](KxButton*) {
             engine::log("rating btn clicked...");
             CrossUtil::rating();

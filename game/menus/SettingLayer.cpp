@@ -73,7 +73,13 @@ bool SettingLayer::init() {
     addPageBacking(this);
     createControls();
     for (int tag : kPopInOrder) {
-        if (engine::Node* node = getChildByTag(tag)) {
+        engine::Node* node = getChildByTag(tag);
+        // A host with no page to rate on shows no rating button (it still paces the exit).
+        if (node != nullptr && tag == kRatingTag && !CrossUtil::canRate()) {
+            node->setVisible(false);
+            continue;
+        }
+        if (node != nullptr) {
             node->retain();
             mNodes.push_back(node);
         }

@@ -16,6 +16,7 @@
 #include "engine/scene/Sprite.h"
 #include "overlays/DialogSupport.h"
 #include "platform/CrossUtil.h"
+#include "replay/ReplaySession.h"
 #include "resources/Res.h"
 #include "storage/AchieveManager.h"
 #include "storage/KxConfig.h"
@@ -25,6 +26,8 @@ namespace {
 const engine::Color4B kShade{0, 0, 0, 128};
 const engine::Vec2 kPanelPosition{360.0f, 690.0f};
 const engine::Vec2 kScoreLabelPosition{350.0f, 250.0f};
+// Between the score and the buttons.
+const engine::Vec2 kComparisonPosition{285.0f, 190.0f};
 constexpr float kLabelScale = 0.8f;
 
 engine::Director* director() {
@@ -75,6 +78,7 @@ bool FailLayer::init() {
 
     swallowTouches();
     CrossUtil::showChartBoost();
+    ReplaySession::levelEnded(0);
     return true;
 }
 
@@ -95,9 +99,13 @@ void FailLayer::addPanel() {
         panel->addChild(label);
     }
     addDialogButtons(panel, {
-        {INGAMES.btn_home, {184.0f, 124.0f}, [this] { goHome(); }},
-        {INGAMES.btn_replay, {386.0f, 124.0f}, [this] { replayLevel(); }},
-    });
+                                {INGAMES.btn_home, {184.0f, 124.0f}, [this] { goHome(); }},
+                                {INGAMES.btn_replay, {386.0f, 124.0f}, [this] { replayLevel(); }},
+                            });
+    if (ReplaySession::mode() == ReplaySession::Mode::Challenge) {
+        addComparisonLine(panel, ReplaySession::comparison(Game::_globalGame->getScore()),
+                          kComparisonPosition);
+    }
 }
 
 void FailLayer::swallowTouches() {

@@ -24,8 +24,12 @@
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextLabel.h"
 #include "overlays/DialogSupport.h"
 #include "platform/CrossUtil.h"
+#include "replay/LevelRecorder.h"
+#include "replay/ReplayLink.h"
+#include "replay/ReplaySession.h"
 #include "resources/Res.h"
 #include "storage/AchieveManager.h"
 #include "storage/DBUtil.h"
@@ -152,6 +156,7 @@ bool WinLayer::init() {
     mShownScore = game->getScore();
     const int total = mShownScore + mBonus;
     mStars = starsFor(total, totalBubbles);
+    LevelRecorder::levelWon(total);
     const BubbleMap* board = game->getBubbleMap();
     // The whole win (score, stars, unlock, achievements) is saved in one transaction, or not at all.
     mBestScore = total;
@@ -168,7 +173,12 @@ bool WinLayer::init() {
     addPanel();
     addLabels();
     addStarBackgrounds();
-    addButtons();
+    // A watched replay is left through its own bar.
+    if (ReplaySession::mode() != ReplaySession::Mode::Watching) {
+        addButtons();
+    }
+    addShareOrComparison(total);
+    ReplaySession::levelEnded(total);
     return true;
 }
 
@@ -182,7 +192,8 @@ int WinLayer::recordResult(GameType world, int level, int total) {
     DBUtil::getData(DBUtil::formatSql(DBUtil::kSelectLevel, level, world), &storedBest, readBestScore);
 
     if (storedBest < total) {
-        mBestScore = total;
+        // A replay or a challenge keeps nothing: the best shown is the one stored.
+        mBestScore = DBUtil::isScratch() ? storedBest : total;
         DBUtil::updateData(DBUtil::formatSql(DBUtil::kUpdateBestScore, total, mStars, level, world));
         DBUtil::getData(DBUtil::formatSql(DBUtil::kSelectWorldTotal, world), &worldTotal, readScore);
     } else {
@@ -274,6 +285,32 @@ void WinLayer::addButtons() {
                              });
 }
 
+void WinLayer::addShareOrComparison(int total) {
+    if (ReplaySession::mode() == ReplaySession::Mode::Watching) {
+        return;
+    }
+    if (ReplaySession::mode() == ReplaySession::Mode::Challenge) {
+        addComparisonLine(mPanel, ReplaySession::comparison(total), kComparisonPosition);
+        return;
+    }
+    // A link longer than any viewer opens is not offered (nothing of a win is left out).
+    const std::optional<ReplayRecord>& win = LevelRecorder::lastWin();
+    if (win && ReplayLink::encode(*win).size() <= kLongestSharedValue) {
+        addSmallTextButton(mPanel, "Share this win", kShareButtonPosition, [] { shareLastWin(); });
+    }
+}
+
+void WinLayer::shareLastWin() {
+    const std::optional<ReplayRecord>& win = LevelRecorder::lastWin();
+    if (!win) {
+        return;
+    }
+    const std::string value = ReplayLink::encode(*win);
+    engine::log("WinLayer: sharing the win of level %d of world %d (%zu characters)", win->level, win->world,
+                value.size());
+    CrossUtil::shareReplay(value);
+}
+
 void WinLayer::swallowTouches() {
     mTouchListener = swallowTouchesBelow(this);
 }
@@ -347,7 +384,8 @@ void WinLayer::replayLevel() {
 
 void WinLayer::playNextLevel() {
     Game* game = Game::_globalGame;
-    if (game == nullptr || game->getLevel() >= kLastLevel) {
+    // A challenge is one level: the next one may not be the player's to open.
+    if (game == nullptr || game->getLevel() >= kLastLevel || ReplaySession::isActive()) {
         goHome();
         return;
     }

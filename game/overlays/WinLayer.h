@@ -2,7 +2,10 @@
 // achievement rules, then counts the shot bonus into the score and lets the stars fly in.
 #pragma once
 
+#include <cstddef>
+
 #include "app/GameType.h"
+#include "engine/base/Vec2.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -16,6 +19,12 @@ public:
     static constexpr int kScoreLabelTag = 0;
     static constexpr int kBonusLabelTag = 1;
     static constexpr int kLastLevel = 300;
+    // Panel coordinates: below the row of buttons.
+    static constexpr engine::Vec2 kShareButtonPosition{280.0f, 50.0f};
+    // Between the title and the score.
+    static constexpr engine::Vec2 kComparisonPosition{280.0f, 470.0f};
+    // What the "#replay=" value may take so that the whole link, with a site's address, opens.
+    static constexpr size_t kLongestSharedValue = 60 * 1024;
 
     // Null when no play scene is running.
     static WinLayer* create();
@@ -48,6 +57,9 @@ private:
     void addLabels();
     void addStarBackgrounds();
     void addButtons();
+    // "Share this win" in the player's own game, the comparison in a challenge, nothing in a replay.
+    void addShareOrComparison(int total);
+    static void shareLastWin();
     void swallowTouches();
     void showStars();
     void goHome();

@@ -37,8 +37,19 @@ void AndroidBridge::share() {
     jniCommonVoidCall("share", kGameLibActivity);
 }
 
+void AndroidBridge::shareReplay(const std::string& fragmentValue) {
+    if (!engine::HostMethods::instance().callVoid(kGameLibActivity, "shareReplay", fragmentValue)) {
+        engine::log("没有此方法!!");
+    }
+}
+
 void AndroidBridge::rating() {
     jniCommonVoidCall("rate", kGameLibActivity);
+}
+
+bool AndroidBridge::hasRating() {
+    // A host that does not say has its rating page.
+    return engine::HostMethods::instance().callInt(kGameLibActivity, "hasRating").value_or(1) != 0;
 }
 
 void AndroidBridge::showChartBoost() {

@@ -20,7 +20,12 @@ public:
     static void hideAdBanner();
     static void showAdAtBottom();
     static void share();
+    // "(Ljava/lang/String;)V" call "shareReplay": the host makes a link of its own address and
+    // the "#replay=" fragment value it is given, and shares it.
+    static void shareReplay(const std::string& fragmentValue);
     static void rating();
+    // "()I" call "hasRating": 0 when the host has no page to rate on; true without the method.
+    static bool hasRating();
     static void showChartBoost();
     static void showApplist();
     // Whether the host has an app list to show (a "showApplist" method).

@@ -8,6 +8,8 @@
 
 namespace {
 
+bool quiet = false;
+
 void addAtlas(const char* textureFile, const char* plistFile) {
     // A missing texture is logged by the cache; its frames are then left out.
     if (engine::Texture* texture = engine::TextureCache::instance().addImage(textureFile)) {
@@ -21,6 +23,10 @@ void CrossUtil::shareFacebook() {
     AndroidBridge::share();
 }
 
+void CrossUtil::shareReplay(const std::string& fragmentValue) {
+    AndroidBridge::shareReplay(fragmentValue);
+}
+
 void CrossUtil::rank() {
     AndroidBridge::showLeardboard();
 }
@@ -29,11 +35,21 @@ void CrossUtil::rating() {
     AndroidBridge::rating();
 }
 
+bool CrossUtil::canRate() {
+    return AndroidBridge::hasRating();
+}
+
 void CrossUtil::submitScore(int score, int board) {
+    if (quiet) {
+        return;
+    }
     AndroidBridge::submitScore(score, board);
 }
 
 void CrossUtil::showAndroidAppList() {
+    if (quiet) {
+        return;
+    }
     AndroidBridge::showApplist();
 }
 
@@ -42,10 +58,16 @@ bool CrossUtil::hasAndroidAppList() {
 }
 
 int CrossUtil::getAndroidAwardCoins() {
+    if (quiet) {
+        return 0;
+    }
     return AndroidBridge::getAwardCoins();
 }
 
 void CrossUtil::showChartBoost() {
+    if (quiet) {
+        return;
+    }
     AndroidBridge::showChartBoost();
 }
 
@@ -62,6 +84,14 @@ void CrossUtil::hideBanner() {
 }
 
 void CrossUtil::alertRatingDialog() {}
+
+void CrossUtil::setQuiet(bool on) {
+    quiet = on;
+}
+
+bool CrossUtil::isQuiet() {
+    return quiet;
+}
 
 void CrossUtil::trackAnalyticsView(const std::string& /*viewName*/) {}
 

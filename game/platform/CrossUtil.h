@@ -7,8 +7,12 @@
 class CrossUtil {
 public:
     static void shareFacebook();
+    // A recorded win, as the value of a link's "#replay=" fragment.
+    static void shareReplay(const std::string& fragmentValue);
     static void rank();
     static void rating();
+    // Whether the host has a rating page (a desktop build without a project address has none).
+    static bool canRate();
     // score: the world's total of best scores; board: 0 for the first world, 1 for the second.
     static void submitScore(int score, int board);
     static void showAndroidAppList();
@@ -29,6 +33,11 @@ public:
     static void releaseGameRes();
     static void loadHelpRes();
     static void releaseHelpRes();
+
+    // Quiet (a replay, a challenge): no score is submitted, no app list or interstitial shown, and
+    // no awarded coins are taken (they wait for the player's own game).
+    static void setQuiet(bool quiet);
+    static bool isQuiet();
 
     CrossUtil() = delete;
 };

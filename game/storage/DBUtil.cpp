@@ -47,6 +47,7 @@ bool transactionOpen = false;
 bool transactionFailed = false;
 // Something was changed since the connection opened: the backup is refreshed when it closes.
 bool changedSinceOpen = false;
+bool scratch = false;
 
 const char* kTableCountSql = "select count(type) from sqlite_master where type='table' and name =?";
 // The columns the game's row readers rely on; a file without them is not the progress database.
@@ -305,11 +306,20 @@ void DBUtil::openSqlite() {
     }
     pDB = std::move(connection);
     connectionEverOpened = true;
+    if (scratch) {
+        runControl("BEGIN");
+    }
 }
 
 void DBUtil::closeDB() {
     if (transactionOpen) {
         return;
+    }
+    if (scratch) {
+        if (pDB && sqlite3_get_autocommit(pDB.get()) == 0) {
+            runControl("ROLLBACK");
+        }
+        changedSinceOpen = false;
     }
     if (changedSinceOpen) {
         refreshBackup();
@@ -320,7 +330,8 @@ void DBUtil::closeDB() {
 
 bool DBUtil::beginTransaction() {
     openSqlite();
-    if (!pDB || !runControl("BEGIN IMMEDIATE")) {
+    // A scratch connection is inside its transaction already.
+    if (!pDB || (!scratch && !runControl("BEGIN IMMEDIATE"))) {
         engine::log("DBUtil: cannot start a transaction, nothing is saved: %s", errorText());
         pDB.reset();
         return false;
@@ -332,6 +343,11 @@ bool DBUtil::beginTransaction() {
 
 bool DBUtil::commitTransaction() {
     if (!transactionOpen) {
+        return false;
+    }
+    if (scratch) {
+        transactionOpen = false;
+        closeDB();
         return false;
     }
     const bool committed = !transactionFailed && runControl("COMMIT");
@@ -354,6 +370,14 @@ void DBUtil::rollbackTransaction() {
     transactionOpen = false;
     changedSinceOpen = false;
     closeDB();
+}
+
+void DBUtil::setScratch(bool on) {
+    scratch = on;
+}
+
+bool DBUtil::isScratch() {
+    return scratch;
 }
 
 bool DBUtil::tableIsExist(const std::string& name) {

@@ -49,6 +49,11 @@ public:
     // (logged); closes the connection either way. Answers whether the changes are saved.
     static bool commitTransaction();
     static void rollbackTransaction();
+    // In scratch mode (a replay, a challenge) everything runs as usual but no change is kept: each
+    // connection works inside a transaction that is rolled back when it closes, and
+    // commitTransaction rolls back and answers false.
+    static void setScratch(bool scratch);
+    static bool isScratch();
 
     // False when no connection was ever opened.
     static bool tableIsExist(const std::string& name);

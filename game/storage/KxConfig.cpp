@@ -30,15 +30,42 @@ void KxConfig::reload() {
 
 bool KxConfig::save() {
     engine::Preferences& store = engine::Preferences::instance();
+    const Counters saved = _kept ? *_kept : counters();
     store.setBool(kKeySound, _sound);
     store.setBool(kKeyMusic, _music);
-    store.setInt(kKeyCoin, _coins);
-    store.setInt(kKeyClassicBestScore, _classicBestScore);
-    store.setInt(kKeyEtmBestScore, _etmBestScore);
-    store.setInt(kKeyDestoryedBubbleCount, _destoryedBubbleCount);
-    store.setInt(kKeyIOSOpenCount, _iosOpenCount);
-    store.setBool(kKeyIOSRating, _iosRating);
+    store.setInt(kKeyCoin, saved.coins);
+    store.setInt(kKeyClassicBestScore, saved.classicBestScore);
+    store.setInt(kKeyEtmBestScore, saved.etmBestScore);
+    store.setInt(kKeyDestoryedBubbleCount, saved.destoryedBubbleCount);
+    store.setInt(kKeyIOSOpenCount, saved.iosOpenCount);
+    store.setBool(kKeyIOSRating, saved.iosRating);
     return store.flush();
+}
+
+KxConfig::Counters KxConfig::counters() const {
+    return {_coins, _classicBestScore, _etmBestScore, _destoryedBubbleCount, _iosOpenCount, _iosRating};
+}
+
+void KxConfig::setCounters(const Counters& counters) {
+    _coins = counters.coins;
+    _classicBestScore = counters.classicBestScore;
+    _etmBestScore = counters.etmBestScore;
+    _destoryedBubbleCount = counters.destoryedBubbleCount;
+    _iosOpenCount = counters.iosOpenCount;
+    _iosRating = counters.iosRating;
+}
+
+void KxConfig::openSandbox() {
+    if (!_kept) {
+        _kept = counters();
+    }
+}
+
+void KxConfig::closeSandbox() {
+    if (_kept) {
+        setCounters(*_kept);
+        _kept.reset();
+    }
 }
 
 void KxConfig::addCoins(int n) {

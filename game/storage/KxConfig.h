@@ -2,6 +2,7 @@
 // game plays music and sounds (it honours the two switches).
 #pragma once
 
+#include <optional>
 #include <string>
 
 class KxConfig {
@@ -65,9 +66,27 @@ public:
     // Re-reads the eight keys from the preference store (a fresh start of the process, for tests).
     void reload();
 
+    // While a sandbox is open (a replay, a challenge) the counters and the balance are the sandbox's
+    // own: save() writes the values kept when it opened (and the switches as they are), and closing
+    // it brings those values back. Opening it twice keeps the first values.
+    void openSandbox();
+    void closeSandbox();
+    bool inSandbox() const { return _kept.has_value(); }
+
 private:
     KxConfig();
     static int clampCoins(long long coins);
+
+    struct Counters {
+        int coins;
+        int classicBestScore;
+        int etmBestScore;
+        int destoryedBubbleCount;
+        int iosOpenCount;
+        bool iosRating;
+    };
+    Counters counters() const;
+    void setCounters(const Counters& counters);
 
     bool _sound = true;
     bool _music = false;
@@ -77,4 +96,5 @@ private:
     int _destoryedBubbleCount = 0;
     int _iosOpenCount = 0;
     bool _iosRating = false;
+    std::optional<Counters> _kept;
 };

@@ -97,6 +97,7 @@ const std::map<std::string, ValueParser>& valueFlags() {
         {"--seed", parseSeed},
         {"--language", parseLanguage},
         {"--stats", [](const std::string& v, Options& o) { return parseText("--stats", v, o.statsFile); }},
+        {"--replay", [](const std::string& v, Options& o) { return parseText("--replay", v, o.replayFile); }},
     };
     return flags;
 }
@@ -158,6 +159,8 @@ std::string CommandLine::usage() {
            "  --input FILE        replay scripted input; one event a line, frames count from 0:\n"
            "                        FRAME down X Y | FRAME move X Y | FRAME up X Y | FRAME key back\n"
            "                      (X Y in design points, origin at the bottom left; '#' starts a comment)\n"
+           "  --replay FILE       watch a shared win: FILE holds its link or the link's #replay=\n"
+           "                      fragment\n"
            "  --seed N            seed the shared random generator\n"
            "  --language CODE     override the device language (en, zh, fr, it, de, es, nl, ru, ko,\n"
            "                      ja, hu, pt)\n"

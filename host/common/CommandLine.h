@@ -28,6 +28,7 @@ struct Options {
     std::optional<long> seed;
     std::string language;
     std::string statsFile;
+    std::string replayFile;
     bool help = false;
     bool version = false;
 };

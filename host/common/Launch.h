@@ -1,6 +1,7 @@
 // Launch: what a host's main starts from: its flags and the input script they name.
 #pragma once
 
+#include <string>
 #include <variant>
 
 #include "host/common/CommandLine.h"
@@ -18,12 +19,13 @@ public:
     const Options& options() const { return mOptions; }
     // The script, handed over once to the frame loop that plays it.
     InputScript takeInput() { return std::move(mInput); }
-    // Sends the game to the --level given, when one is.
+    // Sends the game to the --level given, or the --replay, when one is.
     void chooseStartLevel() const;
 
 private:
     Options mOptions;
     InputScript mInput;
+    std::string mReplayLink;
 };
 
 } // namespace host

@@ -13,13 +13,15 @@
 #include "engine/platform/HostMethods.h"
 #include "host/common/GameLibActivity.h"
 #include "host/common/ScoreBoard.h"
+#include "replay/ReplayLink.h"
 
 namespace web {
 namespace {
 
-EM_JS(void, pageShare, (const char* text, const char* url),
-      { Module.popcombShare(UTF8ToString(text), UTF8ToString(url)); });
-EM_JS(void, pageOpen, (const char* url), { Module.popcombOpen(UTF8ToString(url)); });
+// The page adds its own address (and a fragment, when given) to what it shares or opens.
+EM_JS(void, pageShare, (const char* text, const char* fragment),
+      { Module.popcombShare(UTF8ToString(text), UTF8ToString(fragment)); });
+EM_JS(void, pageOpenItself, (), { Module.popcombOpenItself(); });
 EM_JS(void, pageLeaderboard, (int world1, int world2), { Module.popcombLeaderboard(world1, world2); });
 
 struct SqliteCloser {
@@ -54,6 +56,8 @@ int bestTotal(const std::map<int, int>& totals, int board) {
 void BrowserLibActivity::registerMethods(engine::HostMethods& methods) {
     const char* classPath = host::GameLibActivity::kClassPath;
     methods.registerMethod(classPath, "share", "()V", std::function<void()>(&BrowserLibActivity::share));
+    methods.registerMethod(classPath, "shareReplay", engine::HostMethods::kVoidStringSignature,
+                           std::function<void(const std::string&)>(&BrowserLibActivity::shareReplay));
     methods.registerMethod(classPath, "rate", "()V", std::function<void()>(&BrowserLibActivity::rate));
     methods.registerMethod(classPath, "showLeaderboard", "()V",
                            std::function<void()>(&BrowserLibActivity::showLeaderboard));
@@ -69,12 +73,18 @@ std::string BrowserLibActivity::shareText() {
 void BrowserLibActivity::share() {
     const std::string text = shareText();
     engine::log("GameLibActivity: share: %s", text.c_str());
-    pageShare(text.c_str(), kProjectPage);
+    pageShare(text.c_str(), "");
+}
+
+void BrowserLibActivity::shareReplay(const std::string& fragmentValue) {
+    const std::string fragment = std::string("#") + ReplayLink::kFragmentKey + fragmentValue;
+    engine::log("GameLibActivity: shareReplay: %s", fragment.c_str());
+    pageShare("Watch my win in Popcomb, then beat it:", fragment.c_str());
 }
 
 void BrowserLibActivity::rate() {
-    engine::log("GameLibActivity: rate: opening %s", kProjectPage);
-    pageOpen(kProjectPage);
+    engine::log("GameLibActivity: rate: opening the page");
+    pageOpenItself();
 }
 
 void BrowserLibActivity::showLeaderboard() {

@@ -15,14 +15,14 @@ namespace web {
 // and score submission keep their files in the data root.
 class BrowserLibActivity {
 public:
-    static constexpr const char* kProjectPage = POPCOMB_PROJECT_PAGE;
-
     static void registerMethods(engine::HostMethods& methods);
 
-    // The Web Share API with the furthest level and the best totals; the clipboard and a notice
-    // where the browser cannot share.
+    // The Web Share API with the furthest level, the best totals and the page's own address; the
+    // clipboard and a notice where the browser cannot share.
     static void share();
-    // Opens the project page in a new tab.
+    // A won level: the page's own address with the "#replay=" fragment, shared the same way.
+    static void shareReplay(const std::string& fragmentValue);
+    // Opens the page's own address in a new tab.
     static void rate();
     // The best totals of both boards in an overlay over the canvas.
     static void showLeaderboard();

@@ -76,3 +76,26 @@ TEST(FrameLoop, OneStepPerFrameIgnoresTheClock) {
         EXPECT_EQ(loop.step(now), 1);
     EXPECT_EQ(Director::getInstance()->getTotalFrames() - before, 5u);
 }
+
+TEST(FrameLoop, TheStepScaleHoldsOrSpeedsTheLogicWhileInputAndDrawingGoOn) {
+    engine::testing::HeadlessHarness harness;
+    harness.run(Scene::create());
+    Director* director = Director::getInstance();
+    for (const FrameLoop::Pacing pacing : {FrameLoop::Pacing::RealTime, FrameLoop::Pacing::OneStepPerFrame}) {
+        FrameLoop loop(pacing);
+        loop.step(0.0);
+        const struct {
+            int scale;
+            int steps;
+        } cases[] = {{0, 0}, {2, 2}, {4, 4}, {1, 1}};
+        double now = 0.0;
+        for (const auto& c : cases) {
+            director->setStepScale(c.scale);
+            now += kTick;
+            const auto before = director->getTotalFrames();
+            EXPECT_EQ(loop.step(now), c.steps) << "scale " << c.scale;
+            EXPECT_EQ(director->getTotalFrames() - before, static_cast<unsigned>(c.steps));
+        }
+    }
+    director->setStepScale(1);
+}

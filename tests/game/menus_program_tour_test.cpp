@@ -73,7 +73,8 @@ TEST(MenusProgramTour, TheScriptedWalkReachesEveryScreenAndQuitsFromTheMenu) {
         {"GameLibActivity: banner hidden", 1}, // the help pages before level 1
         {"mBubbles.size", 1},                  // the level itself
         {"banner at the bottom", 2},           // the first menu, and the one the pause dialog's home opens
-        {"mNodes.size() : 9", 3},              // settings opened, and back from achievements and help
+        // settings opened, and back from achievements and help; without a project page no rating
+        {sizeof(POPCOMB_HOME_URL) > 1 ? "mNodes.size() : 9" : "mNodes.size() : 8", 3},
         {"cur layer: achieve", 1},
         {"cur layer: setting", 1},
         {"back clicked.....", 5}, // list, achievements, help, settings, menu page; then the end

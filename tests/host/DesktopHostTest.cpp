@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/platform/Files.h"
 #include "engine/platform/HostMethods.h"
 #include "host/common/AppActivity.h"
@@ -23,6 +26,7 @@ using testsupport::TempFolder;
 constexpr const char* kLib = GameLibActivity::kClassPath;
 constexpr const char* kApp = host::AppActivity::kClassPath;
 constexpr const char* kSqlite = host::SqliteUtil::kClassPath;
+constexpr const char* kPage = "https://popcomb.test/play/";
 
 // Stands in for the dialog, the clipboard and the URL opener; says yes or no as told.
 class RecordingServices : public host::DesktopServices {
@@ -65,8 +69,10 @@ protected:
         engine::Files::instance().setResourceRoot(resources.path().string());
         engine::Files::instance().setDataRoot(data.path().string());
         host::DesktopServices::replace(std::make_unique<RecordingServices>(services));
+        host::DesktopLibActivity::setProjectAddress(kPage);
     }
     void TearDown() override {
+        host::DesktopLibActivity::setProjectAddress(POPCOMB_HOME_URL);
         host::DesktopServices::replace(nullptr);
         methods.clear();
         engine::Files::instance().setResourceRoot("");
@@ -88,6 +94,8 @@ TEST_F(DesktopHostTest, EveryHostMethodIsRegisteredWithItsSignature) {
     }
     EXPECT_FALSE(methods.has(kLib, "showApplist", "()V")) << "the desktop has no app list; the game says so";
     EXPECT_TRUE(methods.has(kLib, "getAwardCoins", "()I"));
+    EXPECT_TRUE(methods.has(kLib, "hasRating", "()I"));
+    EXPECT_TRUE(methods.has(kLib, "shareReplay", "(Ljava/lang/String;)V"));
     EXPECT_TRUE(methods.has(kApp, "submitScore", "(II)V"));
     EXPECT_TRUE(methods.has(kSqlite, "copySqlite", "()V"));
 
@@ -100,7 +108,7 @@ TEST_F(DesktopHostTest, EveryHostMethodIsRegisteredWithItsSignature) {
     for (const std::string& line : log.lines()) {
         EXPECT_EQ(line.find("desktop"), std::string::npos) << line << ": the web host logs these lines too";
     }
-    EXPECT_TRUE(log.contains(host::DesktopLibActivity::kProjectAddress));
+    EXPECT_TRUE(log.contains(kPage));
 }
 
 TEST_F(DesktopHostTest, CopySqlitePlacesThePackagedDatabaseOnceAndNeverOverwrites) {
@@ -216,10 +224,10 @@ TEST_F(DesktopHostTest, RankShowsTheBestTotalsOfBothGameTypesInADialog) {
 }
 
 TEST_F(DesktopHostTest, ShareCopiesTheBestTotalAndTheAddressAndSaysSo) {
-    const std::string address = host::DesktopLibActivity::kProjectAddress;
+    const std::string address = kPage;
     methods.callVoid(kLib, "share");
     ASSERT_EQ(services.copied.size(), 1u);
-    EXPECT_EQ(services.copied[0], "I'm popping bubbles in Popcomb. Come and play: " + address);
+    EXPECT_EQ(services.copied[0], "I'm popping bubbles in Popcomb. Come and play! " + address);
 
     methods.callVoid(kApp, "submitScore", 900, 0);
     methods.callVoid(kApp, "submitScore", 2500, 1);
@@ -240,7 +248,8 @@ TEST_F(DesktopHostTest, ShareCopiesTheBestTotalAndTheAddressAndSaysSo) {
 }
 
 TEST_F(DesktopHostTest, RateOpensTheProjectPageOrSaysWhereItIs) {
-    const std::string address = host::DesktopLibActivity::kProjectAddress;
+    const std::string address = kPage;
+    EXPECT_EQ(methods.callInt(kLib, "hasRating"), 1);
     methods.callVoid(kLib, "rate");
     EXPECT_EQ(services.opened, (std::vector<std::string>{address}));
     EXPECT_TRUE(services.messages.empty());
@@ -249,6 +258,39 @@ TEST_F(DesktopHostTest, RateOpensTheProjectPageOrSaysWhereItIs) {
     methods.callVoid(kLib, "rate");
     EXPECT_EQ(services.messages,
               (std::vector<std::string>{"RATE", "Rate Popcomb on its page:\n\n" + address}));
+}
+
+TEST_F(DesktopHostTest, WithoutAProjectPageShareLeavesTheAddressOutAndThereIsNoRating) {
+    host::DesktopLibActivity::setProjectAddress("");
+    methods.callVoid(kLib, "share");
+    EXPECT_EQ(services.copied, (std::vector<std::string>{"I'm popping bubbles in Popcomb. Come and play!"}));
+    EXPECT_EQ(methods.callInt(kLib, "hasRating"), 0);
+    methods.callVoid(kLib, "rate");
+    EXPECT_TRUE(services.opened.empty());
+}
+
+TEST_F(DesktopHostTest, AWinIsSharedAsTheProjectPagesLinkOrElseAsAFileReplayOpens) {
+    methods.callVoid(kLib, "shareReplay", std::string("AbC-_9"));
+    EXPECT_EQ(services.copied, (std::vector<std::string>{std::string(kPage) + "#replay=AbC-_9"}));
+    EXPECT_EQ(services.messages,
+              (std::vector<std::string>{"SHARE", "Copied to the clipboard, ready to paste:\n\n" +
+                                                     std::string(kPage) + "#replay=AbC-_9"}));
+
+    host::DesktopLibActivity::setProjectAddress("");
+    services.copied.clear();
+    services.messages.clear();
+    methods.callVoid(kLib, "shareReplay", std::string("AbC-_9"));
+    EXPECT_TRUE(services.copied.empty());
+    const std::filesystem::path folder = data.path() / "replays";
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    const auto file = std::filesystem::directory_iterator(folder)->path();
+    std::ifstream in(file);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "#replay=AbC-_9");
+    ASSERT_EQ(services.messages.size(), 2u);
+    EXPECT_NE(services.messages[1].find(file.string()), std::string::npos);
+    EXPECT_NE(services.messages[1].find("popcomb --replay"), std::string::npos);
 }
 
 } // namespace

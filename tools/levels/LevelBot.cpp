@@ -7,10 +7,14 @@
 #include "board/Bubble.h"
 #include "board/BubbleMap.h"
 #include "board/DeadLine.h"
+#include "engine/director/Director.h"
 #include "engine/platform/AudioService.h"
 #include "levels/BotSession.h"
 #include "levels/ShotPlanner.h"
 #include "overlays/WinLayer.h"
+#include "replay/LevelRecorder.h"
+#include "replay/ReplayLink.h"
+#include "replay/ReplaySession.h"
 
 namespace {
 
@@ -90,8 +94,36 @@ PlayResult LevelBot::play(GameType type, int level, uint64_t seed) {
     result.score = game->getScore();
     if (result.won()) {
         readRating(game, result);
+        noteLink(result);
     }
     return result;
+}
+
+void LevelBot::noteLink(PlayResult& result) {
+    const std::optional<ReplayRecord>& win = LevelRecorder::lastWin();
+    if (!win) {
+        return;
+    }
+    const std::string link = ReplayLink::encode(*win);
+    result.linkLength = static_cast<int>(link.size());
+    if (mReplaysLinks) {
+        result.replayedScore = replayLink(link);
+    }
+}
+
+int LevelBot::replayLink(const std::string& link) {
+    engine::testing::HeadlessHarness& harness = mSession.harness();
+    harness.run(ReplaySession::open(link));
+    int total = -1;
+    for (int frame = 0; frame < kMaxReplayFrames && total < 0; ++frame) {
+        harness.step();
+        auto* game = dynamic_cast<Game*>(engine::Director::getInstance()->getRunningScene());
+        if (WinLayer* dialog = game != nullptr ? winDialog(game) : nullptr) {
+            total = dialog->getShownScore() + dialog->getBonus();
+        }
+    }
+    ReplaySession::finish();
+    return total;
 }
 
 void LevelBot::readRating(Game* game, PlayResult& result) {

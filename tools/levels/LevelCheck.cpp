@@ -71,7 +71,7 @@ bool LevelCheck::run(const std::vector<CheckJob>& jobs, std::vector<RunRecord>& 
     for (int w = 0; w < workers; ++w) {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            work(mResources, mDrafts, mPlayer, table, count, counters);
+            work(*this, table, count, counters);
         }
         if (pid > 0) {
             children.push_back(pid);
@@ -122,18 +122,18 @@ void LevelCheck::playApart(BotSession& session, LevelBot& bot, RunRecord& record
     }
 }
 
-void LevelCheck::work(const std::string& resources, const std::string& drafts, const PlayerProfile& player,
-                      RunRecord* records, int count, void* claim) {
+void LevelCheck::work(const LevelCheck& check, RunRecord* records, int count, void* claim) {
     auto* counters = static_cast<Counters*>(claim);
     int exitCode = 0;
     {
-        BotSession session(resources);
+        BotSession session(check.mResources);
         if (!session.start()) {
             exitCode = 3;
         } else {
-            LevelBot bot(session, player);
+            LevelBot bot(session, check.mPlayer);
+            bot.setReplaysLinks(check.mReplayLinks);
             for (int i = counters->next.fetch_add(1); i < count; i = counters->next.fetch_add(1)) {
-                playApart(session, bot, records[i], drafts);
+                playApart(session, bot, records[i], check.mDrafts);
                 counters->done.fetch_add(1);
             }
         }

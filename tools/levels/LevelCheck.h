@@ -41,6 +41,8 @@ public:
     LevelCheck(std::string resources, int workers, PlayerProfile player = PlayerProfile::expert());
     // Where the runs of a draft find it: draft_D/levels/... as popcomb-assets --drafts writes them.
     void playDraftsFrom(std::string folder) { mDrafts = std::move(folder); }
+    // Each win's link is played back too (LevelBot::setReplaysLinks).
+    void replayLinks(bool replay) { mReplayLinks = replay; }
 
     // K runs of every `every`-th level from firstLevel to lastLevel of every world given, in that order
     // (openingRuns instead of K for the opening levels); each run has its own seed.
@@ -54,11 +56,11 @@ public:
 private:
     // Every run starts from the same process state: a child of the prepared worker plays it.
     static void playApart(BotSession& session, LevelBot& bot, RunRecord& record, const std::string& drafts);
-    static void work(const std::string& resources, const std::string& drafts, const PlayerProfile& player,
-                     RunRecord* records, int count, void* claim);
+    static void work(const LevelCheck& check, RunRecord* records, int count, void* claim);
 
     std::string mResources;
     std::string mDrafts;
     int mWorkers;
     PlayerProfile mPlayer;
+    bool mReplayLinks = false;
 };

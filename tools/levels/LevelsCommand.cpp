@@ -56,7 +56,7 @@ bool parseLevelChoice(const std::string& text, int& world, int& level) {
 std::variant<LevelsOptions, std::string> LevelsCommand::parse(const std::vector<std::string>& arguments) {
     LevelsOptions options;
     if (arguments.empty()) {
-        return std::string("a command is needed: check, preview, sheet or tune");
+        return std::string("a command is needed: check, links, preview, sheet or tune");
     }
     const std::string& command = arguments[0];
     std::vector<std::string> positional;
@@ -105,10 +105,10 @@ std::variant<LevelsOptions, std::string> LevelsCommand::parse(const std::vector<
             return "bad value for " + flag + ": " + value;
         }
     }
-    if (command == "check") {
-        options.command = LevelsOptions::Command::Check;
+    if (command == "check" || command == "links") {
+        options.command = command == "check" ? LevelsOptions::Command::Check : LevelsOptions::Command::Links;
         return positional.empty() ? std::variant<LevelsOptions, std::string>(options)
-                                  : std::string("check takes no argument ") + positional[0];
+                                  : command + " takes no argument " + positional[0];
     }
     if (positional.size() != 2) {
         return command + " takes two arguments";
@@ -141,6 +141,7 @@ std::string LevelsCommand::usage() {
            "K]\n"
            "                            [--player expert|novice] [--csv FILE] [--charts DIR] [--jobs N]\n"
            "                            [--quiet] [--resources DIR]\n"
+           "       popcomb-levels links [the options of check]\n"
            "       popcomb-levels preview W:L FILE [--resources DIR]\n"
            "       popcomb-levels sheet W FILE [--resources DIR]\n"
            "       popcomb-levels tune DRAFTS TABLE [--worlds 1,2] [--levels A-B] [--runs K] [--rounds R]\n"
@@ -150,6 +151,8 @@ std::string LevelsCommand::usage() {
            "fails\n"
            "when a level misses the player's goals: the expert must win every level; the novice must win\n"
            "levels 1-10 of each world in 90% of runs and never fall 25 points below its neighbours.\n"
+           "links plays as check does, opens each win's shared link as a viewer would and plays it back,\n"
+           "prints the median and longest link and fails when a link does not play back to its total.\n"
            "tune plays the drafts that popcomb-assets --drafts DRAFTS wrote with K novice runs each (seeded\n"
            "apart from the check's), picks for the levels that stand out the draft that fits between their\n"
            "neighbours, judges again up to R rounds (default 6) and writes the generator's table TABLE.\n";

@@ -12,7 +12,7 @@
 #include <vector>
 
 struct LevelsOptions {
-    enum class Command { Check, Preview, Sheet, Tune };
+    enum class Command { Check, Links, Preview, Sheet, Tune };
     Command command = Command::Check;
     std::vector<int> worlds{1, 2};
     int firstLevel = 1;

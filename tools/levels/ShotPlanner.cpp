@@ -20,6 +20,8 @@ constexpr float kDegrees = 3.14159265358979f / 180.0f;
 // Ties between equal cells are broken by a little noise, so that seeded runs differ.
 constexpr double kJitter = 1.0;
 constexpr double kExchangeCost = 0.5;
+// One of the exchange buttons over the launcher.
+const engine::Vec2 kExchangeButton{360.0f, 140.0f};
 
 BubbleType launcherKind(BubbleMap* board, int tag) {
     auto* bubble = static_cast<Bubble*>(board->getChildByTag(tag));
@@ -71,7 +73,8 @@ ShotChoice ShotPlanner::choose(BubbleMap* board) {
 
 void ShotPlanner::fire(BubbleMap* board, const ShotChoice& choice) {
     if (choice.exchange) {
-        board->exchangeBubble();
+        // By touch, as a player swaps, so that a recorded win holds the swap too.
+        mHarness.tap(kExchangeButton);
     }
     std::normal_distribution<float> error(0.0f, mPlayer.aimError);
     const float degrees = std::clamp(choice.degrees + error(mRandom), kLowestAngle, kHighestAngle);

@@ -73,6 +73,41 @@ int workersFor(const LevelsOptions& options) {
                             : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
+// The links of every win: their lengths, and whether each played back to its total.
+int links(const LevelsOptions& options) {
+    useResources(options.resources);
+    const std::vector<CheckJob> jobs = LevelCheck::plan(options.worlds, options.firstLevel, options.lastLevel,
+                                                        options.every, options.runs, options.runs);
+    const PlayerProfile player = PlayerProfile::named(options.player).value_or(PlayerProfile::expert());
+    LevelCheck check(options.resources, workersFor(options), player);
+    check.replayLinks(true);
+    std::vector<RunRecord> records;
+    const bool complete = check.run(jobs, records, !options.quiet);
+    std::vector<int> lengths;
+    int differing = 0;
+    for (const RunRecord& record : records) {
+        if (!record.result.won()) {
+            continue;
+        }
+        lengths.push_back(record.result.linkLength);
+        std::printf("%d,%d,%d,%d,%d,%d\n", record.job.world, record.job.level, record.job.run,
+                    record.result.linkLength, record.result.score, record.result.replayedScore);
+        if (record.result.replayedScore != record.result.score) {
+            ++differing;
+            std::printf("differs: world %d level %d run %d: won with %d, the link plays back to %d\n",
+                        record.job.world, record.job.level, record.job.run, record.result.score,
+                        record.result.replayedScore);
+        }
+    }
+    std::sort(lengths.begin(), lengths.end());
+    const int median = lengths.empty() ? 0 : lengths[lengths.size() / 2];
+    const int longest = lengths.empty() ? 0 : lengths.back();
+    std::printf("%zu wins of %zu runs; the \"#replay=\" value: median %d, longest %d characters; %d links "
+                "do not play back to their total\n",
+                lengths.size(), records.size(), median, longest, differing);
+    return complete && differing == 0 ? 0 : 1;
+}
+
 int check(const LevelsOptions& options) {
     useResources(options.resources);
     const int workers = workersFor(options);
@@ -188,6 +223,8 @@ int main(int argc, char** argv) {
     switch (options.command) {
     case LevelsOptions::Command::Check:
         return check(options);
+    case LevelsOptions::Command::Links:
+        return links(options);
     case LevelsOptions::Command::Preview:
         return preview(options);
     case LevelsOptions::Command::Sheet:

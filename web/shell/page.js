@@ -1,13 +1,17 @@
 // The page around the game: canvas size, input, the saved data folder and the host's services.
 // URL parameters become the program's flags: seed, input (the URL of an input script), frames,
 // level (W:L), language, size (WxH, a fixed backing store instead of the viewport's), speed (frames
-// per display frame in a replay, which then runs sooner but the same).
+// per display frame in a replay, which then runs sooner but the same). A "#replay=" fragment opens a
+// shared win.
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById('canvas');
   const DATA_ROOT = '/data';
   const INPUT_FILE = '/input.txt';
+  // A shared win opened from a link: its fragment, handed to the program as a file.
+  const REPLAY_FILE = '/replay.txt';
+  const replayFragment = location.hash.startsWith('#replay=') ? location.hash : '';
   // Backing-store pixels at most: a 1080 x 2340 phone screen, so memory stays in budget.
   const MAX_BACKING_PIXELS = 1080 * 2340;
 
@@ -47,7 +51,17 @@
     }
     // A scripted input is a replay: the program runs it as its headless desktop build would.
     if (params.has('input')) args.push('--headless', '--input', INPUT_FILE);
+    if (replayFragment) args.push('--replay', REPLAY_FILE);
     return args;
+  }
+
+  function writeReplay() {
+    if (replayFragment) Module.FS.writeFile(REPLAY_FILE, replayFragment);
+  }
+
+  // The page's own address, without its parameters and fragment.
+  function ownAddress() {
+    return location.origin + location.pathname;
   }
 
   function call(name, ...values) {
@@ -107,7 +121,9 @@
     showNotice.timer = setTimeout(() => (notice.hidden = true), 2500);
   }
 
-  function share(text, url) {
+  // `fragment` ("" or "#replay=...") follows the page's own address.
+  function share(text, fragment) {
+    const url = ownAddress() + fragment;
     const copy = () =>
       navigator.clipboard
         .writeText(text + ' ' + url)
@@ -185,7 +201,7 @@
   window.Module = {
     canvas,
     arguments: programArguments(),
-    preRun: [mountData, fetchInput],
+    preRun: [mountData, fetchInput, writeReplay],
     onRuntimeInitialized: () => {
       // Tests may place files (a fixture level) before the program starts.
       if (typeof window.popcombSetup === 'function') window.popcombSetup(Module.FS);
@@ -202,7 +218,7 @@
     },
     popcombSync: sync,
     popcombShare: share,
-    popcombOpen: (url) => window.open(url, '_blank', 'noopener'),
+    popcombOpenItself: () => window.open(ownAddress(), '_blank', 'noopener'),
     popcombLeaderboard: showLeaderboard,
     popcombSceneChanged: (changes) => (state.sceneTimes[changes] = performance.now()),
     popcombStopped: stopped,

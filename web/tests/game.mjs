@@ -17,9 +17,9 @@ export const AIM_UP = [360, 900];
 // The main menu's cards and buttons fly in before they take touches.
 export const MENU_SETTLE_STEPS = 120;
 
-// Level 1 of world 1 becomes a board one shot up wins.
-export async function placeFixtureLevel(page) {
-  const xml = fs.readFileSync(path.join(here, 'fixtures/one_shot_level.xml'), 'utf8');
+// Level 1 of world 1 becomes a board one shot up wins (or another fixture board).
+export async function placeFixtureLevel(page, file = 'one_shot_level.xml') {
+  const xml = fs.readFileSync(path.join(here, 'fixtures', file), 'utf8');
   await page.evaluateOnNewDocument((level) => {
     window.popcombSetup = (FS) => FS.writeFile('/resources/levels/world1/level_1.xml', level);
   }, xml);
