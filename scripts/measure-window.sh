@@ -1,7 +1,8 @@
 #!/bin/bash
 # The game in a real window (Xvfb, SDL's opengl renderer on Mesa's software GL) beside raw SDL
 # yardsticks, in one run. Reports, side by side: CPU at 60 fps on the main menu and on a busy level
-# against a reference GL program; the worst frame of a scripted minute of the busiest level; peak
+# against a reference program (the leanest SDL_Renderer drawing of a busy frame: what it draws is
+# printed first), with the pixels each frame asks to fill; the worst frame of a scripted minute of the busiest level; peak
 # resident memory over levels of both worlds and over ten levels in a row; start to main menu
 # against the SDL + GL floor; the sprite benchmark's engine/raw ratios. A measurement, not a test:
 # it never fails on a figure. The machine may be shared, so CPU is CPU time consumed (cores used,
@@ -42,7 +43,7 @@ done
 if [ $quick = 1 ]; then
     warmup=2 window=3 play=12 rss_seconds=3 restarts=3 starts=2
 else
-    warmup=4 window=10 play=60 rss_seconds=8 restarts=10 starts=7
+    warmup=4 window=10 play=60 rss_seconds=8 restarts=10 starts=11
 fi
 busy_level=2:294
 rss_levels="1:2 1:100 1:200 1:300 2:2 2:100 2:200 2:294 2:300"
@@ -82,6 +83,9 @@ stop() {
     kill -TERM "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
 }
+
+# The largest pixels-per-frame figure of a --stats file (after the first second).
+most_pixels() { awk -F'\t' 'NR > 2 && !/^scene/ && $9 > most {most = $9} END {printf "%d", most}' "$1"; }
 
 # Cores a program uses after its warm-up, over the measuring window.
 cores_of() {
@@ -127,8 +131,8 @@ measure_cpu() {
     for round in $(seq "$repeats"); do
         local ref menu level line
         ref=$(cores_of "$reference" quads $((warmup + window + 5)))
-        menu=$(cores_of "$game" --data-dir "$(game_data "$game")")
-        level=$(cores_of "$game" --level $busy_level --data-dir "$(game_data "$game")")
+        menu=$(cores_of "$game" --data-dir "$(game_data "$game")" --stats "$work/menu.tsv")
+        level=$(cores_of "$game" --level $busy_level --data-dir "$(game_data "$game")" --stats "$work/level.tsv")
         line="$round\t$ref\t$menu\t$level"
         if [ -n "$baseline" ]; then
             local bmenu blevel
@@ -153,7 +157,9 @@ measure_cpu() {
         ratios=$(awk -v c=$c -F'\t' '{printf "%.2f\n", $c / $2}' "$work/cpu.txt")
         printf '\t%s (%s)' "$(echo "$ratios" | median)" "$(echo "$ratios" | spread)"
     done
-    printf '\n(goal: menu and level ≤ 1.2 × reference; reference median %s cores)\n' "$ref_median"
+    printf '\npixels asked to fill per frame (largest, last round): reference %s, menu %s, level %s\n' \
+        "$("$reference" pixels)" "$(most_pixels "$work/menu.tsv")" "$(most_pixels "$work/level.tsv")"
+    printf '(goal: menu ≤ 0.9 × reference, level ≤ 1.2 ×; reference median %s cores)\n' "$ref_median"
 }
 
 # Worst frame after the level's first second, from a --stats file of a scripted play.
@@ -189,7 +195,7 @@ measure_play() {
             shoot "$id" $((120 + (shot * 97) % 480))
         done
         stop $pid
-        printf '%s: ' "$(basename "$program")"
+        if [ "$program" = "$game" ]; then printf '%s: ' "$(basename "$program")"; else printf 'baseline: '; fi
         worst_frames "$stats"
         awk -F'\t' 'NR > 1 && !/^scene/ {if ($5 > calls) calls = $5; if ($6 > quads) quads = $6} END {printf "  most in one frame: %d draw calls, %d quads\n", calls, quads}' "$stats"
     done
@@ -267,7 +273,9 @@ measure_start() {
             "$(awk -F'\t' -v c=$c '{printf "%.2f\n", $c / $1}' "$work/start.txt" | median)" \
             "$(awk -F'\t' -v c=$c '{printf "%.2f\n", $c / $1}' "$work/start.txt" | spread)"
     done
-    echo "(goal: ≤ 1.6 × the floor)"
+    printf 'shared libraries loaded before main(): %s %d, reference %d\n' "$(basename "$game")" \
+        "$(ldd "$game" | wc -l)" "$(ldd "$reference" | wc -l)"
+    echo "(goal: ≤ 1.3 × the floor; runs interleaved, floor first)"
 }
 
 measure_sprites() {
@@ -284,8 +292,10 @@ measure_sprites() {
 start_display
 renderer_line=$("$reference" floor 2>&1 >/dev/null | head -1)
 echo "display $DISPLAY, $renderer_line, LP_NUM_THREADS=$LP_NUM_THREADS, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "reference program: $("$reference" describe)"
 prepare_data "$game"
 [ -n "$baseline" ] && prepare_data "$baseline"
 for part in cpu play memory start sprites; do
     [ -z "$only" ] || [ "$only" = $part ] && "measure_$part"
 done
+printf '\nload average at the end: %s (%s cores)\n' "$(cut -d' ' -f1-3 /proc/loadavg)" "$(nproc)"

@@ -1,9 +1,13 @@
 // popcomb-gl-reference: the yardsticks the measuring script sets the game against.
 //   floor            SDL init, a 450 x 800 window, a renderer and one present; prints the wall
 //                    clock (CLOCK_REALTIME seconds) after that present, then exits.
-//   quads SECONDS    a full-window background and 466 blended 63-point quads from one atlas,
-//                    paced at 60 frames a second like the game's window loop, for SECONDS.
-// Both print the SDL render driver in use on stderr.
+//   quads SECONDS    the leanest way SDL_Renderer draws a busy frame of the game: a full-window
+//                    opaque background texture (450 x 800, copied 1:1, unblended, no clear under
+//                    it) and 466 blended 63-point quads from one 1024 x 1024 atlas in one geometry
+//                    call, at 60 frames a second (sleeping until the next frame is due), for SECONDS.
+//   describe         prints one line saying what `quads` draws.
+//   pixels           prints the pixels a `quads` frame asks to fill (the background and the quads).
+// floor and quads print the SDL render driver in use on stderr.
 #include <SDL.h>
 
 #include <algorithm>
@@ -48,21 +52,20 @@ double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// A vertical gradient the size of the design area.
+// A vertical gradient the size of the window, without alpha: SDL draws it unblended.
 TexturePtr makeBackground(SDL_Renderer* renderer) {
-    const int w = 720, h = 1280;
-    std::vector<uint8_t> pixels(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = &pixels[(size_t(y) * w + x) * 4];
-            p[0] = uint8_t(40 + y * 60 / h);
-            p[1] = uint8_t(20 + x * 40 / w);
-            p[2] = uint8_t(90 + y * 100 / h);
-            p[3] = 255;
+    std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            pixels[size_t(y) * kWidth + x] = uint32_t(40 + y * 60 / kHeight) << 16 |
+                                             uint32_t(20 + x * 40 / kWidth) << 8 |
+                                             uint32_t(90 + y * 100 / kHeight);
         }
     }
-    TexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h));
-    SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), w * 4);
+    TexturePtr texture(
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight));
+    SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), kWidth * 4);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
     return texture;
 }
 
@@ -88,17 +91,17 @@ TexturePtr makeAtlas(SDL_Renderer* renderer) {
     return texture;
 }
 
-// The quads of one frame: a board of bubbles that sways a little with time.
-void buildQuads(double time, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+// The quads of one frame: a board of bubbles, shifted a pixel every frame so each frame is new.
+void buildQuads(long frame, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
     vertices.clear();
     indices.clear();
     const float scale = float(kWidth) / kDesignWidth;
     const float side = kQuadPoints * scale;
     const float cellUv = 1.0f / kCellsPerRow;
+    const float sway = float(frame % 4);
     for (int i = 0; i < kQuads; ++i) {
         const int column = i % 11, row = i / 11;
-        const float x =
-            (column * 65.0f + (row % 2) * 32.0f + 8.0f) * scale + 2.0f * float(std::sin(time + i));
+        const float x = (column * 65.0f + (row % 2) * 32.0f + 8.0f) * scale + sway;
         const float y = (row * 29.0f + 10.0f) * scale;
         const float u = float(i % kCellsPerRow) * cellUv,
                     v = float((i / kCellsPerRow) % kCellsPerRow) * cellUv;
@@ -121,27 +124,19 @@ int runQuads(SDL_Renderer* renderer, double seconds) {
     const double interval = 1.0 / 60.0;
     const double start = steadySeconds();
     double nextFrame = start;
-    while (steadySeconds() - start < seconds) {
+    for (long frame = 0; steadySeconds() - start < seconds; ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT)
                 return 0;
         }
-        const double now = steadySeconds();
-        if (now < nextFrame) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            continue;
-        }
-        nextFrame += interval;
-        if (nextFrame < now)
-            nextFrame = now + interval;
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, background.get(), nullptr, nullptr);
-        buildQuads(now - start, vertices, indices);
+        buildQuads(frame, vertices, indices);
         SDL_RenderGeometry(renderer, atlas.get(), vertices.data(), int(vertices.size()), indices.data(),
                            int(indices.size()));
         SDL_RenderPresent(renderer);
+        nextFrame = std::max(nextFrame + interval, steadySeconds());
+        std::this_thread::sleep_for(std::chrono::duration<double>(nextFrame - steadySeconds()));
     }
     return 0;
 }
@@ -149,10 +144,22 @@ int runQuads(SDL_Renderer* renderer, double seconds) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "pixels") == 0) {
+        const double side = kQuadPoints * kWidth / kDesignWidth;
+        std::printf("%.0f\n", double(kWidth) * kHeight + kQuads * side * side);
+        return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "describe") == 0) {
+        std::printf(
+            "SDL_Renderer, 450 x 800: an opaque 450 x 800 background copied 1:1 (no clear), %d blended "
+            "%.0f-point quads from one %d x %d atlas in one geometry call, 60 fps\n",
+            kQuads, double(kQuadPoints), kAtlasSide, kAtlasSide);
+        return 0;
+    }
     const bool floor = argc >= 2 && std::strcmp(argv[1], "floor") == 0;
     const bool quads = argc >= 3 && std::strcmp(argv[1], "quads") == 0;
     if (!floor && !quads) {
-        std::fprintf(stderr, "usage: popcomb-gl-reference floor | quads SECONDS\n");
+        std::fprintf(stderr, "usage: popcomb-gl-reference floor | quads SECONDS | describe | pixels\n");
         return 2;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {

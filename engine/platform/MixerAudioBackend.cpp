@@ -2,6 +2,7 @@
 #include "engine/platform/MixerAudioBackend.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/MixerLibrary.h"
 #include "engine/platform/Threads.h"
 
 #include <SDL.h>
@@ -43,6 +44,8 @@ void setPanning(int channel, float pan) {
 std::atomic<MixerAudioBackend*> MixerAudioBackend::sOpenBackend{nullptr};
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
+    if (!MixerLibrary::available())
+        return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("AudioService: no audio subsystem (%s); staying silent", SDL_GetError());
         return nullptr;

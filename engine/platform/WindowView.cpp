@@ -74,9 +74,16 @@ void WindowView::requestContextAttrs() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
 }
 
-bool WindowView::initWithTitle(const std::string& title, const SDL_Rect& place) {
+bool WindowView::startVideo() {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("WindowView: cannot start SDL video: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool WindowView::initWithTitle(const std::string& title, const SDL_Rect& place) {
+    if (!startVideo()) {
         return false;
     }
     requestContextAttrs();

@@ -21,8 +21,13 @@ class Application;
 // Application to the background; restored and focused again, it comes back.
 class WindowView : public View {
 public:
-    // Needs SDL's video subsystem; null (and a log line) when no window can be made. x and y place the
-    // window (SDL_WINDOWPOS_CENTERED by default): a window manager puts its frame's corner there, and
+    // Starts SDL's video subsystem unless it runs; false (and a log line) when it cannot. create()
+    // calls it; a host calls it first to start it before any thread of its own exists (X11's
+    // input-method set-up reads its files through stdio, which takes a lock per read once a
+    // process has a second thread).
+    static bool startVideo();
+    // Null (and a log line) when no window can be made. x and y place the window
+    // (SDL_WINDOWPOS_CENTERED by default): a window manager puts its frame's corner there, and
     // without one the inside is there.
     static WindowView* create(const std::string& title, int width = 450, int height = 800,
                               int x = SDL_WINDOWPOS_CENTERED, int y = SDL_WINDOWPOS_CENTERED);

@@ -45,6 +45,7 @@ BatchList::Batch& BatchList::startBatch(Texture* texture, BlendMode blend) {
     batch.vertices.clear();
     batch.indices.clear();
     batch.pieces.clear();
+    batch.quads = 0;
     return batch;
 }
 
@@ -64,6 +65,11 @@ bool BatchList::overlaps(const Batch& batch, const SDL_FRect& bounds) {
 
 void BatchList::clear() {
     mCount = 0;
+}
+
+bool BatchList::uses(const Texture* texture) const {
+    return std::any_of(mBatches.begin(), mBatches.begin() + std::ptrdiff_t(mCount),
+                       [texture](const Batch& batch) { return batch.texture == texture; });
 }
 
 void BatchList::forget(const Texture* texture) {

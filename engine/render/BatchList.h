@@ -27,6 +27,7 @@ public:
         std::vector<int> indices;
         std::vector<SDL_FRect> pieces;
         SDL_FRect extent{};
+        int quads = 0; // of the triangles, those appended as quads
     };
 
     static constexpr size_t kLookBack = 8;
@@ -39,6 +40,8 @@ public:
     Batch& operator[](size_t i) { return mBatches[i]; }
     // Empties the list, keeping the storage for the next frame.
     void clear();
+    // Whether a pending batch draws `texture`.
+    bool uses(const Texture* texture) const;
     // Drops every batch drawing `texture` (it is going away).
     void forget(const Texture* texture);
 

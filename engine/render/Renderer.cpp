@@ -54,13 +54,25 @@ int turnedQuadCells(const SDL_FPoint points[4], const Texture* texture) {
     return std::clamp(int(std::ceil(std::sqrt(pixelArea * texels / kSafeProduct))), 1, 64);
 }
 
+// Twice the triangles' area, summed, halved: the pixels a batch asks to fill.
+long long coveredPixels(const BatchList::Batch& batch) {
+    double doubled = 0.0;
+    for (size_t i = 0; i + 2 < batch.indices.size(); i += 3) {
+        const SDL_FPoint& a = batch.vertices[size_t(batch.indices[i])].position;
+        const SDL_FPoint& b = batch.vertices[size_t(batch.indices[i + 1])].position;
+        const SDL_FPoint& c = batch.vertices[size_t(batch.indices[i + 2])].position;
+        doubled += std::fabs(double(b.x - a.x) * (c.y - a.y) - double(b.y - a.y) * (c.x - a.x));
+    }
+    return std::llround(doubled * 0.5);
+}
+
 } // namespace
 
 SDL_FPoint Renderer::Mapping::toPixels(const Vec2& p) const {
     return {viewport.origin.x + p.x * scaleX, viewport.origin.y + (designHeight - p.y) * scaleY};
 }
 
-Renderer::Renderer(SDL_Renderer* sdl) : mSdl(sdl) {
+Renderer::Renderer(SDL_Renderer* sdl) : mSdl(sdl), mBatchLists(1) {
     updateDrawableArea();
 }
 
@@ -82,22 +94,35 @@ void Renderer::beginFrame(const Color4B& clear) {
     mStats = {};
     mTargets.clear();
     mClips.clear();
+    for (BatchList& list : mBatchLists) {
+        list.clear();
+    }
     mMapping = mScreenMapping;
     SDL_SetRenderTarget(mSdl, nullptr);
     SDL_RenderSetClipRect(mSdl, nullptr);
     updateDrawableArea();
-    SDL_SetRenderDrawBlendMode(mSdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(mSdl, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(mSdl);
+    mPendingClear = clear;
 }
 
 void Renderer::endFrame() {
-    flush();
     while (!mTargets.empty()) {
         log("Renderer: a render target was not popped");
         popRenderTarget();
     }
+    flush();
     mLastStats = mStats;
+}
+
+// The frame's clear goes first, ahead of the first submission to the frame (or at its end).
+void Renderer::clearIfPending() {
+    if (!mPendingClear || !mTargets.empty()) {
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(mSdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(mSdl, mPendingClear->r, mPendingClear->g, mPendingClear->b, mPendingClear->a);
+    SDL_RenderClear(mSdl);
+    mPendingClear.reset();
+    mStats.cleared = true;
 }
 
 // The batch to append to, or null when the points lie wholly outside the drawable area.
@@ -116,7 +141,7 @@ BatchList::Batch* Renderer::batchFor(Texture* texture, BlendMode blend, const SD
         y0 > mDrawable.y + mDrawable.h + 1.0f) {
         return nullptr;
     }
-    return &mBatches.batchFor(texture, blend, bounds);
+    return &batches().batchFor(texture, blend, bounds);
 }
 
 void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], const Color4B& color,
@@ -124,6 +149,9 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[
     SDL_FPoint points[4];
     for (int i = 0; i < 4; ++i) {
         points[i] = mMapping.toPixels(corners[i]);
+    }
+    if (blend == BlendMode::Opaque && quadCoversDrawableArea(points)) {
+        hidePendingUnder(texture);
     }
     BatchList::Batch* batch = batchFor(texture, blend, points, 4);
     if (!batch) {
@@ -142,9 +170,8 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[
         batch->vertices.insert(batch->vertices.end(), quad, quad + 4);
         const int pair[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
         batch->indices.insert(batch->indices.end(), pair, pair + 6);
-        mStats.triangles += 2;
     }
-    ++mStats.quads;
+    ++batch->quads;
 }
 
 // Texture turned a quarter against the quad (rotated atlas frames). SDL's software renderer copies
@@ -169,7 +196,6 @@ void Renderer::appendTurnedQuad(BatchList::Batch& batch, int cells, const Vec2 c
             const int fan[12] = {base,     base + 1, base + 4, base + 1, base + 3, base + 4,
                                  base + 3, base + 2, base + 4, base + 2, base,     base + 4};
             batch.indices.insert(batch.indices.end(), fan, fan + 12);
-            mStats.triangles += 4;
         }
     }
 }
@@ -205,14 +231,54 @@ void Renderer::drawTriangles(Texture* texture, const std::vector<Vertex>& vertic
     for (int index : indices) {
         batch->indices.push_back(base + index);
     }
-    mStats.triangles += int(indices.size() / 3);
+}
+
+void Renderer::drawCover(Texture* texture, const std::vector<Vertex>& vertices,
+                         const std::vector<int>& indices, const Rect& area) {
+    const SDL_FPoint topLeft = mMapping.toPixels({area.getMinX(), area.getMaxY()});
+    const SDL_FPoint bottomRight = mMapping.toPixels({area.getMaxX(), area.getMinY()});
+    if (coversDrawableArea(topLeft, bottomRight)) {
+        hidePendingUnder(texture);
+    }
+    drawTriangles(texture, vertices, indices, BlendMode::Opaque);
+}
+
+bool Renderer::coversDrawableArea(const SDL_FPoint& topLeft, const SDL_FPoint& bottomRight) const {
+    constexpr float kSlack = 0.01f;
+    return topLeft.x <= mDrawable.x + kSlack && topLeft.y <= mDrawable.y + kSlack &&
+           bottomRight.x >= mDrawable.x + mDrawable.w - kSlack &&
+           bottomRight.y >= mDrawable.y + mDrawable.h - kSlack;
+}
+
+// Everything pending in this target and clip lies under an opaque cover of `texture` about to be
+// appended, unless that texture cannot be drawn.
+void Renderer::hidePendingUnder(Texture* texture) {
+    if (texture != nullptr && texture->getDeviceTexture(*this) == nullptr) {
+        return;
+    }
+    batches().clear();
+    if (mTargets.empty() && mClips.empty()) {
+        mPendingClear.reset();
+    }
+}
+
+// An opaque quad whose sides run along the frame's axes (corners bottom-left, bottom-right,
+// top-left, top-right) and that covers the drawable area.
+bool Renderer::quadCoversDrawableArea(const SDL_FPoint points[4]) const {
+    const bool upright = points[0].x == points[2].x && points[1].x == points[3].x &&
+                         points[0].y == points[1].y && points[2].y == points[3].y;
+    return upright &&
+           coversDrawableArea({std::min(points[0].x, points[1].x), std::min(points[0].y, points[2].y)},
+                              {std::max(points[0].x, points[1].x), std::max(points[0].y, points[2].y)});
 }
 
 void Renderer::flush() {
-    for (size_t i = 0; i < mBatches.size(); ++i) {
-        submit(mBatches[i]);
+    clearIfPending();
+    BatchList& pending = batches();
+    for (size_t i = 0; i < pending.size(); ++i) {
+        submit(pending[i]);
     }
-    mBatches.clear();
+    pending.clear();
 }
 
 void Renderer::submit(const BatchList::Batch& batch) {
@@ -231,6 +297,9 @@ void Renderer::submit(const BatchList::Batch& batch) {
     SDL_RenderGeometry(mSdl, device, batch.vertices.data(), int(batch.vertices.size()), batch.indices.data(),
                        int(batch.indices.size()));
     ++mStats.geometryCalls;
+    mStats.quads += batch.quads;
+    mStats.triangles += int(batch.indices.size() / 3);
+    mStats.pixels += coveredPixels(batch);
 }
 
 Rect Renderer::currentClip() const {
@@ -292,8 +361,14 @@ void Renderer::pushRenderTarget(Texture* target, const Rect& area) {
     if (!device) {
         return;
     }
-    flush();
+    // What is pending here waits for the pop, unless it draws the target as it was before.
+    if (batches().uses(target)) {
+        flush();
+    }
     mTargets.push_back({target, mMapping, mClips});
+    if (mBatchLists.size() <= mTargets.size()) {
+        mBatchLists.emplace_back();
+    }
     mClips.clear();
     const float sx = float(target->getPixelsWide()) / area.size.width;
     const float sy = float(target->getPixelsHigh()) / area.size.height;
@@ -328,7 +403,9 @@ void Renderer::registerTexture(Texture* texture) {
 void Renderer::unregisterTexture(Texture* texture) {
     mUploaded.erase(texture);
     // Dropped while queued: its pending batches can no longer be drawn.
-    mBatches.forget(texture);
+    for (BatchList& list : mBatchLists) {
+        list.forget(texture);
+    }
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -32,15 +33,21 @@ class Texture;
 // pushed as the target; until the matching pop, appended geometry draws into it, with `area` (design
 // points) mapped onto the whole target. The target is cleared to transparent when pushed. Afterwards
 // the target texture can be drawn like any other texture (uv 0..1 covers the whole target,
-// v = 0 at the top of `area`).
+// v = 0 at the top of `area`). What was pending outside the target stays pending through it.
+//
+// Hidden drawing is dropped: an opaque cover over everything drawing can show now (drawCover(), or
+// an upright quad drawn with BlendMode::Opaque) hides whatever was appended before it in the same
+// target and clip (and, on the frame with no clip, the frame's clear), which is never submitted.
 class Renderer {
 public:
     // Counters of what the last submitted frame held (tests and benchmarks read them).
     struct Stats {
-        int quads = 0; // drawn (appended and not left out)
+        int quads = 0; // submitted (appended, neither outside the drawable area nor hidden)
         int triangles = 0;
         int geometryCalls = 0;
-        int culledQuads = 0; // appended wholly outside the drawable area
+        int culledQuads = 0;  // appended wholly outside the drawable area
+        long long pixels = 0; // the submitted triangles' area in target pixels (the fill asked for)
+        bool cleared = false; // whether the frame's clear was submitted
     };
 
     // The renderer does not own `sdl`; it must outlive this object.
@@ -53,7 +60,7 @@ public:
     // y = 0 is the bottom of the viewport. Set by the view whenever its frame or policy changes.
     void setDesignMapping(const Rect& viewportPixels, float scaleX, float scaleY, float designHeight);
 
-    // Clears the whole frame to `color` and starts counting a new frame.
+    // Starts a new frame that is cleared to `clear` unless something covers it whole.
     void beginFrame(const Color4B& clear = Color4B::BLACK);
     // Submits everything pending. The view presents afterwards.
     void endFrame();
@@ -68,6 +75,12 @@ public:
     // Appends an indexed triangle list (indices into `vertices`, three per triangle).
     void drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                        BlendMode blend = BlendMode::Alpha);
+
+    // Appends an opaque indexed triangle list (drawn without blending) that covers the whole of
+    // `area` (world points), as the caller guarantees. When `area` covers everything drawing can show
+    // now, what was appended before it there is hidden and dropped.
+    void drawCover(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                   const Rect& area);
 
     // Clip rectangles in world points (intersected with the enclosing one); pops restore.
     void pushClipRect(const Rect& world);
@@ -109,6 +122,11 @@ private:
         std::vector<Rect> clips;
     };
 
+    BatchList& batches() { return mBatchLists[mTargets.size()]; }
+    bool coversDrawableArea(const SDL_FPoint& topLeft, const SDL_FPoint& bottomRight) const;
+    bool quadCoversDrawableArea(const SDL_FPoint points[4]) const;
+    void hidePendingUnder(Texture* texture);
+    void clearIfPending();
     void appendTurnedQuad(BatchList::Batch& batch, int cells, const Vec2 corners[4], const Vec2 uvs[4],
                           const SDL_Color& c);
     BatchList::Batch* batchFor(Texture* texture, BlendMode blend, const SDL_FPoint* points, size_t count);
@@ -123,7 +141,10 @@ private:
     std::vector<Rect> mClips;
     std::vector<TargetState> mTargets;
 
-    BatchList mBatches;
+    // Pending batches of the frame (index 0) and of each pushed target (index = depth), kept with
+    // their storage from frame to frame.
+    std::vector<BatchList> mBatchLists;
+    std::optional<Color4B> mPendingClear;
     SDL_FRect mDrawable{};           // where drawing can show now, in the pixels vertices are given in
     std::vector<SDL_FPoint> mPoints; // scratch for drawTriangles
 

@@ -1,6 +1,7 @@
 // GridNode: render-target capture and the displaced mesh.
 #include "engine/scene/GridNode.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Renderer.h"
@@ -113,15 +114,34 @@ void GridNode::drawMesh(Renderer& renderer, const Grid& grid, Texture* texture, 
         buildMeshIndices(columns, rows);
         mMeshVertices.resize(points);
     }
+    const Rect& area = grid.getArea();
+    // A pixel past the edge, so that no rounding of the edge leaves a row or column unfilled.
+    const float left = area.getMinX() - area.size.width / static_cast<float>(texture->getPixelsWide());
+    const float right = area.getMaxX() + area.size.width / static_cast<float>(texture->getPixelsWide());
+    const float bottom = area.getMinY() - area.size.height / static_cast<float>(texture->getPixelsHigh());
+    const float top = area.getMaxY() + area.size.height / static_cast<float>(texture->getPixelsHigh());
     size_t k = 0;
     for (int j = 0; j <= rows; ++j) {
         for (int i = 0; i <= columns; ++i) {
             const Vec2 uv(static_cast<float>(i) / static_cast<float>(columns),
                           1.0f - static_cast<float>(j) / static_cast<float>(rows));
-            mMeshVertices[k++] = Vertex{grid.getProjectedVertex(i, j), Color4B::WHITE, uv};
+            Vec2 point = grid.getProjectedVertex(i, j);
+            // An edge point that a ripple pulls inwards stays past the edge: the mesh covers the area.
+            if (i == 0)
+                point.x = std::min(point.x, left);
+            if (i == columns)
+                point.x = std::max(point.x, right);
+            if (j == 0)
+                point.y = std::min(point.y, bottom);
+            if (j == rows)
+                point.y = std::max(point.y, top);
+            mMeshVertices[k++] = Vertex{point, Color4B::WHITE, uv};
         }
     }
-    renderer.drawTriangles(texture, mMeshVertices, mMeshIndices, blend);
+    if (blend == BlendMode::Opaque)
+        renderer.drawCover(texture, mMeshVertices, mMeshIndices, area);
+    else
+        renderer.drawTriangles(texture, mMeshVertices, mMeshIndices, blend);
 }
 
 void GridNode::buildMeshIndices(int columns, int rows) {
@@ -129,14 +149,18 @@ void GridNode::buildMeshIndices(int columns, int rows) {
     mMeshRows = rows;
     mMeshIndices.clear();
     mMeshIndices.reserve(static_cast<size_t>(columns) * static_cast<size_t>(rows) * 6);
+    // A row's lower triangles, then its upper ones: no two triangles in a row make up a cell. SDL's
+    // software renderer draws such a pair as an upright rectangle whenever a few of its corners
+    // line up, which the cells along the edges, whose edge points can share one line, would fool.
     const int stride = columns + 1;
     for (int j = 0; j < rows; ++j) {
         for (int i = 0; i < columns; ++i) {
             const int bl = j * stride + i;
-            const int br = bl + 1;
-            const int tl = bl + stride;
-            const int tr = tl + 1;
-            mMeshIndices.insert(mMeshIndices.end(), {bl, br, tl, br, tr, tl});
+            mMeshIndices.insert(mMeshIndices.end(), {bl, bl + 1, bl + stride});
+        }
+        for (int i = 0; i < columns; ++i) {
+            const int bl = j * stride + i;
+            mMeshIndices.insert(mMeshIndices.end(), {bl + 1, bl + stride + 1, bl + stride});
         }
     }
 }

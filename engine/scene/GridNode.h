@@ -15,8 +15,10 @@ class Texture;
 // The target is drawn as if it were a child of this node; it may also sit elsewhere in the scene
 // (it is then drawn there too). With a grid, the target and the children are drawn into the
 // grid's texture and shown through its mesh; with none (setGrid(nullptr)) they draw as usual.
-// Grid actions (Waves) make the grid when they start and leave it when they stop. When the target
-// is an opaque picture over the whole grid area, the mesh is drawn without blending.
+// Grid actions (Waves) make the grid when they start and leave it when they stop. The mesh covers
+// the whole grid area: an edge point a ripple pulls inwards stays a pixel past the edge. When the target is
+// an opaque picture over the whole grid area, the mesh is drawn without blending, as a cover
+// (Renderer::drawCover): what was drawn under it, the target's own place included, is dropped.
 class GridNode : public Node {
 public:
     static GridNode* create();

@@ -292,8 +292,8 @@ void BubbleMap::aimAtBtnClicked() {
         return;
     }
     KxConfig* config = KxConfig::getConfig();
-    if (config->getCoins() < kAimAssistCost) {
-        PropNotices::coinsShort(kAimAssistCost, config->getCoins());
+    if (spendableCoins() < kAimAssistCost) {
+        PropNotices::coinsShort(kAimAssistCost, spendableCoins());
         return;
     }
     config->minusCoins(kAimAssistCost);

@@ -196,8 +196,8 @@ void BubbleMap::pushUpBtnClicked() {
         PropNotices::nothingToPushUp();
         return;
     }
-    if (config->getCoins() < kPushUpCost) {
-        PropNotices::coinsShort(kPushUpCost, config->getCoins());
+    if (spendableCoins() < kPushUpCost) {
+        PropNotices::coinsShort(kPushUpCost, spendableCoins());
         return;
     }
     config->minusCoins(kPushUpCost);

@@ -63,7 +63,7 @@ bool PauseLayer::init() {
     }
     // The paused director would hold a notice over the dialog until the game resumes.
     Notice::dismiss();
-    addChild(engine::ColorLayer::create(engine::Color4B{0, 0, 0, 150}, 720.0f, 1280.0f));
+    addChild(engine::ColorLayer::createOverFrame(engine::Color4B{0, 0, 0, 150}));
     engine::Sprite* panel = engine::Sprite::createWithSpriteFrameName(INGAMES.pausebg);
     if (panel != nullptr) {
         panel->setPosition(360.0f, 690.0f);

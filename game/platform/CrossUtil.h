@@ -18,8 +18,11 @@ public:
     static void showAndroidAppList();
     // False on a host with no app list (the desktop's and the browser's): the game answers itself.
     static bool hasAndroidAppList();
-    // Passed through unchanged; callers add only positive results.
+    // Passed through unchanged; callers add only positive results, then say whether the coins
+    // were saved or refused.
     static int getAndroidAwardCoins();
+    static void androidAwardCoinsSaved();
+    static void androidAwardCoinsRefused();
     static void showChartBoost();
     static void showBannerAtTop();
     static void showBannerAtBottom();

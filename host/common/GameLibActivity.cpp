@@ -18,6 +18,8 @@ void GameLibActivity::registerMethods(engine::HostMethods& methods) {
     add("setAdBannerAtBottom", &GameLibActivity::setAdBannerAtBottom);
     add("setAdBannerHidden", &GameLibActivity::setAdBannerHidden);
     add("showChartBoost", &GameLibActivity::showChartBoost);
+    add("awardCoinsSaved", &GameLibActivity::awardCoinsSaved);
+    add("awardCoinsRefused", &GameLibActivity::awardCoinsRefused);
     methods.registerMethod(kClassPath, "getAwardCoins", "()I",
                            std::function<int()>(&GameLibActivity::getAwardCoins));
 }
@@ -40,6 +42,14 @@ void GameLibActivity::showChartBoost() {
 
 int GameLibActivity::getAwardCoins() {
     return AwardCoins(engine::Files::instance().dataRoot()).take();
+}
+
+void GameLibActivity::awardCoinsSaved() {
+    AwardCoins(engine::Files::instance().dataRoot()).settle(AwardCoins::Outcome::Saved);
+}
+
+void GameLibActivity::awardCoinsRefused() {
+    AwardCoins(engine::Files::instance().dataRoot()).settle(AwardCoins::Outcome::Refused);
 }
 
 std::string GameLibActivity::leaderboardPath() {

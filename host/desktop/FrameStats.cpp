@@ -23,9 +23,9 @@ bool FrameStats::open(const std::string& file) {
         std::fprintf(stderr, "popcomb: cannot write the frame statistics to \"%s\"\n", file.c_str());
         return false;
     }
-    std::fputs(
-        "second\tframes\tbusy_mean_ms\tbusy_max_ms\tdraw_calls\tquads\tscene_changes\tslowest_cpu_ms\n",
-        mFile.get());
+    std::fputs("second\tframes\tbusy_mean_ms\tbusy_max_ms\tdraw_calls\tquads\tscene_changes\tslowest_cpu_"
+               "ms\tpixels\n",
+               mFile.get());
     mStart = Clock::now();
     return true;
 }
@@ -35,7 +35,7 @@ void FrameStats::frameStarted() {
     mFrameStartCpu = processCpuMs();
 }
 
-void FrameStats::frameEnded(int drawCalls, int quads, const void* runningScene) {
+void FrameStats::frameEnded(int drawCalls, int quads, long long pixels, const void* runningScene) {
     if (!mFile)
         return;
     const Clock::time_point now = Clock::now();
@@ -59,6 +59,7 @@ void FrameStats::frameEnded(int drawCalls, int quads, const void* runningScene) 
     }
     mDrawCalls = std::max(mDrawCalls, drawCalls);
     mQuads = std::max(mQuads, quads);
+    mPixels = std::max(mPixels, pixels);
 }
 
 void FrameStats::finish() {
@@ -68,14 +69,15 @@ void FrameStats::finish() {
 }
 
 void FrameStats::writeSecond() {
-    std::fprintf(mFile.get(), "%ld\t%d\t%.3f\t%.3f\t%d\t%d\t%d\t%.3f\n", mSecond, mFrames,
-                 mFrames ? mBusySum / mFrames : 0.0, mBusyMax, mDrawCalls, mQuads, mSceneChanges,
-                 mSlowestCpu);
+    std::fprintf(mFile.get(), "%ld\t%d\t%.3f\t%.3f\t%d\t%d\t%d\t%.3f\t%lld\n", mSecond, mFrames,
+                 mFrames ? mBusySum / mFrames : 0.0, mBusyMax, mDrawCalls, mQuads, mSceneChanges, mSlowestCpu,
+                 mPixels);
     std::fflush(mFile.get());
     ++mSecond;
     mFrames = 0;
     mBusySum = mBusyMax = mSlowestCpu = 0.0;
     mDrawCalls = mQuads = mSceneChanges = 0;
+    mPixels = 0;
 }
 
 } // namespace host

@@ -9,9 +9,10 @@
 namespace host {
 
 // One line per second of run time, tab-separated after a header line:
-//   second  frames  busy_mean_ms  busy_max_ms  draw_calls  quads  scene_changes  slowest_cpu_ms
+//   second  frames  busy_mean_ms  busy_max_ms  draw_calls  quads  scene_changes  slowest_cpu_ms  pixels
 // "busy" is the time one frame took from the start of its input handling to the end of its present;
-// draw calls and quads are the largest count of one frame in that second. slowest_cpu_ms is the
+// draw calls, quads and pixels (the triangles' area the renderer asked to fill) are the largest
+// count of one frame in that second. slowest_cpu_ms is the
 // processor time all the program's threads spent during the slowest frame: far below its busy time,
 // the frame waited for a processor (a loaded machine) rather than working. Each switch of the
 // running scene is also written on its own line when the new scene's first frame has been drawn,
@@ -26,7 +27,7 @@ public:
 
     // Brackets one drawn frame.
     void frameStarted();
-    void frameEnded(int drawCalls, int quads, const void* runningScene);
+    void frameEnded(int drawCalls, int quads, long long pixels, const void* runningScene);
     // Writes the second in progress.
     void finish();
 
@@ -49,6 +50,7 @@ private:
     double mSlowestCpu = 0.0;
     int mDrawCalls = 0;
     int mQuads = 0;
+    long long mPixels = 0;
     int mSceneChanges = 0;
     int mScenes = 0;
     const void* mScene = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/FrameLoop.h"
 #include "engine/platform/HeadlessView.h"
+#include "engine/platform/MixerLibrary.h"
 #include "engine/platform/WindowView.h"
 #include "engine/render/Renderer.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <csignal>
 #include <thread>
+#include <unistd.h>
 
 namespace host {
 namespace {
@@ -29,12 +31,27 @@ constexpr const char* kWindowTitle = "Popcomb";
 constexpr double kLongestWait = 1.0 / 60.0;
 
 volatile std::sig_atomic_t stopSignal = 0;
+// A frame that never ends (say, a decoder stuck in a damaged file) must not keep the program alive
+// against a stop signal: a second one ends it at once, the first one after this many seconds.
+constexpr unsigned kStopGraceSeconds = 3;
 
-void onStopSignal(int signal) {
-    stopSignal = signal;
+void endBySignal(int signal) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
-// While it lives, SIGINT and SIGTERM only ask the frame loop to stop.
+void onStopSignal(int signal) {
+    if (stopSignal != 0)
+        endBySignal(signal);
+    stopSignal = signal;
+    ::alarm(kStopGraceSeconds);
+}
+
+void onGraceOver(int) {
+    endBySignal(stopSignal != 0 ? static_cast<int>(stopSignal) : SIGTERM);
+}
+
+// While it lives, SIGINT and SIGTERM only ask the frame loop to stop, unless it does not.
 class StopSignals {
 public:
     StopSignals() {
@@ -44,10 +61,14 @@ public:
         sigemptyset(&action.sa_mask);
         sigaction(SIGINT, &action, &mPreviousInterrupt);
         sigaction(SIGTERM, &action, &mPreviousTerminate);
+        action.sa_handler = onGraceOver;
+        sigaction(SIGALRM, &action, &mPreviousAlarm);
     }
     ~StopSignals() {
+        ::alarm(0);
         sigaction(SIGINT, &mPreviousInterrupt, nullptr);
         sigaction(SIGTERM, &mPreviousTerminate, nullptr);
+        sigaction(SIGALRM, &mPreviousAlarm, nullptr);
     }
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
@@ -57,6 +78,7 @@ public:
 private:
     struct sigaction mPreviousInterrupt {};
     struct sigaction mPreviousTerminate {};
+    struct sigaction mPreviousAlarm {};
 };
 
 double steadySeconds() {
@@ -73,7 +95,7 @@ GameRunner::GameRunner(const Options& options, InputScript input)
 engine::View* GameRunner::createView() const {
     if (mOptions.headless)
         return engine::HeadlessView::create(mOptions.width, mOptions.height);
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!engine::WindowView::startVideo())
         return nullptr;
     const SDL_Rect place = WindowPlace::choose(mOptions, WindowPlace::defaultFile());
     return engine::WindowView::create(kWindowTitle, place.w, place.h, place.x, place.y);
@@ -105,7 +127,8 @@ void GameRunner::recordFrame() {
     if (!mStats.isOpen())
         return;
     const engine::Renderer::Stats& drawn = mView->getRenderer().getStats();
-    mStats.frameEnded(drawn.geometryCalls, drawn.quads, engine::Director::getInstance()->getRunningScene());
+    mStats.frameEnded(drawn.geometryCalls, drawn.quads, drawn.pixels,
+                      engine::Director::getInstance()->getRunningScene());
 }
 
 int GameRunner::run(engine::Application& delegate) {
@@ -114,12 +137,26 @@ int GameRunner::run(engine::Application& delegate) {
         return 1;
     // The delegate states its drawing-context attributes before any view exists.
     delegate.initGLContextAttrs();
-    if (!mOptions.headless)
+    // The texture worker decodes, and the sound library loads, while the window and its GL
+    // context are made; they start only once SDL's video runs: a thread alive during that set-up
+    // slows it (see WindowView).
+    if (!mOptions.headless && engine::WindowView::startVideo()) {
         StartupTextures::prefetch();
+        engine::MixerLibrary::preload();
+    }
     mView = createView();
     if (mView == nullptr) {
         FatalError::report("no window could be opened (try --headless)", mOptions.headless);
         return 1;
+    }
+    const engine::Size frame = mView->getFrameSize();
+    const int largest = mView->getLargestFrameSide();
+    if (frame.width > float(largest) || frame.height > float(largest)) {
+        std::fprintf(stderr,
+                     "popcomb: a frame of %dx%d pixels is larger than the renderer draws (%d a side)\n",
+                     int(frame.width), int(frame.height), largest);
+        engine::AutoreleasePool::instance().drain(); // the view, never handed on
+        return 2;
     }
     engine::Director* director = engine::Director::getInstance();
     director->setOpenGLView(mView);

@@ -1,4 +1,4 @@
-// StartupTextures: the pictures the start-up loading screen loads, decoded while the window opens.
+// StartupTextures: the pictures the start-up loading screen loads, decoded while the game starts.
 #include "host/desktop/StartupTextures.h"
 
 #include <string>

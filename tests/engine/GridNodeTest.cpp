@@ -5,6 +5,8 @@
 
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Waves.h"
+#include "engine/platform/HeadlessView.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Grid.h"
 #include "engine/scene/GridNode.h"
@@ -166,6 +168,122 @@ TEST(GridNodeBlending, OnlyAnOpaquePictureOverTheWholeAreaSkipsBlending) {
         picture->setOpacity(c.opacity);
         rippleInScene(harness, scene, picture);
         EXPECT_EQ(harness.pixelAt(300, 640).r > 40, c.blended) << c.what;
+    }
+    texture->release();
+}
+
+namespace {
+
+// A picture the size of the design area, opaque, with no black pixel: a gradient.
+Texture* gradientPicture() {
+    constexpr int w = 72, h = 128;
+    std::vector<uint8_t> pixels(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &pixels[(size_t(y) * w + x) * 4];
+            p[0] = uint8_t(40 + x * 2);
+            p[1] = uint8_t(60 + y);
+            p[2] = 120;
+            p[3] = 255;
+        }
+    }
+    return Texture::createWithRGBA(pixels.data(), w, h);
+}
+
+Sprite* coveringSprite(Texture* texture) {
+    Sprite* picture = Sprite::createWithSpriteFrame(
+        SpriteFrame::create(texture, {0, 0, 72, 128}, false, {0, 0}, Size(72, 128), true));
+    picture->setAnchorPoint({0, 0});
+    picture->setScale(10.0f);
+    return picture;
+}
+
+// The frame pixels on the frame's border that show the clear colour (black).
+int blackBorderPixels(engine::testing::HeadlessHarness& harness, int width, int height) {
+    int black = 0;
+    auto isBlack = [&](int x, int y) {
+        const Color4B c = harness.framePixelAt(x, y);
+        return c.r < 8 && c.g < 8 && c.b < 8;
+    };
+    for (int x = 0; x < width; ++x) {
+        black += isBlack(x, 0) + isBlack(x, height - 1);
+    }
+    for (int y = 1; y < height - 1; ++y) {
+        black += isBlack(0, y) + isBlack(width - 1, y);
+    }
+    return black;
+}
+
+} // namespace
+
+// The frame's pixels, row by row.
+std::vector<Color4B> framePixels(engine::testing::HeadlessHarness& harness, int width, int height) {
+    std::vector<Color4B> pixels;
+    pixels.reserve(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.push_back(harness.framePixelAt(x, y));
+        }
+    }
+    return pixels;
+}
+
+bool samePixels(const std::vector<Color4B>& a, const std::vector<Color4B>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Color4B& p, const Color4B& q) {
+        return p.r == q.r && p.g == q.g && p.b == q.b;
+    });
+}
+
+// An opaque picture in the scene that a grid node also shows through its rippling mesh (the main
+// menu's background): the mesh covers the frame, so the picture's own place and the clear are
+// never submitted, and the frame is the one drawn when they are (a grid node whose target is a
+// plain node holding a copy of the picture blends its mesh and hides nothing). During the ripple no
+// border pixel shows the clear colour.
+TEST(GridNodeCover, TheMeshHidesThePicturesOwnPlaceAndLeavesNoGapAtTheEdges) {
+    constexpr int kWidth = 450, kHeight = 800;
+    const std::vector<int> checkpoints = {20, 75, 130, 190, 260};
+    engine::testing::HeadlessHarness harness(kWidth, kHeight);
+    Texture* texture = gradientPicture();
+    texture->retain();
+    struct Drawn {
+        std::vector<std::vector<Color4B>> frames;
+        std::vector<long long> pixels;
+        int framesWithGaps = 0;
+    };
+    auto ripple = [&](bool pictureIsTheTarget) {
+        Scene* scene = Scene::create();
+        Sprite* picture = coveringSprite(texture);
+        scene->addChild(picture);
+        GridNode* grid = GridNode::create();
+        if (pictureIsTheTarget) {
+            grid->setTarget(picture);
+        } else {
+            Node* holder = Node::create();
+            holder->addChild(coveringSprite(texture));
+            grid->setTarget(holder);
+        }
+        scene->addChild(grid);
+        harness.run(scene);
+        grid->runAction(RepeatForever::create(Waves::create(5.0f, Size(30, 15), 2, 10)));
+        Drawn drawn;
+        for (int frame = 1; frame <= checkpoints.back(); ++frame) {
+            harness.step();
+            harness.render();
+            drawn.framesWithGaps += blackBorderPixels(harness, kWidth, kHeight) > 0;
+            if (std::find(checkpoints.begin(), checkpoints.end(), frame) != checkpoints.end()) {
+                drawn.frames.push_back(framePixels(harness, kWidth, kHeight));
+                drawn.pixels.push_back(harness.view().getRenderer().getStats().pixels);
+            }
+        }
+        return drawn;
+    };
+    const Drawn covered = ripple(true);
+    const Drawn reference = ripple(false);
+    EXPECT_EQ(covered.framesWithGaps, 0);
+    for (size_t i = 0; i < checkpoints.size(); ++i) {
+        EXPECT_TRUE(samePixels(covered.frames[i], reference.frames[i])) << "frame " << checkpoints[i];
+        // The picture's own place (a whole frame of pixels) is left out.
+        EXPECT_LE(covered.pixels[i], reference.pixels[i] - kWidth * kHeight) << "frame " << checkpoints[i];
     }
     texture->release();
 }

@@ -1,4 +1,4 @@
-// Main menu: back key on every page, sound switch, floating bubbles.
+// Main menu: back key on every page, sound switch, floating bubbles, the rippling picture.
 #include "menus_world.h"
 
 #include "menus/AchieveLayer.h"
@@ -12,7 +12,9 @@
 
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
+#include "engine/platform/HeadlessView.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
@@ -337,3 +339,35 @@ TEST(MainMenuLifetime, LeavingTheSceneGivesEveryBubbleBack) {
     EXPECT_LE(engine::RefCounted::liveObjectCount(), before + 2);
 }
 } // namespace
+
+// The background and the page are drawn once, into the ripple's picture, which covers the frame:
+// nothing is drawn under it (the frame asks for about two frames of pixels, the picture and the
+// mesh, not three and more), and no border pixel shows the clear colour while the ripple pulls the
+// edges in and out.
+TEST_F(MainMenuTest, TheRippleIsDrawnOnceOverTheWholeFrame) {
+    constexpr int kWidth = 720, kHeight = 1280;
+    const long long frame = kWidth * kHeight;
+    long long most = 0;
+    int framesWithGaps = 0;
+    for (int i = 0; i < 150; ++i) {
+        world.harness.step();
+        world.harness.render();
+        most = std::max(most, world.harness.view().getRenderer().getStats().pixels);
+        int black = 0;
+        for (int x = 0; x < kWidth; x += 3) {
+            for (int y : {0, kHeight - 1}) {
+                const engine::Color4B c = world.harness.framePixelAt(x, y);
+                black += c.r + c.g + c.b == 0;
+            }
+        }
+        for (int y = 0; y < kHeight; y += 3) {
+            for (int x : {0, kWidth - 1}) {
+                const engine::Color4B c = world.harness.framePixelAt(x, y);
+                black += c.r + c.g + c.b == 0;
+            }
+        }
+        framesWithGaps += black > 0;
+    }
+    EXPECT_LT(most, frame * 5 / 2) << "pixels asked for in the busiest frame";
+    EXPECT_EQ(framesWithGaps, 0);
+}

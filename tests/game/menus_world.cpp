@@ -92,7 +92,10 @@ void MenusWorld::addFrames(const std::map<std::string, engine::Size>& sizes) {
     }
     // Digits from '+' on, 32 x 40 each; the two plain pictures.
     engine::TextureCache::instance().addTexture(solidTexture(32 * 16, 40, 255), LBL.number);
-    engine::TextureCache::instance().addTexture(solidTexture(720, 1280, 60), "loading.png");
+    // The menu's background is opaque, as the decoded picture (a PNG without alpha) is.
+    engine::Texture* background = solidTexture(720, 1280, 60);
+    background->setOpaque(true);
+    engine::TextureCache::instance().addTexture(background, "loading.png");
     engine::TextureCache::instance().addTexture(solidTexture(120, 80, 255), "play.png");
 }
 
