@@ -21,3 +21,8 @@ done
 cmake --preset fuzz -DPOPCOMB_FUZZ_SECONDS="${POPCOMB_FUZZ_SECONDS:-10}" >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${fuzzers[@]}"
 ctest --preset fuzz -j "$(nproc)"
+
+# What every build found and every script runs comes from the packages deps/ lists.
+web_build=()
+[ "${POPCOMB_SKIP_WEB:-0}" = 1 ] || web_build=(--web "$here/build-web")
+"$here/scripts/check-dependency-origins.py" "$here" "$here/build" "$here/build-fuzz" "${web_build[@]}"

@@ -18,13 +18,11 @@ step() { printf '\n== %s\n' "$*"; }
 fail() { printf 'FAILED: %s\n' "$*" >&2; exit 1; }
 
 step "Building the package"
-# Debian keeps games in /usr/games.
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DCMAKE_INSTALL_BINDIR=games -DPOPCOMB_TESTS=OFF -DPOPCOMB_BENCH=OFF >/dev/null
-cmake --build "$build" -j6 >/dev/null
+# The package target, as the README has it; the package puts the program in /usr/games itself.
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOPCOMB_TESTS=OFF -DPOPCOMB_BENCH=OFF >/dev/null
 app_id="$(sed -n 's/^POPCOMB_APP_ID:STRING=//p' "$build/CMakeCache.txt")"
 rm -f "$build"/popcomb_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
+cmake --build "$build" -j6 --target package >/dev/null
 deb="$(ls "$build"/popcomb_*_amd64.deb)"
 echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"
 dpkg-deb -f "$deb" Depends Installed-Size Section

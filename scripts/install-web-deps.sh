@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the browser build needs: Debian packages (deps/web-packages.txt), Debian's source
-# package index (the wasm libraries are built from source packages), node and npm when the machine
-# has none, and the test tools from web/package-lock.json.
+# Installs what the browser build needs: Debian packages (deps/web-packages.txt, node and npm among
+# them), Debian's source package index (the wasm libraries are built from source packages), and the
+# test tools from web/package-lock.json.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
@@ -17,9 +17,6 @@ if ! apt-get source --print-uris --only-source zlib >/dev/null 2>&1; then
 fi
 
 "$here/scripts/install-deps.sh" "$here/deps/web-packages.txt"
-if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends nodejs npm
-fi
 if [ ! -d "$here/web/node_modules/puppeteer-core" ] ||
     [ "$here/web/package-lock.json" -nt "$here/web/node_modules/.package-lock.json" ]; then
     (cd "$here/web" && npm ci --no-audit --no-fund --loglevel=error)

@@ -67,6 +67,12 @@ std::vector<FrameRecipe> PlainImages::all() {
         still("loading.png", 720, 1280, [](Painter& p) { ScreenArt::loading(p); }),
         still("play.png", 220, 96,
               [](Painter& p) { UiArt::textButton(p, 220, 96, "PLAY", ButtonStyle::Primary); }),
+        // The game's notices and message panels: a panel and a title band that stretch (their
+        // rounded ends keep their size), and the panels' OK button.
+        still("notice_panel.png", 160, 160, [](Painter& p) { Looks::panel(p, 0, 0, 160, 160, 34); }),
+        still("notice_title.png", 160, 64, [](Painter& p) { Looks::panelTitle(p, "", 80, 32, 156, 60); }),
+        still("ok.png", 220, 96,
+              [](Painter& p) { UiArt::textButton(p, 220, 96, "OK", ButtonStyle::Primary); }),
     };
 }
 

@@ -1,4 +1,5 @@
-// The plain images under images/: the three character maps, the start-up picture, the play button.
+// The plain images under images/: the three character maps, the start-up picture, the play button,
+// the notice panel, its title band and OK button.
 #pragma once
 
 #include <string>

@@ -7,12 +7,12 @@ class Node;
 
 class Event {
 public:
-    enum class Type { Touch, Keyboard };
+    enum class Type { Touch, Keyboard, Wheel };
 
     explicit Event(Type type) : mType(type) {}
 
     Type getType() const { return mType; }
-    // Keyboard events: later listeners do not receive it. (Touches stop by swallowing.)
+    // Keyboard and wheel events: later listeners do not receive it. (Touches stop by swallowing.)
     void stopPropagation() { mStopped = true; }
     bool isStopped() const { return mStopped; }
     // The node of the listener being called (null for fixed-priority listeners).

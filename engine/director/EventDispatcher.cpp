@@ -12,6 +12,7 @@
 #include "engine/director/Event.h"
 #include "engine/director/EventListenerKeyboard.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
+#include "engine/director/EventListenerWheel.h"
 #include "engine/director/Touch.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -300,6 +301,28 @@ void EventDispatcher::deliverKey(KeyCode code, bool pressed) {
         if (handler) {
             const auto call = handler;
             call(code, &event);
+        }
+        if (event.isStopped()) {
+            break;
+        }
+    }
+}
+
+void EventDispatcher::dispatchWheel(const Vec2& location, float drag) {
+    if (!mEnabled) {
+        return;
+    }
+    RetainedList snapshot(orderedListeners(int(EventListener::Type::Wheel)));
+    Event event(Event::Type::Wheel);
+    for (EventListener* base : snapshot.get()) {
+        auto* listener = static_cast<EventListenerWheel*>(base);
+        if (!hears(listener) || !mEnabled) {
+            continue;
+        }
+        event.setCurrentTarget(listener->getSceneGraphNode());
+        if (listener->onWheel) {
+            const auto call = listener->onWheel;
+            call(location, drag, &event);
         }
         if (event.isStopped()) {
             break;

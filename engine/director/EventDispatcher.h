@@ -1,4 +1,4 @@
-// EventDispatcher: delivers touches and keys to the registered listeners.
+// EventDispatcher: delivers touches, keys and the mouse wheel to the registered listeners.
 #pragma once
 
 #include <functional>
@@ -48,6 +48,8 @@ public:
     // moves and end reach nobody (a modal layer that opens takes over the fingers already down).
     void cancelTouches();
     void dispatchKey(KeyCode code, bool pressed);
+    // The mouse wheel at `location` as a drag of `drag` design points along y (EventListenerWheel).
+    void dispatchWheel(const Vec2& location, float drag);
 
     // A tap sees every touch or key dispatched while the dispatcher is on, before any listener;
     // answering true consumes it (no listener hears it). An empty function removes the tap.

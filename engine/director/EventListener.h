@@ -1,4 +1,4 @@
-// EventListener: the base of touch and keyboard listeners.
+// EventListener: the base of touch, keyboard and wheel listeners.
 #pragma once
 
 #include "engine/base/RefCounted.h"
@@ -11,7 +11,7 @@ class Node;
 // hears only while the node is in the running scene, topmost node first) or with a fixed priority.
 class EventListener : public RefCounted {
 public:
-    enum class Type { TouchOneByOne, Keyboard };
+    enum class Type { TouchOneByOne, Keyboard, Wheel };
 
     Type getType() const { return mType; }
     // A disabled listener hears nothing.

@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 
 constexpr int kMouseTouchId = 0;
+// How far a notch of the mouse wheel drags a list, in design points: about a row.
+constexpr float kWheelNotch = 120.0f;
 
 EventDispatcher& dispatcher() {
     return *Director::getInstance()->getEventDispatcher();
@@ -51,9 +53,9 @@ KeyCode toKeyCode(SDL_Keycode key) {
 
 } // namespace
 
-WindowView* WindowView::create(const std::string& title, int width, int height) {
+WindowView* WindowView::create(const std::string& title, int width, int height, int x, int y) {
     WindowView* view = new WindowView();
-    if (!view->initWithTitle(title, width, height)) {
+    if (!view->initWithTitle(title, SDL_Rect{x, y, width, height})) {
         view->release();
         return nullptr;
     }
@@ -80,13 +82,13 @@ bool WindowView::startVideo() {
     return true;
 }
 
-bool WindowView::initWithTitle(const std::string& title, int width, int height) {
+bool WindowView::initWithTitle(const std::string& title, const SDL_Rect& place) {
     if (!startVideo()) {
         return false;
     }
     requestContextAttrs();
-    mWindow.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    mWindow.reset(SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!mWindow) {
         log("WindowView: cannot create the window: %s", SDL_GetError());
         return false;
@@ -114,6 +116,27 @@ void WindowView::refreshFrameSize() {
     setFrameSize(float(w), float(h));
 }
 
+SDL_Rect WindowView::windowedPlace() const {
+    if (mWindowedPlace) {
+        return {mWindowedPlace->x - mWindowedFrame.x, mWindowedPlace->y - mWindowedFrame.y, mWindowedPlace->w,
+                mWindowedPlace->h};
+    }
+    const SDL_Point frame = frameOffset();
+    SDL_Rect place{};
+    SDL_GetWindowPosition(mWindow.get(), &place.x, &place.y);
+    SDL_GetWindowSize(mWindow.get(), &place.w, &place.h);
+    return {place.x - frame.x, place.y - frame.y, place.w, place.h};
+}
+
+// How far the inside is from the frame's corner (a window manager's left border and title bar).
+SDL_Point WindowView::frameOffset() const {
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(mWindow.get(), &top, &left, nullptr, nullptr) != 0) {
+        return {0, 0};
+    }
+    return {left, top};
+}
+
 void WindowView::toggleFullscreen() {
     if (isFullscreen()) {
         leaveFullscreen();
@@ -134,6 +157,7 @@ void WindowView::enterFullscreen() {
     SDL_GetWindowPosition(window, &place.x, &place.y);
     SDL_GetWindowSize(window, &place.w, &place.h);
     mWindowedPlace = place;
+    mWindowedFrame = frameOffset();
     SDL_SetWindowBordered(window, SDL_FALSE);
     moveTo(display);
     SDL_RaiseWindow(window);
@@ -226,6 +250,21 @@ void WindowView::handleEvent(const SDL_Event& event) {
                                        mouseToDesign(event.button.x, event.button.y));
         }
         break;
+    case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) {
+            break;
+        }
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        // preciseY keeps a touchpad's fractions of a notch. A notch turned away from the player is
+        // positive and drags the content down, as a finger moving down would (y runs up).
+        float notches = event.wheel.preciseY;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+            notches = -notches;
+        }
+        dispatcher().dispatchWheel(mouseToDesign(x, y), -notches * kWheelNotch);
+        break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -262,26 +301,42 @@ void WindowView::handleWindowEvent(const SDL_WindowEvent& event) {
             mMouseDown = false;
             dispatcher().dispatchTouch(TouchPhase::Cancelled, kMouseTouchId, mLastMouse);
         }
+        mUnfocused = true;
+        followForeground(app);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        mUnfocused = false;
+        followForeground(app);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        if (!mMinimised) {
-            mMinimised = true;
-            if (app) {
-                app->applicationDidEnterBackground();
-            }
-        }
+        mMinimised = true;
+        followForeground(app);
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-        if (mMinimised) {
-            mMinimised = false;
-            if (app) {
-                app->applicationWillEnterForeground();
-            }
-        }
+        mMinimised = false;
+        followForeground(app);
         break;
     default:
         break;
+    }
+}
+
+// The player is elsewhere while the window is minimised or another window has the focus: that is a
+// phone's background. Each change is told once.
+void WindowView::followForeground(Application* app) {
+    const bool background = mMinimised || mUnfocused;
+    if (background == mInBackground) {
+        return;
+    }
+    mInBackground = background;
+    if (app == nullptr) {
+        return;
+    }
+    if (background) {
+        app->applicationDidEnterBackground();
+    } else {
+        app->applicationWillEnterForeground();
     }
 }
 

@@ -7,8 +7,10 @@
 
 #include "engine/actions/MoveTo.h"
 #include "engine/director/Director.h"
+#include "engine/director/Event.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
+#include "engine/director/EventListenerWheel.h"
 #include "engine/director/Touch.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ScrollViewDelegate.h"
@@ -39,6 +41,8 @@ ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
 ScrollView::~ScrollView() {
     if (mListener)
         mListener->release();
+    if (mWheelListener)
+        mWheelListener->release();
 }
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
@@ -59,16 +63,25 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     mListener->onTouchMoved = [this](Touch* touch, Event*) { touchMoved(touch); };
     mListener->onTouchEnded = [this](Touch* touch, Event*) { touchEnded(touch); };
     mListener->onTouchCancelled = [this](Touch* touch, Event*) { touchEnded(touch); };
+    mWheelListener = EventListenerWheel::create();
+    mWheelListener->retain();
+    mWheelListener->onWheel = [this](const Vec2& location, float drag, Event* event) {
+        wheeled(location, drag, event);
+    };
     return true;
 }
 
 void ScrollView::onEnter() {
     Node::onEnter();
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mListener, this);
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    dispatcher->addEventListenerWithSceneGraphPriority(mListener, this);
+    dispatcher->addEventListenerWithSceneGraphPriority(mWheelListener, this);
 }
 
 void ScrollView::onExit() {
-    Director::getInstance()->getEventDispatcher()->removeEventListener(mListener);
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    dispatcher->removeEventListener(mListener);
+    dispatcher->removeEventListener(mWheelListener);
     mTouching = mDragging = false;
     Node::onExit();
 }
@@ -154,6 +167,15 @@ bool ScrollView::isShownAndInside(const Vec2& world) const {
     }
     const Vec2 local = convertToNodeSpace(world);
     return Rect(Vec2(), mViewSize).containsPoint(local);
+}
+
+void ScrollView::wheeled(const Vec2& location, float drag, Event* event) {
+    // A finger on the content keeps it; the wheel waits.
+    if (!mTouchEnabled || mTouching || !isShownAndInside(location))
+        return;
+    event->stopPropagation();
+    stopMotion();
+    moveContainerTo(clampedOffsetY(mContainer->getPositionY() + drag));
 }
 
 bool ScrollView::touchBegan(Touch* touch) {

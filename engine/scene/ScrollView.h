@@ -5,7 +5,9 @@
 
 namespace engine {
 
+class Event;
 class EventListenerTouchOneByOne;
+class EventListenerWheel;
 class ScrollViewDelegate;
 class Touch;
 
@@ -18,6 +20,7 @@ class Touch;
 // Touch: a touch that begins inside the view is claimed and swallowed; once it has moved more than
 // kDragThreshold points it drags the content (against resistance beyond the ends), and the release
 // leaves it gliding with the drag's speed until it stops or runs past an end, where it springs back.
+// The mouse wheel over the view drags the content at once, within its ends.
 class ScrollView : public Node {
 public:
     enum class Direction { Vertical };
@@ -69,6 +72,7 @@ protected:
     bool touchBegan(Touch* touch);
     void touchMoved(Touch* touch);
     void touchEnded(Touch* touch);
+    void wheeled(const Vec2& location, float drag, Event* event);
 
 private:
     bool isShownAndInside(const Vec2& world) const;
@@ -82,6 +86,7 @@ private:
     Node* mContainer = nullptr;
     ScrollViewDelegate* mDelegate = nullptr;
     EventListenerTouchOneByOne* mListener = nullptr;
+    EventListenerWheel* mWheelListener = nullptr;
     Direction mDirection = Direction::Vertical;
     bool mTouchEnabled = true;
     bool mBounceable = true;

@@ -23,7 +23,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "matching/ShadowSprite.h"
 #include "overlays/InfoLayer.h"
-#include "platform/CrossUtil.h"
+#include "overlays/PropNotices.h"
 #include "storage/KxConfig.h"
 #include "storage/KxException.h"
 #include "toolkit/KxAnimationLib.h"
@@ -291,7 +291,7 @@ void BubbleMap::aimAtBtnClicked() {
     }
     KxConfig* config = KxConfig::getConfig();
     if (spendableCoins() < kAimAssistCost) {
-        CrossUtil::showAndroidAppList();
+        PropNotices::coinsShort(kAimAssistCost, spendableCoins());
         return;
     }
     config->minusCoins(kAimAssistCost);

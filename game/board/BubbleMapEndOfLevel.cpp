@@ -27,8 +27,8 @@
 #include "engine/scene/Sprite.h"
 #include "overlays/FailLayer.h"
 #include "overlays/InfoLayer.h"
+#include "overlays/PropNotices.h"
 #include "overlays/WinLayer.h"
-#include "platform/CrossUtil.h"
 #include "resources/Res.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxButton.h"
@@ -206,7 +206,7 @@ void BubbleMap::acceptRevive(KxButton* offer) {
         if (countdown != nullptr) {
             countdown->_paused = false;
         }
-        CrossUtil::showAndroidAppList();
+        PropNotices::coinsShort(kReviveCost, config->getCoins());
         return;
     }
     removeSafely(offer);

@@ -35,8 +35,49 @@ constexpr float kBurstStagger = 0.08f;
 constexpr float kBurstInterval = 0.1f;
 constexpr int kSmallPointsZ = 1;
 constexpr int kLargePointsZ = 2;
+constexpr int kSmallPointsTag = 0x501;
+constexpr int kLargePointsTag = 0x502;
+constexpr float kPointsRise = 100.0f;
+constexpr float kSmallPointsScale = 0.9f;
+// A large label grows to this, then settles a little smaller.
+constexpr float kLargePointsScale = 1.44f;
+constexpr int kPointsPlacements = 8;
+constexpr float kPointsGap = 2.0f;
 constexpr int kFallingZ = 6;
 constexpr float kFallFadeHeight = 150.0f;
+
+bool isPointsLabel(const engine::Node* node) {
+    return node->getTag() == kSmallPointsTag || node->getTag() == kLargePointsTag;
+}
+
+// What a points label covers at its largest with its centre at `centre`.
+engine::Rect footprint(const engine::Node* label, const engine::Vec2& centre) {
+    const float scale = label->getTag() == kSmallPointsTag ? kSmallPointsScale : kLargePointsScale;
+    const engine::Size size = label->getContentSize() * scale;
+    return {centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height};
+}
+
+// Where a new points label starts: at its bubble, low enough that the whole rise stays under the top
+// bar, and moved below each earlier label of the board it would cover. All rise alike, so one that
+// starts clear of the others stays clear.
+engine::Vec2 pointsStart(const engine::Node* board, const engine::Node* label, engine::Vec2 at) {
+    at.y = std::min(at.y, kBoardTop - kPointsRise - footprint(label, at).size.height / 2);
+    for (int tries = 0; tries < kPointsPlacements; ++tries) {
+        const engine::Rect mine = footprint(label, at);
+        const engine::Node* covered = nullptr;
+        for (const engine::Node* child : board->getChildren()) {
+            if (isPointsLabel(child) && footprint(child, child->getPosition()).intersectsRect(mine)) {
+                covered = child;
+                break;
+            }
+        }
+        if (covered == nullptr) {
+            break;
+        }
+        at.y = footprint(covered, covered->getPosition()).getMinY() - kPointsGap - mine.size.height / 2;
+    }
+    return at;
+}
 
 void addPoints(int points) {
     if (Game* game = Game::_globalGame) {
@@ -47,7 +88,7 @@ void addPoints(int points) {
     }
 }
 
-}  // namespace
+} // namespace
 
 bool BubbleMap::isActive(const Pos& pos) const {
     return pos.row >= mMinRowIndex;
@@ -251,7 +292,8 @@ bool BubbleMap::takeMovingPartners(const std::vector<Pos>& component, std::vecto
     return false;
 }
 
-void BubbleMap::eliminatSameAndHangBubbles(const std::vector<Pos>& burst, const std::vector<Pos>& hang, bool atOnce) {
+void BubbleMap::eliminatSameAndHangBubbles(const std::vector<Pos>& burst, const std::vector<Pos>& hang,
+                                           bool atOnce) {
     const float layerY = mBubbleLayer->getPositionY();
     KxConfig::getConfig()->increaseDestoryedBubble(static_cast<int>(burst.size()));
     int burstOrder = 0;
@@ -287,15 +329,17 @@ void BubbleMap::showPoints(const Bubble* bubble, int order, int burstOrder, floa
         points = 100;
     }
     addPoints(points);
-    engine::CharMapLabel* label = engine::CharMapLabel::create(std::to_string(points), LBL.score_number, 20, 25, '/');
+    engine::CharMapLabel* label =
+        engine::CharMapLabel::create(std::to_string(points), LBL.score_number, 20, 25, '/');
     if (label == nullptr) {
         return;
     }
-    label->setScale(0.9f);
+    label->setScale(kSmallPointsScale);
     label->setAnchorPoint(engine::Vec2{0.5f, 0.5f});
-    label->setPosition(bubble->getPositionX(), bubble->getPositionY() + layerY);
+    label->setTag(small ? kSmallPointsTag : kLargePointsTag);
+    label->setPosition(pointsStart(this, label, {bubble->getPositionX(), bubble->getPositionY() + layerY}));
     addChild(label, small ? kSmallPointsZ : kLargePointsZ);
-    engine::MoveBy* rise = engine::MoveBy::create(1.2f, engine::Vec2{0.0f, 100.0f});
+    engine::MoveBy* rise = engine::MoveBy::create(1.2f, engine::Vec2{0.0f, kPointsRise});
     engine::DelayTime* wait = engine::DelayTime::create(burstOrder * kBurstStagger);
     if (small) {
         label->runAction(engine::Sequence::create(wait, rise, engine::RemoveSelf::create()));
@@ -304,14 +348,15 @@ void BubbleMap::showPoints(const Bubble* bubble, int order, int burstOrder, floa
     label->setScale(0.009f);
     label->runAction(engine::Sequence::create(
         wait, engine::DelayTime::create(0.4f),
-        engine::Spawn::create(rise, engine::Sequence::create(engine::ScaleTo::create(0.4f, 1.44f),
+        engine::Spawn::create(rise, engine::Sequence::create(engine::ScaleTo::create(0.4f, kLargePointsScale),
                                                              engine::ScaleTo::create(0.4f, 1.08f))),
         engine::RemoveSelf::create()));
 }
 
 void BubbleMap::burstBubble(Bubble* bubble, int burstOrder, bool atOnce, float layerY) {
     engine::SpriteFrame* frame = getAnimationFrame(bubble->getType());
-    KxAnimationSprite* sprite = frame != nullptr ? KxAnimationSprite::createKxAnimationSprite(frame, 4, 2) : nullptr;
+    KxAnimationSprite* sprite =
+        frame != nullptr ? KxAnimationSprite::createKxAnimationSprite(frame, 4, 2) : nullptr;
     removeFromBubbles(bubble);
     if (sprite == nullptr) {
         mBubbleManager->freeBubble(bubble);

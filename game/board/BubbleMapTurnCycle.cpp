@@ -22,7 +22,7 @@
 #include "engine/scene/Sprite.h"
 #include "matching/Combo.h"
 #include "overlays/InfoLayer.h"
-#include "platform/CrossUtil.h"
+#include "overlays/PropNotices.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxAnimationSprite.h"
 
@@ -197,10 +197,14 @@ void BubbleMap::pushUpBtnClicked() {
     KxConfig* config = KxConfig::getConfig();
     ShootManager* shots = ShootManager::shareShootManager();
     // A world-1 board that has not been pushed down has nothing to rise: the purchase is refused
-    // like an unaffordable one, and nothing is charged.
+    // with a word, and nothing is charged.
     const int rows = mGameType == World2 ? 0 : std::min(shots->getPushCount(), kPushUpMaxRows);
-    if (spendableCoins() < kPushUpCost || (mGameType != World2 && rows == 0)) {
-        CrossUtil::showAndroidAppList();
+    if (mGameType != World2 && rows == 0) {
+        PropNotices::nothingToPushUp();
+        return;
+    }
+    if (spendableCoins() < kPushUpCost) {
+        PropNotices::coinsShort(kPushUpCost, spendableCoins());
         return;
     }
     config->minusCoins(kPushUpCost);

@@ -44,11 +44,22 @@ const std::array<const char*, AchieveLayer::kAchieveCount> kChineseTexts = {
     "完成6连击",         "完成8连击",        "一共消去1000个球",  "共消去 20000 个球", "共消去 50000 个球",
 };
 const std::array<const char*, AchieveLayer::kAchieveCount> kEnglishTexts = {
-    "The first time get 3 stars.", "Get 3 stars for 20 times.",   "Get 3 stars for 50 times.",
-    "World 1 unlock 30 levels.",   "World 1 unlock 100 levels.",  "World 1 unlock 200 levels.",
-    "World 2 unlock 30 levels.",   "World 2 unlock 100 levels.",  "World 2 unlock 200 levels.",
-    "The first time get combo 4.", "The first time get combo 6.", "The first time get combo 8.",
-    "Destroy 1000 bubbles.",       "Destroy 20000 bubbles.",      "Destroy 50000 bubbles.",
+    "The first time get 3 stars.",
+    "Get 3 stars for 20 times.",
+    "Get 3 stars for 50 times.",
+    // The worlds by the names their menu cards give them, short enough to clear the reward.
+    "Unlock 30 in CLASSIC.",
+    "Unlock 100 in CLASSIC.",
+    "Unlock 200 in CLASSIC.",
+    "Unlock 30 in KEY HUNT.",
+    "Unlock 100 in KEY HUNT.",
+    "Unlock 200 in KEY HUNT.",
+    "The first time get combo 4.",
+    "The first time get combo 6.",
+    "The first time get combo 8.",
+    "Destroy 1000 bubbles.",
+    "Destroy 20000 bubbles.",
+    "Destroy 50000 bubbles.",
 };
 
 bool knownIdx(int idx) {

@@ -6,6 +6,7 @@
 #include "menus/MainMenu.h"
 #include "menus/MenuCommon.h"
 #include "menus/PageBacking.h"
+#include "overlays/PropNotices.h"
 #include "platform/CrossUtil.h"
 #include "resources/Res.h"
 #include "storage/KxConfig.h"
@@ -42,6 +43,7 @@ constexpr float kPopInStagger = 0.06f;
 constexpr float kGrowTime = 1.2f;
 constexpr float kShrinkTime = 0.3f;
 constexpr float kShrunk = 0.01f;
+constexpr uint8_t kNoGamesOpacity = 110;
 constexpr int kAchieveLayerTag = 100;
 constexpr int kAchieveLayerZ = 10;
 constexpr int kHelpLayerTag = 101;
@@ -133,10 +135,19 @@ void SettingLayer::createControls() {
         help->_callback = [this](KxButton*) { openHelp(); };
     }
     if (shop != nullptr) {
-        shop->_callback = [](KxButton*) {
+        // A host without an app list has nothing behind the button: it shows dimmed and says so.
+        const bool hostHasGames = CrossUtil::hasAndroidAppList();
+        if (!hostHasGames) {
+            shop->setOpacity(kNoGamesOpacity);
+        }
+        shop->_callback = [hostHasGames](KxButton*) {
             playMenuClick();
             engine::log("btn shop clicked");
-            CrossUtil::showAndroidAppList();
+            if (hostHasGames) {
+                CrossUtil::showAndroidAppList();
+            } else {
+                PropNotices::noOtherGames();
+            }
         };
     }
     if (music != nullptr) {

@@ -10,6 +10,7 @@
 #include "engine/director/EventListenerTouchOneByOne.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
+#include "overlays/Notice.h"
 #include "resources/Res.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxButton.h"
@@ -60,6 +61,8 @@ bool PauseLayer::init() {
     if (!engine::Layer::init()) {
         return false;
     }
+    // The paused director would hold a notice over the dialog until the game resumes.
+    Notice::dismiss();
     addChild(engine::ColorLayer::createOverFrame(engine::Color4B{0, 0, 0, 150}));
     engine::Sprite* panel = engine::Sprite::createWithSpriteFrameName(INGAMES.pausebg);
     if (panel != nullptr) {

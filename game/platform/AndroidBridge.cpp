@@ -60,6 +60,11 @@ void AndroidBridge::showApplist() {
     jniCommonVoidCall("showApplist", kGameLibActivity);
 }
 
+bool AndroidBridge::hasApplist() {
+    return engine::HostMethods::instance().has(kGameLibActivity, "showApplist",
+                                               engine::HostMethods::kVoidSignature);
+}
+
 int AndroidBridge::getAwardCoins() {
     return engine::HostMethods::instance().callInt(kGameLibActivity, "getAwardCoins").value_or(0);
 }

@@ -28,6 +28,8 @@ public:
     static bool hasRating();
     static void showChartBoost();
     static void showApplist();
+    // Whether the host has an app list to show (a "showApplist" method).
+    static bool hasApplist();
     // The host's awarded coins, 0 when the host has no such method; then the game tells the host
     // whether it saved them or refused them (the host keeps the award until it hears).
     static int getAwardCoins();

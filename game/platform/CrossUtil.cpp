@@ -53,6 +53,10 @@ void CrossUtil::showAndroidAppList() {
     AndroidBridge::showApplist();
 }
 
+bool CrossUtil::hasAndroidAppList() {
+    return AndroidBridge::hasApplist();
+}
+
 int CrossUtil::getAndroidAwardCoins() {
     if (quiet) {
         return 0;

@@ -16,6 +16,8 @@ public:
     // score: the world's total of best scores; board: 0 for the first world, 1 for the second.
     static void submitScore(int score, int board);
     static void showAndroidAppList();
+    // False on a host with no app list (the desktop's and the browser's): the game answers itself.
+    static bool hasAndroidAppList();
     // Passed through unchanged; callers add only positive results, then say whether the coins
     // were saved or refused.
     static int getAndroidAwardCoins();

@@ -29,6 +29,7 @@ std::optional<std::string> parseSize(const std::string& text, Options& options) 
     }
     options.width = *width;
     options.height = *height;
+    options.sizeAsked = true;
     return std::nullopt;
 }
 
@@ -146,7 +147,9 @@ std::string CommandLine::usage() {
            "  --headless          no window and no audio device; every frame advances 1/60 s\n"
            "  --frames N          quit after N frames\n"
            "  --screenshot FILE   write the last frame as a PNG picture\n"
-           "  --size WxH          the view's frame size in pixels (default 450x800)\n"
+           "  --size WxH          the view's frame size in pixels (default 450x800; a window opens\n"
+           "                      where it was last closed, else at the largest 9:16 size up to\n"
+           "                      450x800 that fits the screen)\n"
            "  --data-dir DIR      the per-user data root (default $XDG_DATA_HOME/popcomb,\n"
            "                      else ~/.local/share/popcomb)\n"
            "  --resources DIR     the resource root (default: resources/ beside the program, else\n"

@@ -19,6 +19,8 @@ struct Options {
     std::string screenshot;
     int width = 450;
     int height = 800;
+    // Whether --size gave them.
+    bool sizeAsked = false;
     std::string dataDir;
     std::string resources;
     std::optional<LevelChoice> level;

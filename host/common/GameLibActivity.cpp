@@ -18,7 +18,6 @@ void GameLibActivity::registerMethods(engine::HostMethods& methods) {
     add("setAdBannerAtBottom", &GameLibActivity::setAdBannerAtBottom);
     add("setAdBannerHidden", &GameLibActivity::setAdBannerHidden);
     add("showChartBoost", &GameLibActivity::showChartBoost);
-    add("showApplist", &GameLibActivity::showApplist);
     add("awardCoinsSaved", &GameLibActivity::awardCoinsSaved);
     add("awardCoinsRefused", &GameLibActivity::awardCoinsRefused);
     methods.registerMethod(kClassPath, "getAwardCoins", "()I",
@@ -26,11 +25,11 @@ void GameLibActivity::registerMethods(engine::HostMethods& methods) {
 }
 
 void GameLibActivity::setAdBannerAtTop() {
-    engine::log("GameLibActivity: banner at the top (no advertisements on the desktop)");
+    engine::log("GameLibActivity: banner at the top (no advertisements here)");
 }
 
 void GameLibActivity::setAdBannerAtBottom() {
-    engine::log("GameLibActivity: banner at the bottom (no advertisements on the desktop)");
+    engine::log("GameLibActivity: banner at the bottom (no advertisements here)");
 }
 
 void GameLibActivity::setAdBannerHidden() {
@@ -38,11 +37,7 @@ void GameLibActivity::setAdBannerHidden() {
 }
 
 void GameLibActivity::showChartBoost() {
-    engine::log("GameLibActivity: interstitial (no advertisements on the desktop)");
-}
-
-void GameLibActivity::showApplist() {
-    engine::log("GameLibActivity: app list (no other apps on the desktop)");
+    engine::log("GameLibActivity: interstitial (no advertisements here)");
 }
 
 int GameLibActivity::getAwardCoins() {

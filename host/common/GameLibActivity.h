@@ -1,6 +1,7 @@
 // GameLibActivity: the host library class behind banners, the interstitial, sharing, rating, the
 // leaderboard, the app list and awarded coins. What every host does alike is here; each host
-// registers its own share, rate and leaderboard over the same class path.
+// registers its own share, rate and leaderboard under the same class path. No host here has an app
+// list, so none registers "showApplist": the game then answers the buttons that would open one.
 #pragma once
 
 #include <string>
@@ -15,7 +16,7 @@ class GameLibActivity {
 public:
     static constexpr const char* kClassPath = "com/popcomb/game/GameLibActivity";
 
-    // The banners, the interstitial, the app list and awarded coins.
+    // The banners, the interstitial and awarded coins.
     static void registerMethods(engine::HostMethods& methods);
 
     // There are no advertisements: each of these logs a line.
@@ -24,7 +25,6 @@ public:
     static void setAdBannerHidden();
     static void showChartBoost();
 
-    static void showApplist();
     // Coins dropped into <data root>/award_coins since the last call; their file stays until the
     // game answers that it saved them (it is deleted) or refused them (it is kept aside).
     static int getAwardCoins();

@@ -26,14 +26,22 @@ std::string absolute(const std::string& path) {
     return error ? path : full.lexically_normal().string();
 }
 
-// False (told on standard error) when there is no resource folder to play from.
-bool configureFiles(const Options& options, const std::string& defaultResources) {
+// The message for standard error, or for the caller when it asks for it.
+void tell(const std::string& message, std::string* error) {
+    if (error != nullptr) {
+        *error = message;
+    } else {
+        std::fprintf(stderr, "popcomb: %s\n", message.c_str());
+    }
+}
+
+// False (and told) when there is no resource folder to play from.
+bool configureFiles(const Options& options, const std::string& defaultResources, std::string* message) {
     engine::Files& files = engine::Files::instance();
     files.setResourceRoot(absolute(options.resources.empty() ? defaultResources : options.resources));
     std::error_code error;
     if (!fs::is_directory(files.resourceRoot(), error)) {
-        std::fprintf(stderr, "popcomb: the resource folder \"%s\" does not exist\n",
-                     files.resourceRoot().c_str());
+        tell("the resource folder \"" + files.resourceRoot() + "\" does not exist", message);
         return false;
     }
     if (!options.dataDir.empty())
@@ -70,13 +78,14 @@ std::string ProgramSetup::programFolder() {
     return fs::path(folder).parent_path().string();
 }
 
-bool ProgramSetup::configure(const Options& options, const std::string& defaultResources) {
-    if (!configureFiles(options, defaultResources))
+bool ProgramSetup::configure(const Options& options, const std::string& defaultResources,
+                             std::string* error) {
+    if (!configureFiles(options, defaultResources, error))
         return false;
     const std::string writable = engine::Files::instance().writablePath();
-    std::error_code error;
-    if (!fs::is_directory(writable, error)) {
-        std::fprintf(stderr, "popcomb: cannot use the data folder \"%s\"\n", writable.c_str());
+    std::error_code missing;
+    if (!fs::is_directory(writable, missing)) {
+        tell("cannot use the data folder \"" + writable + "\"", error);
         return false;
     }
     if (!options.language.empty())

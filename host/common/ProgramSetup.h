@@ -10,9 +10,11 @@ namespace host {
 class ProgramSetup {
 public:
     // Resource root (--resources, else `defaultResources`), data root and writable path, language
-    // override, the random seed, the audio output and the shared host methods. False (with a
-    // message on stderr) when the data root cannot be used.
-    static bool configure(const Options& options, const std::string& defaultResources);
+    // override, the random seed, the audio output and the shared host methods. False when the
+    // resources or the data root cannot be used, with the reason in `error` when one is given, else
+    // on standard error.
+    static bool configure(const Options& options, const std::string& defaultResources,
+                          std::string* error = nullptr);
 
     // The resource root when no --resources is given: "resources" beside the program (a build
     // folder), else "share/popcomb" beside the folder the program is in (an installed program).

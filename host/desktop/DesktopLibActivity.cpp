@@ -1,5 +1,5 @@
 // DesktopLibActivity: sharing through the clipboard, rating through the URL opener, the leaderboard
-// in a dialog.
+// in the game's own panel.
 #include "host/desktop/DesktopLibActivity.h"
 
 #include "engine/base/Log.h"
@@ -18,7 +18,7 @@
 namespace host {
 namespace {
 
-constexpr const char* kDialogTitle = "Popcomb";
+constexpr const char* kShareTitle = "SHARE";
 
 std::string& address() {
     static std::string page = POPCOMB_HOME_URL;
@@ -73,10 +73,10 @@ void DesktopLibActivity::shareReplay(const std::string& fragmentValue) {
         const std::string link = projectAddress() + fragment;
         if (services.copyToClipboard(link)) {
             engine::log("GameLibActivity: shareReplay: link copied to the clipboard: %s", link.c_str());
-            services.showMessage(kDialogTitle, "Copied to the clipboard, ready to paste:\n\n" + link);
+            services.showMessage(kShareTitle, "Copied to the clipboard, ready to paste:\n\n" + link);
         } else {
             engine::log("GameLibActivity: shareReplay: %s", link.c_str());
-            services.showMessage(kDialogTitle, "Share this link:\n\n" + link);
+            services.showMessage(kShareTitle, "Share this link:\n\n" + link);
         }
         return;
     }
@@ -88,12 +88,12 @@ void DesktopLibActivity::shareReplay(const std::string& fragmentValue) {
     file.close();
     if (!file) {
         engine::log("GameLibActivity: shareReplay: cannot write %s", path.c_str());
-        services.showMessage(kDialogTitle, "The win could not be written to\n\n" + path);
+        services.showMessage(kShareTitle, "The win could not be written to\n\n" + path);
         return;
     }
     engine::log("GameLibActivity: shareReplay: written to %s", path.c_str());
-    services.showMessage(kDialogTitle, "The win is in the file\n\n" + path +
-                                           "\n\nSend it; popcomb --replay FILE plays it.");
+    services.showMessage(kShareTitle, "The win is in the file\n\n" + path +
+                                          "\n\nSend it; popcomb --replay FILE plays it.");
 }
 
 std::string DesktopLibActivity::replayFilePath() {
@@ -110,10 +110,10 @@ void DesktopLibActivity::share() {
     const std::string line = shareLine();
     if (services.copyToClipboard(line)) {
         engine::log("GameLibActivity: share text copied to the clipboard: %s", line.c_str());
-        services.showMessage(kDialogTitle, "Copied to the clipboard, ready to paste:\n\n" + line);
+        services.showMessage(kShareTitle, "Copied to the clipboard, ready to paste:\n\n" + line);
     } else {
         engine::log("GameLibActivity: share: %s", line.c_str());
-        services.showMessage(kDialogTitle, "Share this line:\n\n" + line);
+        services.showMessage(kShareTitle, "Share this line:\n\n" + line);
     }
 }
 
@@ -129,7 +129,7 @@ void DesktopLibActivity::rate() {
         return;
     }
     engine::log("GameLibActivity: rate: no URL opener; the page is %s", page.c_str());
-    services.showMessage(kDialogTitle, "Rate Popcomb on its page:\n\n" + page);
+    services.showMessage("RATE", "Rate Popcomb on its page:\n\n" + page);
 }
 
 void DesktopLibActivity::showLeaderboard() {
@@ -138,8 +138,8 @@ void DesktopLibActivity::showLeaderboard() {
         engine::log("Leaderboard: no scores yet");
     for (const auto& [board, total] : totals)
         engine::log("Leaderboard: board %d best total %d", board, total);
-    DesktopServices::current().showMessage(kDialogTitle, "Best totals\n\n" + boardLine(totals, 0, "Classic") +
-                                                             "\n" + boardLine(totals, 1, "Key Hunt"));
+    DesktopServices::current().showMessage("BEST TOTALS", boardLine(totals, 0, "Classic") + "\n" +
+                                                              boardLine(totals, 1, "Key Hunt"));
 }
 
 } // namespace host

@@ -1,5 +1,5 @@
-// DesktopServices: the desktop's own ways of answering the player: a small dialog, the clipboard and
-// the system's URL opener. The host methods reach them only through here, so a test can put a
+// DesktopServices: the desktop's own ways of answering the player: a panel in the game, the clipboard
+// and the system's URL opener. The host methods reach them only through here, so a test can put a
 // recording stand-in in their place.
 #pragma once
 
@@ -12,7 +12,8 @@ class DesktopServices {
 public:
     virtual ~DesktopServices() = default;
 
-    // A modal message with one OK button; returns when the player has closed it.
+    // A panel over the game with a title, the text and OK; it takes the touches until it is closed.
+    // Returns at once.
     virtual void showMessage(const std::string& title, const std::string& text) = 0;
     // False when nothing could be copied (no window system, say).
     virtual bool copyToClipboard(const std::string& text) = 0;

@@ -13,7 +13,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
+#include "host/desktop/FatalError.h"
 #include "host/desktop/StartupTextures.h"
+#include "host/desktop/WindowPlace.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -93,7 +95,10 @@ GameRunner::GameRunner(const Options& options, InputScript input)
 engine::View* GameRunner::createView() const {
     if (mOptions.headless)
         return engine::HeadlessView::create(mOptions.width, mOptions.height);
-    return engine::WindowView::create(kWindowTitle, mOptions.width, mOptions.height);
+    if (!engine::WindowView::startVideo())
+        return nullptr;
+    const SDL_Rect place = WindowPlace::choose(mOptions, WindowPlace::defaultFile());
+    return engine::WindowView::create(kWindowTitle, place.w, place.h, place.x, place.y);
 }
 
 void GameRunner::deliverInput(long frame) const {
@@ -141,7 +146,7 @@ int GameRunner::run(engine::Application& delegate) {
     }
     mView = createView();
     if (mView == nullptr) {
-        std::fprintf(stderr, "popcomb: no window could be opened (try --headless)\n");
+        FatalError::report("no window could be opened (try --headless)", mOptions.headless);
         return 1;
     }
     const engine::Size frame = mView->getFrameSize();
@@ -175,6 +180,8 @@ int GameRunner::run(engine::Application& delegate) {
 
 bool GameRunner::finish(bool screenshotWanted) {
     mStats.finish();
+    if (auto* window = dynamic_cast<engine::WindowView*>(mView))
+        WindowPlace::remember(window->windowedPlace(), WindowPlace::defaultFile());
     const bool written = !screenshotWanted || mView->saveScreenshot(mOptions.screenshot);
     engine::Director::getInstance()->purge();
     // The caches live for the whole process; the program lets go of what they hold before it ends.

@@ -1,9 +1,10 @@
-// SdlDesktopServices: SDL's message box, clipboard and URL opener.
+// SdlDesktopServices: the message panel, SDL's clipboard and URL opener.
 #include "host/desktop/SdlDesktopServices.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/WindowView.h"
+#include "overlays/Notice.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -35,9 +36,7 @@ SDL_Window* gameWindow() {
 } // namespace
 
 void SdlDesktopServices::showMessage(const std::string& title, const std::string& text) {
-    SDL_Window* window = gameWindow();
-    if (window == nullptr ||
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window) != 0) {
+    if (Notice::panel(title, text) == nullptr) {
         engine::log("%s: %s", title.c_str(), text.c_str());
     }
 }

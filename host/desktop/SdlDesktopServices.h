@@ -1,12 +1,12 @@
-// SdlDesktopServices: message boxes, clipboard and URL opener through SDL.
+// SdlDesktopServices: the game's message panel, and the clipboard and URL opener through SDL.
 #pragma once
 
 #include "host/desktop/DesktopServices.h"
 
 namespace host {
 
-// Without a window (headless runs) there is no one to show a dialog to: the message is logged
-// instead, and the clipboard and URL opener answer false.
+// Without a window (headless runs) the clipboard and URL opener answer false; the panel shows all the
+// same (a screenshot has it). Without a running scene the message is only logged.
 class SdlDesktopServices : public DesktopServices {
 public:
     void showMessage(const std::string& title, const std::string& text) override;

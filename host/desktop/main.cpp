@@ -5,6 +5,7 @@
 #include "host/common/Launch.h"
 #include "host/common/ProgramSetup.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/FatalError.h"
 #include "host/desktop/GameRunner.h"
 
 #include <SDL.h>
@@ -27,9 +28,12 @@ int main(int argc, char** argv) {
         return *exitCode;
     host::Launch& launch = std::get<host::Launch>(read);
     const host::Options& options = launch.options();
+    std::string error;
     if (!host::ProgramSetup::configure(
-            options, host::ProgramSetup::defaultResources(host::ProgramSetup::programFolder())))
+            options, host::ProgramSetup::defaultResources(host::ProgramSetup::programFolder()), &error)) {
+        host::FatalError::report(error, options.headless);
         return 1;
+    }
     host::DesktopHost::registerAll(engine::HostMethods::instance());
     launch.chooseStartLevel();
 

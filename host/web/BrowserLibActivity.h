@@ -10,8 +10,9 @@ class HostMethods;
 namespace web {
 
 // Registered beside the shared methods of the same class (host::GameLibActivity: the game reaches
-// both by the same class path). Banners, the interstitial and the app list are the shared ones
-// (nothing shown, a log line); awarded coins and score submission keep their files in the data root.
+// both by the same class path). Banners and the interstitial are the shared ones (nothing shown, a
+// log line); there is no app list, so the game answers GAMES and short coins itself; awarded coins
+// and score submission keep their files in the data root.
 class BrowserLibActivity {
 public:
     static void registerMethods(engine::HostMethods& methods);

@@ -8,6 +8,7 @@
 #include "board/BubbleMap.h"
 #include "board/CollisionManager.h"
 #include "engine/base/RefCounted.h"
+#include "board/BoardGeometry.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
@@ -101,6 +102,34 @@ TEST_F(MatchingTest, AGroupOfFiveShowsThreeSmallLabelsAndTwoLargeOnes) {
     EXPECT_NEAR(labels[4]->getScale(), 1.44f, 0.02f);
     harness.step(24);
     EXPECT_NEAR(labels[4]->getScale(), 1.08f, 0.02f);
+}
+
+// What a label covers as drawn now, in board points.
+engine::Rect drawnArea(const engine::Node* label) {
+    const engine::Size size = label->getContentSize() * label->getScale();
+    const engine::Vec2 at = label->getPosition();
+    return {at.x - size.width / 2, at.y - size.height / 2, size.width, size.height};
+}
+
+// The group bursts in the top rows: every label rises under the top bar, and none covers another
+// for the whole of its rise.
+TEST_F(MatchingTest, PointsLabelsRiseUnderTheTopBarWithoutCoveringEachOther) {
+    BubbleMap* board = startReady(4);
+    land(board, Pos(1, 0), Normal1);
+    ASSERT_EQ(pointsLabels(board).size(), 5u);
+    for (int frame = 0; frame < 120; ++frame) {
+        const std::vector<engine::CharMapLabel*> labels = pointsLabels(board);
+        for (std::size_t a = 0; a < labels.size(); ++a) {
+            const engine::Rect area = drawnArea(labels[a]);
+            EXPECT_LE(area.getMaxY(), kBoardTop) << "frame " << frame << ", label " << a;
+            for (std::size_t b = a + 1; b < labels.size(); ++b) {
+                const bool shown = labels[a]->getScale() > 0.1f && labels[b]->getScale() > 0.1f;
+                EXPECT_FALSE(shown && area.intersectsRect(drawnArea(labels[b])))
+                    << "frame " << frame << ": labels " << a << " and " << b;
+            }
+        }
+        harness.step();
+    }
 }
 
 TEST_F(MatchingTest, APairBurstsNothingAndBreaksTheChain) {

@@ -21,6 +21,7 @@
 #include "game/board_support.h"
 #include "game/support/TestFrames.h"
 #include "matching/Combo.h"
+#include "overlays/Notice.h"
 #include "platform/AndroidBridge.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxAnimationSprite.h"
@@ -225,7 +226,9 @@ TEST_F(BoardTurnTest, PushUpOnABoardNotPushedDownIsRefusedWithoutCharge) {
     const size_t children = board->getChildren().size();
     board->pushUpBtnClicked();
     EXPECT_EQ(KxConfig::getConfig()->getCoins(), 200);
-    EXPECT_EQ(appLists, 1) << "refused the way an unaffordable prop is";
+    EXPECT_EQ(appLists, 0) << "nothing to sell: the board says so itself";
+    ASSERT_NE(Notice::showing(), nullptr);
+    EXPECT_EQ(Notice::showing()->text(), "Nothing to push up yet");
     EXPECT_EQ(board->getState(), Ready);
     EXPECT_EQ(board->getChildren().size(), children) << "no chevrons";
     harness.step(37);
@@ -234,7 +237,7 @@ TEST_F(BoardTurnTest, PushUpOnABoardNotPushedDownIsRefusedWithoutCharge) {
     ShootManager::shareShootManager()->setPushCount(1);
     board->pushUpBtnClicked();
     EXPECT_EQ(KxConfig::getConfig()->getCoins(), 170);
-    EXPECT_EQ(appLists, 1);
+    EXPECT_EQ(appLists, 0);
     harness.step(37);
     EXPECT_NEAR(layer->getPositionY(), y + kRowPitch, 1e-2);
     host.clear();

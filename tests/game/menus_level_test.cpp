@@ -3,6 +3,7 @@
 
 #include "loading/GameLoading.h"
 #include "menus/LevelLayer.h"
+#include "overlays/Notice.h"
 #include "resources/Res.h"
 #include "toolkit/KxTableView.h"
 
@@ -101,6 +102,30 @@ TEST_F(LevelTest, TwelveLevelsOpenScrolledByEightRows) {
     EXPECT_NEAR(rowCentre(8).y, rowFromTopY(0), 0.5f);  // level 9 on top
     EXPECT_NEAR(rowCentre(11).y, rowFromTopY(3), 0.5f); // level 12 fourth
     EXPECT_EQ(table()->cellAtIndex(6), nullptr);
+}
+
+// The mouse wheel over the list drags it like a finger, within its ends; a panel over the list
+// takes the wheel itself.
+TEST_F(LevelTest, TheWheelDragsTheListWithinItsEnds) {
+    world.unlockLevels(World1, 12);
+    open(World1);
+    waitForInput();
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    const engine::Vec2 overList{360.0f, 600.0f};
+    const float start = table()->getContentOffset().y;
+    dispatcher->dispatchWheel(overList, -kRow); // a notch away from the player: earlier rows
+    EXPECT_NEAR(table()->getContentOffset().y, start - kRow, 0.5f);
+    EXPECT_NEAR(rowCentre(7).y, rowFromTopY(0), 0.5f) << "level 8 on top";
+    dispatcher->dispatchWheel(overList, -1000 * kRow);
+    EXPECT_NEAR(table()->getContentOffset().y, table()->minContainerOffset().y, 0.5f) << "stops at the top";
+    dispatcher->dispatchWheel(overList, 1000 * kRow);
+    EXPECT_NEAR(table()->getContentOffset().y, table()->maxContainerOffset().y, 0.5f) << "and at the bottom";
+    dispatcher->dispatchWheel({360.0f, 1250.0f}, -kRow);
+    EXPECT_NEAR(table()->getContentOffset().y, table()->maxContainerOffset().y, 0.5f) << "not over the list";
+
+    ASSERT_NE(Notice::panel("BEST TOTALS", "Classic: no score yet"), nullptr);
+    dispatcher->dispatchWheel(overList, -kRow);
+    EXPECT_NEAR(table()->getContentOffset().y, table()->maxContainerOffset().y, 0.5f) << "under a panel";
 }
 
 TEST_F(LevelTest, ANearlyFinishedWorldOpensOnItsLastRowsWithoutABlankPastTheEnd) {

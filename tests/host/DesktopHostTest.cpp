@@ -37,6 +37,7 @@ public:
         std::vector<std::string> messages; // title, then text
         std::vector<std::string> copied;
         std::vector<std::string> opened;
+        std::vector<std::string> calls; // "show", "copy" and "open", in order
         bool clipboardWorks = true;
         bool urlOpenerWorks = true;
     };
@@ -44,13 +45,16 @@ public:
     void showMessage(const std::string& title, const std::string& text) override {
         mRecord.messages.push_back(title);
         mRecord.messages.push_back(text);
+        mRecord.calls.push_back("show");
     }
     bool copyToClipboard(const std::string& text) override {
         mRecord.copied.push_back(text);
+        mRecord.calls.push_back("copy");
         return mRecord.clipboardWorks;
     }
     bool openUrl(const std::string& url) override {
         mRecord.opened.push_back(url);
+        mRecord.calls.push_back("open");
         return mRecord.urlOpenerWorks;
     }
 
@@ -87,9 +91,10 @@ protected:
 
 TEST_F(DesktopHostTest, EveryHostMethodIsRegisteredWithItsSignature) {
     for (const char* name : {"showLeaderboard", "setAdBannerAtTop", "setAdBannerHidden",
-                             "setAdBannerAtBottom", "share", "rate", "showChartBoost", "showApplist"}) {
+                             "setAdBannerAtBottom", "share", "rate", "showChartBoost"}) {
         EXPECT_TRUE(methods.has(kLib, name, "()V")) << name;
     }
+    EXPECT_FALSE(methods.has(kLib, "showApplist", "()V")) << "the desktop has no app list; the game says so";
     EXPECT_TRUE(methods.has(kLib, "getAwardCoins", "()I"));
     EXPECT_TRUE(methods.has(kLib, "hasRating", "()I"));
     EXPECT_TRUE(methods.has(kLib, "shareReplay", "(Ljava/lang/String;)V"));
@@ -98,10 +103,13 @@ TEST_F(DesktopHostTest, EveryHostMethodIsRegisteredWithItsSignature) {
 
     testsupport::CapturedLog log;
     for (const char* name : {"setAdBannerAtTop", "setAdBannerHidden", "setAdBannerAtBottom", "showChartBoost",
-                             "rate", "showApplist", "share"}) {
+                             "rate", "share"}) {
         EXPECT_TRUE(methods.callVoid(kLib, name));
     }
-    EXPECT_EQ(log.lines().size(), 7u);
+    EXPECT_EQ(log.lines().size(), 6u);
+    for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find("desktop"), std::string::npos) << line << ": the web host logs these lines too";
+    }
     EXPECT_TRUE(log.contains(kPage));
 }
 
@@ -300,22 +308,19 @@ TEST_F(DesktopHostTest, EmptyLeaderboardSaysSo) {
     methods.callVoid(kLib, "showLeaderboard");
     EXPECT_TRUE(log.contains("no scores yet"));
     EXPECT_EQ(services.messages,
-              (std::vector<std::string>{"Popcomb",
-                                        "Best totals\n\nClassic: no score yet\nKey Hunt: no score yet"}));
+              (std::vector<std::string>{"BEST TOTALS", "Classic: no score yet\nKey Hunt: no score yet"}));
 }
 
 TEST_F(DesktopHostTest, RankShowsTheBestTotalsOfBothGameTypesInADialog) {
     methods.callVoid(kApp, "submitScore", 4200, 1); // the second game type
     methods.callVoid(kLib, "showLeaderboard");
-    EXPECT_EQ(
-        services.messages,
-        (std::vector<std::string>{"Popcomb", "Best totals\n\nClassic: no score yet\nKey Hunt: 4200 points"}));
+    EXPECT_EQ(services.messages,
+              (std::vector<std::string>{"BEST TOTALS", "Classic: no score yet\nKey Hunt: 4200 points"}));
     methods.callVoid(kApp, "submitScore", 800, 0);
     services.messages.clear();
     methods.callVoid(kLib, "showLeaderboard");
-    EXPECT_EQ(
-        services.messages,
-        (std::vector<std::string>{"Popcomb", "Best totals\n\nClassic: 800 points\nKey Hunt: 4200 points"}));
+    EXPECT_EQ(services.messages,
+              (std::vector<std::string>{"BEST TOTALS", "Classic: 800 points\nKey Hunt: 4200 points"}));
 }
 
 TEST_F(DesktopHostTest, ShareCopiesTheBestTotalAndTheAddressAndSaysSo) {
@@ -331,13 +336,15 @@ TEST_F(DesktopHostTest, ShareCopiesTheBestTotalAndTheAddressAndSaysSo) {
     const std::string line = "My best total in Popcomb is 2500 points. Can you beat it? " + address;
     EXPECT_EQ(services.copied.back(), line);
     EXPECT_EQ(services.messages,
-              (std::vector<std::string>{"Popcomb", "Copied to the clipboard, ready to paste:\n\n" + line}));
+              (std::vector<std::string>{"SHARE", "Copied to the clipboard, ready to paste:\n\n" + line}));
+    EXPECT_EQ(services.calls.back(), "show") << "the text is on the clipboard before the panel shows";
+    EXPECT_EQ(services.calls[services.calls.size() - 2], "copy");
 
     // Without a clipboard the dialog shows the line itself.
     services.clipboardWorks = false;
     services.messages.clear();
     methods.callVoid(kLib, "share");
-    EXPECT_EQ(services.messages, (std::vector<std::string>{"Popcomb", "Share this line:\n\n" + line}));
+    EXPECT_EQ(services.messages, (std::vector<std::string>{"SHARE", "Share this line:\n\n" + line}));
 }
 
 TEST_F(DesktopHostTest, RateOpensTheProjectPageOrSaysWhereItIs) {
@@ -350,7 +357,7 @@ TEST_F(DesktopHostTest, RateOpensTheProjectPageOrSaysWhereItIs) {
     services.urlOpenerWorks = false;
     methods.callVoid(kLib, "rate");
     EXPECT_EQ(services.messages,
-              (std::vector<std::string>{"Popcomb", "Rate Popcomb on its page:\n\n" + address}));
+              (std::vector<std::string>{"RATE", "Rate Popcomb on its page:\n\n" + address}));
 }
 
 TEST_F(DesktopHostTest, WithoutAProjectPageShareLeavesTheAddressOutAndThereIsNoRating) {
@@ -366,8 +373,8 @@ TEST_F(DesktopHostTest, AWinIsSharedAsTheProjectPagesLinkOrElseAsAFileReplayOpen
     methods.callVoid(kLib, "shareReplay", std::string("AbC-_9"));
     EXPECT_EQ(services.copied, (std::vector<std::string>{std::string(kPage) + "#replay=AbC-_9"}));
     EXPECT_EQ(services.messages,
-              (std::vector<std::string>{"Popcomb", "Copied to the clipboard, ready to paste:\n\n" +
-                                                       std::string(kPage) + "#replay=AbC-_9"}));
+              (std::vector<std::string>{"SHARE", "Copied to the clipboard, ready to paste:\n\n" +
+                                                     std::string(kPage) + "#replay=AbC-_9"}));
 
     host::DesktopLibActivity::setProjectAddress("");
     services.copied.clear();

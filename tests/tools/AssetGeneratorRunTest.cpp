@@ -53,7 +53,7 @@ TEST(AssetGeneratorRun, IsDeterministicAndRewritesNothingWhenNothingChanged) {
     ASSERT_EQ(generate(base / "b"), 0);
     auto first = contents(base / "a");
     // levels, sounds, atlas files, images, bub, program icons
-    EXPECT_EQ(first.size(), 600u + 21u + 14u + 5u + 1u + 12u);
+    EXPECT_EQ(first.size(), 600u + 21u + 14u + 8u + 1u + 12u);
     EXPECT_TRUE(first == contents(base / "b"));
 
     auto before = times(base / "a");
