@@ -187,12 +187,22 @@ def system_tool(name):
     return shutil.which(name)
 
 
+def source_files(source):
+    """The files of the source tree, without build folders (tests change them while this runs),
+    installed packages and git's own."""
+    skipped = {"node_modules", ".git"}
+    for folder, subfolders, files in os.walk(source):
+        top = Path(folder) == source
+        subfolders[:] = [name for name in subfolders if name not in skipped and not (top and name.startswith("build"))]
+        for name in files:
+            yield Path(folder) / name
+
+
 def script_tools(source):
     """(script, tool path, for the web) for each tool the project's scripts and helpers run."""
-    skipped = {"node_modules", ".git"}
-    for path in sorted(source.rglob("*")):
+    for path in sorted(source_files(source)):
         relative = path.relative_to(source)
-        if not path.is_file() or skipped & set(relative.parts) or relative.parts[0].startswith("build"):
+        if not path.is_file():
             continue
         if path.suffix == ".sh":
             words = shell_commands(path)
