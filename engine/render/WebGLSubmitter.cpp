@@ -166,8 +166,7 @@ int WebGLSubmitter::submit(BatchList& pending, Renderer& renderer) {
     if (mVertices.empty())
         return 0;
     bindLayout();
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mVertices.size() * sizeof(GpuVertex)), mVertices.data(),
-                 GL_STREAM_DRAW);
+    upload();
     setView();
     SDL_Rect clip{};
     const bool clipped = SDL_RenderIsClipEnabled(mSdl);
@@ -245,6 +244,16 @@ int WebGLSubmitter::slotFor(GLuint texture, Draw& draw) {
         }
     }
     return -1;
+}
+
+// Into the buffer's storage while it is big enough (the browser then allocates nothing).
+void WebGLSubmitter::upload() {
+    const size_t bytes = mVertices.size() * sizeof(GpuVertex);
+    if (bytes > mBufferBytes) {
+        mBufferBytes = std::max(bytes, mBufferBytes * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mBufferBytes), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), mVertices.data());
 }
 
 void WebGLSubmitter::bindLayout() {

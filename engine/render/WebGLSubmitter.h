@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,7 @@ private:
     void build(BatchList& pending, Renderer& renderer);
     int slotFor(GLuint texture, Draw& draw);
     void bindLayout();
+    void upload();
     void setView();
     void applyBlend(BlendMode blend);
     void bindTextures(const Draw& draw);
@@ -65,6 +67,7 @@ private:
     GLuint mProgram = 0;
     GLint mMapLocation = -1;
     GLuint mBuffer = 0;
+    size_t mBufferBytes = 0;
     GLuint mVertexArray = 0;
     bool mFailed = false;
     bool mLayoutBound = false;
