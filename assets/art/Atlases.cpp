@@ -354,11 +354,12 @@ AtlasRecipe Atlases::help() {
         cairo_rectangle(p.cr(), 0, 227, 720, 3);
         p.fill(palette::kPanelBorder.withAlpha(0.8));
         p.save();
-        p.translate(120, 34);
-        UiArt::banner(p, 480, 96, "HOW TO PLAY");
+        // Right of the general help's back button (x 43 to 123, y 72 to 152 here), clear of it.
+        p.translate(160, 30);
+        UiArt::banner(p, 460, 96, "HOW TO PLAY");
         p.restore();
-        // The basics before the special bubbles, below the general help's back button (y 72 to 152).
-        UiArt::basicsLine(p, 174, 214);
+        // The basics before the special bubbles, below the back button.
+        UiArt::basicsLine(p, 180, 214);
     }));
     return a;
 }

@@ -215,6 +215,21 @@ void Looks::label(Painter& p, const std::string& s, double cx, double cy, double
     p.text(s, cx, cy, size, palette::kWhite, palette::kTextOutline, std::max(2.0, size * 0.08));
 }
 
+void Looks::caption(Painter& p, const std::string& s, double cx, double cy, double size, double maxWidth,
+                    Color fill, double outlineWidth) {
+    size = std::max(size, kSmallestText);
+    const double width = p.textWidth(s, size);
+    if (maxWidth <= 0 || width <= maxWidth) {
+        p.text(s, cx, cy, size, fill, palette::kTextOutline, outlineWidth);
+        return;
+    }
+    p.save();
+    p.translate(cx, cy);
+    p.scale(maxWidth / width, 1);
+    p.text(s, 0, 0, size, fill, palette::kTextOutline, outlineWidth);
+    p.restore();
+}
+
 void Looks::sparkle(Painter& p, double cx, double cy, double r, Color c) {
     p.star(cx, cy, r, r * 0.22, 4);
     p.fill(c);

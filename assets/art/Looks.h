@@ -32,6 +32,13 @@ public:
     static void honeycomb(Painter& p, double w, double h, double cell, Color line);
     // White text with the dark outline, as on every plate.
     static void label(Painter& p, const std::string& s, double cx, double cy, double size);
+    // The smallest text a picture carries, in design points: about 11 CSS pixels on a phone 360
+    // pixels wide, where the design's 720 points are shown.
+    static constexpr double kSmallestText = 22;
+    // A caption centred on (cx, cy) at `size`, never below kSmallestText; wider than `maxWidth` it is
+    // narrowed (its height kept) to fit.
+    static void caption(Painter& p, const std::string& s, double cx, double cy, double size, double maxWidth,
+                        Color fill, double outlineWidth = 2);
     static void sparkle(Painter& p, double cx, double cy, double r, Color c);
 };
 

@@ -23,7 +23,7 @@ void slot(Painter& p, double cx, double cy, double w, double h) {
 }
 
 void smallCaption(Painter& p, const std::string& s, double cx, double cy) {
-    p.text(s, cx, cy, 17, Color::hex(0xC9D2FF), palette::kTextOutline, 2);
+    Looks::caption(p, s, cx, cy, Looks::kSmallestText, 0, Color::hex(0xC9D2FF));
 }
 
 } // namespace

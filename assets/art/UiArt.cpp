@@ -44,9 +44,7 @@ void UiArt::roundIconButton(Painter& p, double size, Icon icon, ButtonStyle styl
     else
         Icons::draw(p, icon, size / 2, iconY, size * 0.42);
     if (!caption.empty()) {
-        double captionSize = size * 0.145;
-        captionSize = std::min(captionSize, captionSize * size * 0.72 / p.textWidth(caption, captionSize));
-        p.text(caption, size / 2, size * 0.74, captionSize, palette::kWhite, palette::kTextOutline, 2);
+        Looks::caption(p, caption, size / 2, size * 0.75, size * 0.145, size * 0.8, palette::kWhite);
     }
 }
 
@@ -140,7 +138,8 @@ void UiArt::reviveOffer(Painter& p, double w, double h) {
     Looks::label(p, "REVIVE", 387, row - 3, 26);
     // The countdown bar starts at x 138 on y 74.
     Icons::draw(p, Icon::Replay, 112, up(h, 74), 30, Color::hex(0xC9D2FF));
-    p.text("TAP TO KEEP PLAYING", w / 2, h - 22, 16, Color::hex(0xC9D2FF), palette::kTextOutline, 1.5);
+    Looks::caption(p, "TAP TO KEEP PLAYING", w / 2, h - 22, Looks::kSmallestText, w - 40,
+                   Color::hex(0xC9D2FF));
 }
 
 void UiArt::shopPanel(Painter& p, double w, double h) {
@@ -216,7 +215,7 @@ void UiArt::levelPlate(Painter& p, double w, double h, bool enabled) {
     if (!enabled)
         Icons::draw(p, Icon::Lock, 66, by, 40, palette::kWhite.withAlpha(0.8));
     double sy = up(h, 45);
-    p.text("BEST", 290, sy - 33, 18, Color::hex(0xC9D2FF), palette::kTextOutline, 2);
+    Looks::caption(p, "BEST", 290, sy - 33, Looks::kSmallestText, 0, Color::hex(0xC9D2FF));
     p.roundRect(175, sy - 20, 230, 40, 20);
     p.fill(Color::hex(0x0B0D26, enabled ? 0.6 : 0.4));
     p.roundRect(504, up(h, 58) - 32, 152, 64, 26); // centred on the star row at x 510 .. 650
@@ -295,10 +294,11 @@ void UiArt::worldCard(Painter& p, double w, double h, const std::string& mode, c
     double small = size * 0.55;
     for (const std::string& line : {line1, line2})
         small = std::min(small, small * (w - 28) / std::max(1.0, p.textWidth(line, small)));
-    p.text(line1, w / 2, h * 0.66 + size * 0.9 + lift, small, palette::kWhite, palette::kTextOutline, 2);
+    small = std::max(small, Looks::kSmallestText);
+    Looks::caption(p, line1, w / 2, h * 0.66 + size * 0.9 + lift, small, w - 24, palette::kWhite);
     if (!line2.empty())
-        p.text(line2, w / 2, h * 0.66 + size * 0.9 + small * 1.1 + lift, small, palette::kWhite,
-               palette::kTextOutline, 2);
+        Looks::caption(p, line2, w / 2, h * 0.66 + size * 0.9 + small * 1.1 + lift, small, w - 24,
+                       palette::kWhite);
 }
 
 void UiArt::textButton(Painter& p, double w, double h, const std::string& text, ButtonStyle style) {
@@ -362,7 +362,9 @@ void UiArt::basicsLine(Painter& p, double iconY, double captionY) {
     const Color ink = palette::kWhite;
     const Color dots = Color::hex(0xFFF3B0);
     // Centres spread so that the captions, of different lengths, keep clear of one another.
-    const double centre[] = {70, 232, 435, 640};
+    const double centre[] = {78, 250, 452, 640};
+    // The room each caption has, clear of its neighbours and the edges.
+    const double kCaptionWidth[] = {150, 180, 205, 150};
     auto bubbleAt = [&](double cx, double cy, double r, int colour) {
         p.save();
         p.translate(cx - r, cy - r);
@@ -376,15 +378,15 @@ void UiArt::basicsLine(Painter& p, double iconY, double captionY) {
         p.circle(x, y, r);
         p.fill(dots);
     };
-    // Each picture is drawn small and shown a third larger around its centre, its caption below.
+    // Each picture is drawn small and shown a tenth larger around its centre, its caption below.
     auto begin = [&](int i) {
         p.save();
         p.translate(centre[i], iconY);
-        p.scale(1.35, 1.35);
+        p.scale(1.1, 1.1);
     };
     auto end = [&](int i, const std::string& caption) {
         p.restore();
-        p.text(caption, centre[i], captionY, 16, ink, palette::kTextOutline, 3);
+        Looks::caption(p, caption, centre[i], captionY, Looks::kSmallestText, kCaptionWidth[i], ink, 3);
     };
     // Drag to aim: a finger pulled sideways, the dotted guide rising from the bubble.
     begin(0);

@@ -143,11 +143,11 @@ Size Director::getWinSize() const {
 }
 
 Size Director::getVisibleSize() const {
-    return getWinSize();
+    return mView ? mView->getFrameInDesign().size : getWinSize();
 }
 
 Vec2 Director::getVisibleOrigin() const {
-    return Vec2::ZERO;
+    return mView ? mView->getFrameInDesign().origin : Vec2::ZERO;
 }
 
 void Director::mainLoop() {

@@ -53,7 +53,9 @@ public:
     // The view is retained; the design resolution lives in it.
     void setOpenGLView(View* view);
     View* getOpenGLView() const { return mView; }
+    // The design area.
     Size getWinSize() const;
+    // What the frame shows, in design points: the design area and the bands around it.
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
 

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Rect.h"
 #include "engine/director/Director.h"
 #include "engine/director/Event.h"
 #include "engine/director/EventListenerKeyboard.h"
@@ -184,9 +187,23 @@ void EventDispatcher::deliverTouch(TouchPhase phase, int id, const Vec2& locatio
         return;
     }
     if (phase == TouchPhase::Began) {
-        beginTouch(id, location);
+        // The bands around the design area show art only: a touch starting there reaches no one.
+        const Size area = Director::getInstance()->getWinSize();
+        if (Rect{0.0f, 0.0f, area.width, area.height}.containsPoint(location)) {
+            beginTouch(id, location);
+        }
     } else {
         continueTouch(phase, id, location);
+    }
+}
+
+void EventDispatcher::cancelTouches() {
+    std::vector<std::pair<int, Vec2>> down;
+    for (const auto& [id, claim] : mClaims) {
+        down.emplace_back(id, claim.touch->getLocation());
+    }
+    for (const auto& [id, location] : down) {
+        continueTouch(TouchPhase::Cancelled, id, location);
     }
 }
 

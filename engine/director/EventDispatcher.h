@@ -41,8 +41,12 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return mEnabled; }
 
-    // `location` in design points. Ids tell simultaneous touches apart.
+    // `location` in design points. Ids tell simultaneous touches apart. A touch that begins outside
+    // the design area (in a band of the frame) is delivered to no listener.
     void dispatchTouch(TouchPhase phase, int id, const Vec2& location);
+    // Ends every touch in progress as cancelled: its claimers hear onTouchCancelled, and its later
+    // moves and end reach nobody (a modal layer that opens takes over the fingers already down).
+    void cancelTouches();
     void dispatchKey(KeyCode code, bool pressed);
 
     // A tap sees every touch or key dispatched while the dispatcher is on, before any listener;

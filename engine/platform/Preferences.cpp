@@ -1,6 +1,7 @@
 // Preferences: load, typed access and atomic flush of the preference file.
 #include "engine/platform/Preferences.h"
 
+#include "engine/base/Excerpt.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 
@@ -47,8 +48,8 @@ bool parseInt(const char* text, int& value) {
 std::string describe(const tinyxml2::XMLElement& entry) {
     const char* key = entry.Attribute("key");
     const char* value = entry.Attribute("value");
-    return std::string("<") + entry.Name() + " key=\"" + (key ? key : "") + "\" value=\"" +
-           (value ? value : "") + "\">";
+    return "<" + Excerpt::cut(entry.Name()) + " key=" + Excerpt::quote(key ? key : "") +
+           " value=" + Excerpt::quote(value ? value : "") + ">";
 }
 
 // Why an entry cannot be used, or "" when it is stored into `values`.
@@ -114,11 +115,22 @@ void Preferences::load(const std::string& path) {
     mPath = path.empty() ? Files::instance().writablePath() + kDefaultFileName : path;
     mValues.clear();
     mLoaded = true;
+    mFileUnread = false;
     removeStaleTemporaries(mPath);
 
-    WholeFile::Result file = WholeFile::read(mPath);
+    WholeFile::Result file = WholeFile::read(mPath, WholeFile::Links::NotFollowed);
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::path(mPath).parent_path(), error))
+        file = {WholeFile::Status::Unreadable, {}, "its folder is a symbolic link, which is not followed"};
     if (file.status == WholeFile::Status::Missing)
         return;
+    if (file.status == WholeFile::Status::Unreadable) {
+        // The values in it may be sound; saving over them would lose them.
+        mFileUnread = true;
+        log("Preferences: \"%s\" cannot be read (%s); playing on from defaults without saving over it",
+            mPath.c_str(), file.failure.c_str());
+        return;
+    }
     if (!file.ok()) {
         keepCorruptFileAside(file.failure);
         return;
@@ -240,6 +252,10 @@ void Preferences::setInt(const std::string& key, int value) {
 
 bool Preferences::flush() {
     ensureLoaded();
+    if (mFileUnread) {
+        log("Preferences: not saved, \"%s\" could not be read", mPath.c_str());
+        return false;
+    }
     if (AtomicFile::replace(mPath, serialize(), mBeforeReplace))
         return true;
     log("Preferences: could not save \"%s\"; the previous file is unchanged", mPath.c_str());

@@ -11,10 +11,12 @@ namespace engine {
 
 // Values live in memory; only flush() writes the file, replacing it atomically. The store loads
 // itself from the default file (<writable path>/preferences.xml) on first use unless load() chose
-// another. A missing file means every key takes its default; an unreadable file or one that is not a
-// preference file is logged, kept aside as "<file>.corrupt-<unix time>" and the store starts from
-// defaults. A bad entry costs only itself: it is dropped with a log line naming it, the good ones are
-// kept, and the original file is copied aside before the store is rewritten without it. Loading also
+// another. A missing file means every key takes its default. A file that is there but cannot be read
+// (no permission, an I/O error, a symbolic link, which is not followed) is logged and left alone: the
+// store starts from defaults and flush() refuses to write over it. A folder in its place, or a file
+// that is not a preference file, is logged, kept aside as "<file>.corrupt-<unix time>" and the store
+// starts from defaults. A bad entry costs only itself: it is dropped with a log line naming it, the good ones
+// are kept, and the original file is copied aside before the store is rewritten without it. Loading also
 // removes the temporary files of flushes a crash interrupted.
 class Preferences {
 public:
@@ -31,7 +33,8 @@ public:
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int value);
 
-    // Writes the whole store; false (and a log line) when the file could not be replaced.
+    // Writes the whole store; false (and a log line) when the file could not be replaced, or was
+    // there at load but could not be read.
     bool flush();
 
     // For tests: a step run inside flush() after the new file is synced and before it replaces the
@@ -50,6 +53,7 @@ private:
     void keepCopyAsideAndRewrite(const std::string& original, int dropped);
 
     bool mLoaded = false;
+    bool mFileUnread = false;
     std::string mPath;
     std::map<std::string, Value> mValues;
     AtomicFile::BeforeRename mBeforeReplace;

@@ -64,6 +64,11 @@ void View::updateMapping() {
     }
 }
 
+Rect View::getFrameInDesign() const {
+    const Vec2 bottomLeft = frameToDesign({0.0f, mFrameSize.height});
+    return {bottomLeft.x, bottomLeft.y, mFrameSize.width / mScaleX, mFrameSize.height / mScaleY};
+}
+
 Vec2 View::frameToDesign(const Vec2& framePixel) const {
     // On a grid of a quarter point (finer than any screen's pixel), so a recorded touch is written
     // exactly in short decimals and plays back to the same bits.
@@ -78,6 +83,10 @@ Vec2 View::designToFrame(const Vec2& designPoint) const {
 }
 
 void View::attachRenderer(SDL_Renderer* sdl) {
+    SDL_RendererInfo info{};
+    const bool stated =
+        SDL_GetRendererInfo(sdl, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0;
+    mLargestSide = stated ? std::min(info.max_texture_width, info.max_texture_height) : kUnstatedLargestSide;
     mRenderer = std::make_unique<Renderer>(sdl);
     updateMapping();
 }

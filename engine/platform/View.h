@@ -39,6 +39,9 @@ public:
     Size getFrameSize() const { return mFrameSize; }
     // The design area in frame pixels, and its scales.
     const Rect& getViewportRect() const { return mViewport; }
+    // The whole frame in design points: the design area and, around it, the bands a uniform scale
+    // leaves (origin below or left of zero when there are bands).
+    Rect getFrameInDesign() const;
     float getScaleX() const { return mScaleX; }
     float getScaleY() const { return mScaleY; }
 
@@ -60,6 +63,11 @@ public:
     virtual bool shouldClose() const { return false; }
 
     Renderer& getRenderer() { return *mRenderer; }
+    // The widest and tallest frame the renderer draws: the largest texture it states, else
+    // kUnstatedLargestSide (the software renderer states none, and its triangles break on frames
+    // some 7500 pixels tall).
+    int getLargestFrameSide() const { return mLargestSide; }
+    static constexpr int kUnstatedLargestSide = 4096;
 
 protected:
     View();
@@ -81,6 +89,7 @@ private:
     Rect mViewport{0.0f, 0.0f, 720.0f, 1280.0f};
     float mScaleX = 1.0f;
     float mScaleY = 1.0f;
+    int mLargestSide = kUnstatedLargestSide;
     std::unique_ptr<Renderer> mRenderer;
 };
 

@@ -7,7 +7,11 @@ namespace engine {
 
 class WholeFile {
 public:
-    enum class Status { Read, Missing, Unreadable };
+    // Unreadable: the file is there but could not be read (no permission, an I/O error, a link that
+    // is not followed); NotAFile: a folder, device or pipe in its place, or a file too large to hold.
+    enum class Status { Read, Missing, Unreadable, NotAFile };
+    // Data files are read with NotFollowed, so that a symbolic link cannot point them elsewhere.
+    enum class Links { Followed, NotFollowed };
 
     struct Result {
         Status status = Status::Missing;
@@ -18,9 +22,8 @@ public:
         bool ok() const { return status == Status::Read; }
     };
 
-    // Missing: nothing at `path`. Unreadable (logged): a folder, a device or pipe, no permission, an
-    // I/O error, or a file too large to hold. Callers treat both as "no file".
-    static Result read(const std::string& path);
+    // Every outcome but Read and Missing is logged.
+    static Result read(const std::string& path, Links links = Links::Followed);
 
     static constexpr long long kMaxSize = 256LL * 1024 * 1024;
 };

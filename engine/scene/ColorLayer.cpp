@@ -21,6 +21,14 @@ ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) 
     return layer;
 }
 
+ColorLayer* ColorLayer::createOverFrame(const Color4B& color) {
+    ColorLayer* layer = create(color);
+    if (layer != nullptr) {
+        layer->mOverFrame = true;
+    }
+    return layer;
+}
+
 bool ColorLayer::initWithColor(const Color4B& color, float width, float height) {
     if (!Layer::init()) {
         return false;
@@ -34,8 +42,12 @@ bool ColorLayer::initWithColor(const Color4B& color, float width, float height) 
 void ColorLayer::draw(Renderer& renderer, const AffineTransform& world, uint8_t displayedOpacity) {
     const Color3B& c = getColor();
     const Size& size = getContentSize();
-    renderer.drawSolidRect({0.0f, 0.0f, size.width, size.height}, world, {c.r, c.g, c.b, displayedOpacity},
-                           mBlend);
+    Rect local{0.0f, 0.0f, size.width, size.height};
+    if (mOverFrame) {
+        const Director* director = Director::getInstance();
+        local = world.inverse().apply(Rect{director->getVisibleOrigin(), director->getVisibleSize()});
+    }
+    renderer.drawSolidRect(local, world, {c.r, c.g, c.b, displayedOpacity}, mBlend);
 }
 
 } // namespace engine

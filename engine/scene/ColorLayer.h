@@ -13,6 +13,9 @@ public:
     // Covers the design size.
     static ColorLayer* create(const Color4B& color);
     static ColorLayer* create(const Color4B& color, float width, float height);
+    // Covers the whole frame, the bands around the design area included, at whatever size the frame
+    // has when drawn (a shade under a dialog). Meant for an unrotated layer.
+    static ColorLayer* createOverFrame(const Color4B& color);
     virtual bool initWithColor(const Color4B& color, float width, float height);
 
     void draw(Renderer& renderer, const AffineTransform& world, uint8_t displayedOpacity) override;
@@ -20,6 +23,7 @@ public:
 
 private:
     BlendMode mBlend = BlendMode::Alpha;
+    bool mOverFrame = false;
 };
 
 } // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/textures/PngLayout.h"
 #include "engine/textures/TextureContainer.h"
 #include "engine/textures/TextureKey.h"
 
@@ -68,6 +69,10 @@ bool Image::initWithData(const uint8_t* data, size_t size, const std::string& na
 bool Image::decodePng(const uint8_t* data, size_t size, const std::string& name) {
     if (size > static_cast<size_t>(std::numeric_limits<int>::max())) {
         log("Image: PNG \"%s\" is too large", name.c_str());
+        return false;
+    }
+    if (const std::string fault = PngLayout::check(data, size); !fault.empty()) {
+        log("Image: cannot decode PNG \"%s\": %s", name.c_str(), fault.c_str());
         return false;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));

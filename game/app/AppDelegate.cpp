@@ -9,11 +9,8 @@
 #include "resources/Res.h"
 #include "storage/KxConfig.h"
 
-engine::ResolutionPolicy AppDelegate::policyForFrame(engine::Size frameSize) {
-    // Divided in single precision, then widened: 680 / 1000 lies just above 0.68 this way.
-    float ratio = frameSize.width / frameSize.height;
-    return static_cast<double>(ratio) > kShowAllAspectRatio ? engine::ResolutionPolicy::ShowAll
-                                                            : engine::ResolutionPolicy::ExactFit;
+engine::ResolutionPolicy AppDelegate::policyForFrame(engine::Size) {
+    return engine::ResolutionPolicy::ShowAll;
 }
 
 void AppDelegate::initGLContextAttrs() {

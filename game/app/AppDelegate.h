@@ -8,13 +8,12 @@
 
 class AppDelegate : public engine::Application {
 public:
-    // Frame width / height above this (as a float, compared in double) keeps the whole design area
-    // visible with bars; at or below it the design area is stretched over the screen.
-    static constexpr double kShowAllAspectRatio = 0.68;
     static constexpr float kDesignWidth = 720.0f;
     static constexpr float kDesignHeight = 1280.0f;
 
-    // The design-resolution policy for a view of this frame size (pixels).
+    // The design-resolution policy for a view of this frame size (pixels): on every shape the whole
+    // design area, scaled uniformly so nothing is stretched; each scene's art fills the bands left
+    // above and below (or beside) it.
     static engine::ResolutionPolicy policyForFrame(engine::Size frameSize);
 
     void initGLContextAttrs() override;

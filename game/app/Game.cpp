@@ -2,6 +2,7 @@
 #include "app/Game.h"
 
 #include "board/BubbleMap.h"
+#include "engine/scene/BandMirror.h"
 #include "engine/scene/Sprite.h"
 #include "overlays/InfoLayer.h"
 #include "platform/CrossUtil.h"
@@ -72,18 +73,25 @@ void Game::onExit() {
 }
 
 void Game::initBg() {
-    addBackground(INGAMES.worldbg1, engine::Vec2{0.0f, 0.0f}, 0);
+    // The sky runs on into the bands around the design area; the walls and the board stay inside.
+    if (engine::Sprite* sky = addBackground(INGAMES.worldbg1, engine::Vec2{0.0f, 0.0f}, 0)) {
+        addChild(engine::BandMirror::create(sky), -1);
+    }
     addBackground(INGAMES.game_front_bg, engine::Vec2{0.0f, 239.0f}, 1);
 }
 
-void Game::addBackground(const std::string& frameName, engine::Vec2 position, int zOrder) {
-    if (engine::Sprite* background = engine::Sprite::createWithSpriteFrameName(frameName)) {
+engine::Sprite* Game::addBackground(const std::string& frameName, engine::Vec2 position, int zOrder) {
+    engine::Sprite* background = engine::Sprite::createWithSpriteFrameName(frameName);
+    if (background != nullptr) {
         background->setAnchorPoint(engine::Vec2{0.0f, 0.0f});
         background->setPosition(position);
         addChild(background, zOrder);
     }
+    return background;
 }
 
 void Game::addScore(int points) {
-    mScore += points;
+    if (!mScoreClosed) {
+        mScore += points;
+    }
 }

@@ -9,6 +9,9 @@
 
 class BubbleMap;
 class InfoLayer;
+namespace engine {
+class Sprite;
+}
 
 class Game : public engine::Scene {
 public:
@@ -26,6 +29,9 @@ public:
 
     void initBg();
     void addScore(int points);
+    // The score an end dialog shows is the level's last: points of a shot still resolving behind
+    // the dialog are refused.
+    void closeScore() { mScoreClosed = true; }
 
     GameType getGameType() const { return mGameType; }
     void setGameType(GameType type) { mGameType = type; }
@@ -45,12 +51,13 @@ protected:
     Game(GameType type, int level);
 
 private:
-    void addBackground(const std::string& frameName, engine::Vec2 position, int zOrder);
+    engine::Sprite* addBackground(const std::string& frameName, engine::Vec2 position, int zOrder);
 
     GameType mGameType;
     int mLevel;
     InfoLayer* mInfoLayer = nullptr;
     BubbleMap* mBubbleMap = nullptr;
     int mScore = 0;
+    bool mScoreClosed = false;
     int mTotalBubbleCount = 0;
 };

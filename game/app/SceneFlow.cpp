@@ -55,6 +55,14 @@ engine::Scene* SceneFlow::createMenuScene() {
     return sceneHolding(createMenuLayer());
 }
 
+engine::Scene* SceneFlow::createLevelListScene(GameType type) {
+    MainMenu* menu = MainMenu::create();
+    if (menu != nullptr) {
+        menu->openLevelListOf(type);
+    }
+    return sceneHolding(menu);
+}
+
 engine::Scene* SceneFlow::createHelpScene(GameType type, int level) {
     return sceneHolding(createHelpLayer(type, level));
 }

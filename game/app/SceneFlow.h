@@ -24,6 +24,8 @@ public:
     static engine::Scene* createGameLoadingScene(GameType type, int level);
     // A plain scene holding the main menu layer.
     static engine::Scene* createMenuScene();
+    // The same, opening a world's level list as soon as it is shown.
+    static engine::Scene* createLevelListScene(GameType type);
     // A plain scene holding the help pages shown before a world's level.
     static engine::Scene* createHelpScene(GameType type, int level);
 

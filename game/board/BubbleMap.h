@@ -307,6 +307,8 @@ private:
     void reviveWorldOne();
     // Ready, or Flying while the shot that was in the air at the loss has not resolved yet.
     BoardState stateAfterRevive() const;
+    // The coins a prop may take: all but those held for a revive that runs when its turn ends.
+    int spendableCoins() const;
     // The win dialog on a won board, the fail dialog on a lost one.
     void openEndDialog(BoardState ending);
     Pos freeCellNear(const Pos& cell) const;

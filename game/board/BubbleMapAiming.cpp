@@ -292,7 +292,7 @@ void BubbleMap::aimAtBtnClicked() {
         return;
     }
     KxConfig* config = KxConfig::getConfig();
-    if (config->getCoins() < kAimAssistCost) {
+    if (spendableCoins() < kAimAssistCost) {
         CrossUtil::showAndroidAppList();
         return;
     }

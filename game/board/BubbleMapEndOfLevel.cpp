@@ -91,8 +91,10 @@ void BubbleMap::entermainGameWin(Bubble* key) {
         mDeadLine->stopSound();
     }
     KxConfig::getConfig()->playSound(kSoundWin);
-    // A key reached while the revive offer shows wins over that first loss.
+    // A key reached while the revive offer shows wins over that first loss, and one reached by the
+    // shot a bought revive waits for takes that revive back unpaid.
     leaveLoss(Won);
+    mRevivePending = false;
     setState(Won);
     unscheduleUpdate();
 
@@ -209,13 +211,12 @@ void BubbleMap::acceptRevive(KxButton* offer) {
     }
     removeSafely(offer);
     mRevived = true;
-    config->minusCoins(kReviveCost);
-    refreshCoinLabel();
     // A second shot must not leave while the first is still flying or handing over.
     leaveLoss(stateAfterRevive());
     if (mLostInFlight) {
         // The shot that lost the level still resolves (its flight, a trap's sink, a fill, magic
-        // strikes): the revive runs when that turn ends, the board holding still meanwhile.
+        // strikes): the revive runs, and is paid, when that turn ends, the board holding still
+        // meanwhile. A key that shot reaches wins the level and the revive costs nothing.
         mRevivePending = true;
         return;
     }
@@ -236,7 +237,13 @@ BoardState BubbleMap::stateAfterRevive() const {
     return mLostInFlight ? Flying : Ready;
 }
 
+int BubbleMap::spendableCoins() const {
+    return KxConfig::getConfig()->getCoins() - (mRevivePending ? kReviveCost : 0);
+}
+
 void BubbleMap::revive() {
+    KxConfig::getConfig()->minusCoins(kReviveCost);
+    refreshCoinLabel();
     if (mGameType == World2) {
         extendMap();
         mBubbleLayer->enableBackAction(kWorldTwoLiftTime, kWorldTwoLiftRows * kRowPitch / kWorldTwoLiftTime);
@@ -297,6 +304,7 @@ void BubbleMap::openEndDialog(BoardState ending) {
     if (mState != ending || Game::_globalGame == nullptr) {
         return;
     }
+    Game::_globalGame->closeScore();
     engine::Node* dialog =
         ending == Won ? static_cast<engine::Node*>(WinLayer::create()) : FailLayer::create();
     if (dialog != nullptr) {

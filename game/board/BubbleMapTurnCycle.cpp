@@ -192,7 +192,7 @@ void BubbleMap::pushUpBtnClicked() {
     // A world-1 board that has not been pushed down has nothing to rise: the purchase is refused
     // like an unaffordable one, and nothing is charged.
     const int rows = mGameType == World2 ? 0 : std::min(shots->getPushCount(), kPushUpMaxRows);
-    if (config->getCoins() < kPushUpCost || (mGameType != World2 && rows == 0)) {
+    if (spendableCoins() < kPushUpCost || (mGameType != World2 && rows == 0)) {
         CrossUtil::showAndroidAppList();
         return;
     }

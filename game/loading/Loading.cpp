@@ -5,6 +5,7 @@
 #include "app/SceneFlow.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/scene/BandMirror.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -56,6 +57,7 @@ bool Loading::init() {
         background->setAnchorPoint(engine::Vec2{0.0f, 0.0f});
         background->setPosition(0.0f, 0.0f);
         addChild(background);
+        addChild(engine::BandMirror::create(background), -1);
     }
     DBUtil::initDB("images", "bub");
     loadAudios();

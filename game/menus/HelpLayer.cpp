@@ -2,6 +2,7 @@
 #include "menus/HelpLayer.h"
 
 #include "app/Game.h"
+#include "app/SceneFlow.h"
 #include "menus/DescNode.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuCommon.h"
@@ -14,6 +15,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/director/EventDispatcher.h"
+#include "engine/director/EventListenerKeyboard.h"
+#include "engine/scene/BandMirror.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 
@@ -57,6 +61,7 @@ bool HelpLayer::init() {
             background->setAnchorPoint({0.0f, 0.0f});
             background->setPosition(0.0f, 0.0f);
             addChild(background);
+            addChild(engine::BandMirror::create(background), -1);
         }
     } else {
         addPageBacking(this);
@@ -84,6 +89,7 @@ bool HelpLayer::init() {
         addBackButton();
     } else {
         addPlayButton();
+        addBackKeyListener();
         CrossUtil::hideBanner();
     }
 
@@ -93,7 +99,8 @@ bool HelpLayer::init() {
 
 void HelpLayer::onExit() {
     CrossUtil::releaseHelpRes();
-    if (mMode == kModeBeforeLevel) {
+    // Back to the level list, the menu that follows has loaded the menu atlases again for itself.
+    if (mMode == kModeBeforeLevel && !mBackToMenu) {
         CrossUtil::releaseOutGamesRes();
     }
     engine::Layer::onExit();
@@ -136,5 +143,30 @@ void HelpLayer::backToSettings() {
 }
 
 void HelpLayer::startLevel() {
+    if (mLeaving) {
+        return;
+    }
+    mLeaving = true;
     engine::Director::getInstance()->replaceScene(Game::createGame(mGameType, mLevel));
+}
+
+// Before a level the back key goes back where the player came from: the world's level list.
+void HelpLayer::addBackKeyListener() {
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode code, engine::Event*) {
+        if (code == engine::KeyCode::Back) {
+            backToLevelList();
+        }
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+void HelpLayer::backToLevelList() {
+    if (mLeaving) {
+        return;
+    }
+    mLeaving = true;
+    mBackToMenu = true;
+    playMenuClick();
+    engine::Director::getInstance()->replaceScene(SceneFlow::createLevelListScene(mGameType));
 }

@@ -27,8 +27,13 @@ private:
     void addPlayButton();
     void backToSettings();
     void startLevel();
+    void addBackKeyListener();
+    void backToLevelList();
 
     int mMode = 0;
     GameType mGameType = World1;
     int mLevel = 0;
+    // The scene is on its way out (play or back was pressed): nothing else starts.
+    bool mLeaving = false;
+    bool mBackToMenu = false;
 };

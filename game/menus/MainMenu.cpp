@@ -23,6 +23,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
+#include "engine/scene/BandMirror.h"
 #include "engine/scene/GridNode.h"
 #include "engine/textures/Texture.h"
 
@@ -139,6 +140,7 @@ engine::Sprite* MainMenu::buildBackground() {
         background->setContentSize({kDesignWidth, kDesignHeight});
     }
     addChild(background, 0, kBackgroundTag);
+    addChild(engine::BandMirror::create(background), -1);
 
     mMenuLayer = engine::Layer::create();
     mMenuLayer->retain();
@@ -328,6 +330,23 @@ void MainMenu::openLevelList(GameType type, const char* viewName) {
         mLevelContainer->addChild(list);
         mCurLayer = LevelPage;
     });
+}
+
+void MainMenu::openLevelListOf(GameType type) {
+    // The controls stand where the enter animation leaves them, then leave as for a card's press.
+    for (auto [tag, delta] : {std::pair{kSoundTag, engine::Vec2{230.0f, 0.0f}},
+                              {kWorld2ButtonTag, {-220.0f, 0.0f}},
+                              {kSettingsTag, {0.0f, 480.0f}},
+                              {kTitleTag, {0.0f, -400.0f}},
+                              {kWorld1ButtonTag, {}}}) {
+        if (engine::Node* control = mMenuLayer->getChildByTag(tag)) {
+            control->stopAllActions();
+            control->setPosition(control->getPosition() + delta);
+            control->setScale(1.0f);
+        }
+    }
+    // The first card opens the second world and the second card the first.
+    openLevelList(type, type == World2 ? "world 1" : "world 2");
 }
 
 void MainMenu::gotoSettingLayer() {

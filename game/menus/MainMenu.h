@@ -34,6 +34,8 @@ public:
     // Sends the controls away; callback runs when the settings button has left.
     void playExitAnimation(std::function<void()> callback);
     void gotoSettingLayer();
+    // Opens a world's level list, as its card does.
+    void openLevelListOf(GameType type);
     // Spawns one to three floating bubbles unless 60 are alive.
     void genBub(float dt);
     // Drops the wave node's grid once its action has stopped.

@@ -6,6 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
+#include "engine/scene/BandMirror.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -28,6 +29,7 @@ engine::Sprite* addPageBacking(engine::Node* page) {
         backing->setScale(kDesignWidth / size.width, kDesignHeight / size.height);
     }
     page->addChild(backing, kBackingZOrder);
+    page->addChild(engine::BandMirror::create(backing), kBackingZOrder - 1);
     // Touches reach it only when no control of the page above it took them; it keeps them from the menu.
     auto* swallow = engine::EventListenerTouchOneByOne::create();
     swallow->setSwallowTouches(true);

@@ -64,7 +64,7 @@ bool FailLayer::init() {
     if (game == nullptr || !engine::Layer::init()) {
         return false;
     }
-    addChild(engine::ColorLayer::create(kShade, 720.0f, 1280.0f));
+    addChild(engine::ColorLayer::createOverFrame(kShade));
     addPanel();
 
     const BubbleMap* board = game->getBubbleMap();

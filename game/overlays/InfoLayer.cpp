@@ -251,6 +251,8 @@ void InfoLayer::onKeyReleased(engine::KeyCode /*keyCode*/, engine::Event* /*even
 }
 
 void InfoLayer::openPauseDialog() {
+    // The dialog takes every touch, the fingers already down on the board or the bar included.
+    engine::Director::getInstance()->getEventDispatcher()->cancelTouches();
     engine::Director::getInstance()->pause();
     PauseLayer* dialog = PauseLayer::create();
     engine::Node* scene = getParent();
@@ -294,10 +296,15 @@ void InfoLayer::checkAndroidAwardCoins(float /*dt*/) {
     if (awarded < 0 || awarded > kMaxAward) {
         engine::log("InfoLayer: an award of %d coins from the host is refused (0 to %d are taken)", awarded,
                     kMaxAward);
+        CrossUtil::androidAwardCoinsRefused();
         return;
     }
     if (awarded > 0) {
         KxConfig::getConfig()->addCoins(awarded);
         updateCoinLabel();
+        // Saved before the host lets its award go: a kill from here on keeps them.
+        if (!KxConfig::getConfig()->save())
+            return;
     }
+    CrossUtil::androidAwardCoinsSaved();
 }

@@ -60,7 +60,7 @@ bool PauseLayer::init() {
     if (!engine::Layer::init()) {
         return false;
     }
-    addChild(engine::ColorLayer::create(engine::Color4B{0, 0, 0, 150}, 720.0f, 1280.0f));
+    addChild(engine::ColorLayer::createOverFrame(engine::Color4B{0, 0, 0, 150}));
     engine::Sprite* panel = engine::Sprite::createWithSpriteFrameName(INGAMES.pausebg);
     if (panel != nullptr) {
         panel->setPosition(360.0f, 690.0f);

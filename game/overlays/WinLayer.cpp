@@ -145,7 +145,7 @@ bool WinLayer::init() {
     if (game == nullptr || !engine::Layer::init()) {
         return false;
     }
-    addChild(engine::ColorLayer::create(kShade, 720.0f, 1280.0f));
+    addChild(engine::ColorLayer::createOverFrame(kShade));
     swallowTouches();
 
     const int shots = ShootManager::shareShootManager()->getShotCount();

@@ -64,6 +64,15 @@ int AndroidBridge::getAwardCoins() {
     return engine::HostMethods::instance().callInt(kGameLibActivity, "getAwardCoins").value_or(0);
 }
 
+// A host without award files has nothing to hear.
+void AndroidBridge::awardCoinsSaved() {
+    engine::HostMethods::instance().callVoid(kGameLibActivity, "awardCoinsSaved");
+}
+
+void AndroidBridge::awardCoinsRefused() {
+    engine::HostMethods::instance().callVoid(kGameLibActivity, "awardCoinsRefused");
+}
+
 void AndroidBridge::submitScore(int score, int board) {
     jniCommonVoidCall("submitScore", kAppActivity, score, board);
 }

@@ -28,8 +28,11 @@ public:
     static bool hasRating();
     static void showChartBoost();
     static void showApplist();
-    // The host's awarded coins, 0 when the host has no such method.
+    // The host's awarded coins, 0 when the host has no such method; then the game tells the host
+    // whether it saved them or refused them (the host keeps the award until it hears).
     static int getAwardCoins();
+    static void awardCoinsSaved();
+    static void awardCoinsRefused();
     static void submitScore(int score, int board);
 
     AndroidBridge() = delete;

@@ -60,6 +60,14 @@ int CrossUtil::getAndroidAwardCoins() {
     return AndroidBridge::getAwardCoins();
 }
 
+void CrossUtil::androidAwardCoinsSaved() {
+    AndroidBridge::awardCoinsSaved();
+}
+
+void CrossUtil::androidAwardCoinsRefused() {
+    AndroidBridge::awardCoinsRefused();
+}
+
 void CrossUtil::showChartBoost() {
     if (quiet) {
         return;

@@ -16,8 +16,11 @@ public:
     // score: the world's total of best scores; board: 0 for the first world, 1 for the second.
     static void submitScore(int score, int board);
     static void showAndroidAppList();
-    // Passed through unchanged; callers add only positive results.
+    // Passed through unchanged; callers add only positive results, then say whether the coins
+    // were saved or refused.
     static int getAndroidAwardCoins();
+    static void androidAwardCoinsSaved();
+    static void androidAwardCoinsRefused();
     static void showChartBoost();
     static void showBannerAtTop();
     static void showBannerAtBottom();

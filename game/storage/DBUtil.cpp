@@ -276,12 +276,28 @@ bool runControl(const char* sql) {
     return execute(sql, nullptr, nullptr) == SQLITE_OK;
 }
 
+// A missing database comes back from a sound backup first; the packaged copy (a first start) only
+// when there is none, since the next save would overwrite the backup with it.
+void fillGap() {
+    std::error_code error;
+    if (fs::symlink_status(sqliteFullPath, error).type() != fs::file_type::not_found) {
+        return;
+    }
+    const std::string source = restore(sqliteFullPath);
+    if (source == backupPath()) {
+        engine::log("DBUtil: \"%s\" is missing; restored from \"%s\"", sqliteFullPath.c_str(),
+                    source.c_str());
+    }
+    result = SQLITE_OK;
+}
+
 } // namespace
 
 void DBUtil::initDB(const char* /*folder*/, const char* name) {
-    askHostForPackagedCopy();
-    sqliteFullPath = engine::Files::instance().writablePath() + "../" + "databases/" + name;
+    // Named from the data folder itself, not through files/, which a link could lead elsewhere.
+    sqliteFullPath = (fs::path(engine::Files::instance().dataRoot()) / "databases" / name).string();
     engine::log("sqliteFullPath : %s", sqliteFullPath.c_str());
+    fillGap();
 }
 
 void DBUtil::openSqlite() {

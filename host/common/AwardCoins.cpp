@@ -1,6 +1,7 @@
 // AwardCoins: claiming, reading and clearing the award file.
 #include "host/common/AwardCoins.h"
 
+#include "engine/base/Excerpt.h"
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/WholeFile.h"
@@ -17,10 +18,15 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <signal.h>
 #include <unistd.h>
 #include <vector>
 
 namespace host {
+
+using engine::Excerpt;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,6 +38,9 @@ constexpr auto kWriterGrace = std::chrono::seconds(2);
 
 // Makes every claim name of this process unique.
 std::atomic<unsigned> claimCount{0};
+// Claims this process has read and not yet settled, and those of its last take().
+std::set<std::string> heldClaims;
+std::vector<std::string> lastTaken;
 
 std::optional<long long> sumOfNumbers(const std::string& text) {
     long long sum = 0;
@@ -50,6 +59,29 @@ std::optional<long long> sumOfNumbers(const std::string& text) {
         sum += value;
         cursor = stop;
     }
+}
+
+// A claim is this process's own, or one whose process has ended; a live process's claim is its own.
+bool isOursToCollect(const fs::path& claimPath) {
+    if (heldClaims.count(claimPath.string()) != 0)
+        return false;
+    const std::string name = claimPath.filename().string().substr(std::strlen(kClaimPrefix));
+    long long owner = 0;
+    const auto [stop, error] = std::from_chars(name.data(), name.data() + name.size(), owner);
+    if (error != std::errc() || owner <= 0 || owner > INT_MAX || owner == ::getpid())
+        return true;
+    return ::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH;
+}
+
+// "<folder>/award_coins.<kind>-<unix time>", with "-n" added when that name is taken.
+std::string unusedName(const std::string& folder, const std::string& kind) {
+    const std::string base =
+        (fs::path(folder) / ("award_coins." + kind + "-")).string() + std::to_string(std::time(nullptr));
+    std::string name = base;
+    std::error_code error;
+    for (int n = 1; fs::symlink_status(name, error).type() != fs::file_type::not_found; ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
 }
 
 bool isFreshAndEmpty(const fs::path& path) {
@@ -77,19 +109,35 @@ std::string AwardCoins::claim() {
 }
 
 int AwardCoins::collect(const std::string& claimPath) {
-    const engine::WholeFile::Result file = engine::WholeFile::read(claimPath);
-    const std::string& text = file.data;
-    const std::optional<long long> coins = file.ok() ? sumOfNumbers(text) : std::nullopt;
+    const engine::WholeFile::Result file =
+        engine::WholeFile::read(claimPath, engine::WholeFile::Links::NotFollowed);
+    const std::optional<long long> coins = file.ok() ? sumOfNumbers(file.data) : std::nullopt;
     if (!coins) {
-        const std::string aside =
-            (fs::path(mFolder) / "award_coins.invalid-").string() + std::to_string(std::time(nullptr));
+        const std::string aside = unusedName(mFolder, "invalid");
         std::rename(claimPath.c_str(), aside.c_str());
-        engine::log("AwardCoins: \"%s\" is not a number of coins; kept as \"%s\"", text.c_str(),
-                    aside.c_str());
+        const std::string what = file.ok() ? Excerpt::quote(file.data) : "(" + file.failure + ")";
+        engine::log("AwardCoins: %s is not a number of coins; kept as \"%s\"", what.c_str(), aside.c_str());
         return 0;
     }
-    ::unlink(claimPath.c_str());
+    heldClaims.insert(claimPath);
+    lastTaken.push_back(claimPath);
     return static_cast<int>(std::clamp<long long>(*coins, INT_MIN, INT_MAX));
+}
+
+void AwardCoins::settle(Outcome outcome) {
+    for (const std::string& claimPath : lastTaken) {
+        heldClaims.erase(claimPath);
+        if (outcome == Outcome::Saved) {
+            ::unlink(claimPath.c_str());
+            continue;
+        }
+        const std::string aside = unusedName(mFolder, "refused");
+        if (std::rename(claimPath.c_str(), aside.c_str()) == 0)
+            engine::log("AwardCoins: the refused award is kept as \"%s\"", aside.c_str());
+    }
+    if (!lastTaken.empty())
+        engine::AtomicFile::syncParentFolder((fs::path(mFolder) / kAwardFile).string());
+    lastTaken.clear();
 }
 
 int AwardCoins::take() {
@@ -97,23 +145,21 @@ int AwardCoins::take() {
     if (!fs::is_directory(mFolder, error))
         return 0;
     claim();
+    // Claims an earlier take() did not settle stay held (their coins may not be saved); a later
+    // start collects them again.
+    lastTaken.clear();
 
-    // Every claim: this call's, and any an earlier call left behind.
+    // Every claim of ours: this call's, and any an ended process left behind.
     std::vector<std::string> claims;
     for (const auto& entry : fs::directory_iterator(mFolder, error)) {
-        if (entry.path().filename().string().rfind(kClaimPrefix, 0) == 0)
+        if (entry.path().filename().string().rfind(kClaimPrefix, 0) == 0 && isOursToCollect(entry.path()))
             claims.push_back(entry.path().string());
     }
     long long total = 0;
-    bool collected = false;
     for (const std::string& claimPath : claims) {
-        if (isFreshAndEmpty(claimPath))
-            continue;
-        total += collect(claimPath);
-        collected = true;
+        if (!isFreshAndEmpty(claimPath))
+            total += collect(claimPath);
     }
-    if (collected)
-        engine::AtomicFile::syncParentFolder((fs::path(mFolder) / kAwardFile).string());
     return static_cast<int>(std::clamp<long long>(total, INT_MIN, INT_MAX));
 }
 

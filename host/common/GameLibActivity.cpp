@@ -19,6 +19,8 @@ void GameLibActivity::registerMethods(engine::HostMethods& methods) {
     add("setAdBannerHidden", &GameLibActivity::setAdBannerHidden);
     add("showChartBoost", &GameLibActivity::showChartBoost);
     add("showApplist", &GameLibActivity::showApplist);
+    add("awardCoinsSaved", &GameLibActivity::awardCoinsSaved);
+    add("awardCoinsRefused", &GameLibActivity::awardCoinsRefused);
     methods.registerMethod(kClassPath, "getAwardCoins", "()I",
                            std::function<int()>(&GameLibActivity::getAwardCoins));
 }
@@ -45,6 +47,14 @@ void GameLibActivity::showApplist() {
 
 int GameLibActivity::getAwardCoins() {
     return AwardCoins(engine::Files::instance().dataRoot()).take();
+}
+
+void GameLibActivity::awardCoinsSaved() {
+    AwardCoins(engine::Files::instance().dataRoot()).settle(AwardCoins::Outcome::Saved);
+}
+
+void GameLibActivity::awardCoinsRefused() {
+    AwardCoins(engine::Files::instance().dataRoot()).settle(AwardCoins::Outcome::Refused);
 }
 
 std::string GameLibActivity::leaderboardPath() {

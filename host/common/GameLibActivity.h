@@ -25,8 +25,11 @@ public:
     static void showChartBoost();
 
     static void showApplist();
-    // Coins dropped into <data root>/award_coins since the last call.
+    // Coins dropped into <data root>/award_coins since the last call; their file stays until the
+    // game answers that it saved them (it is deleted) or refused them (it is kept aside).
     static int getAwardCoins();
+    static void awardCoinsSaved();
+    static void awardCoinsRefused();
 
     static std::string leaderboardPath();
 };

@@ -1,6 +1,8 @@
 // InputScript: parsing the input script.
 #include "host/common/InputScript.h"
 
+#include "engine/base/Excerpt.h"
+
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/platform/WholeFile.h"
@@ -15,6 +17,8 @@
 
 namespace host {
 namespace {
+
+using engine::Excerpt;
 
 std::optional<long> wholeNumber(const std::string& text) {
     long value = 0;
@@ -42,7 +46,7 @@ std::variant<InputEvent, std::string> parseWords(const std::vector<std::string>&
         return std::string("expected FRAME and an event");
     const auto frame = wholeNumber(words[0]);
     if (!frame || *frame < 0)
-        return "\"" + words[0] + "\" is not a frame number";
+        return Excerpt::quote(words[0]) + " is not a frame number";
 
     const std::string& verb = words[1];
     if (verb == "key") {
@@ -58,10 +62,10 @@ std::variant<InputEvent, std::string> parseWords(const std::vector<std::string>&
     } else if (verb == "up") {
         type = InputEvent::Type::Up;
     } else {
-        return "unknown event \"" + verb + "\" (down, move, up or key)";
+        return "unknown event " + Excerpt::quote(verb) + " (down, move, up or key)";
     }
     if (words.size() != 4)
-        return "expected \"" + verb + " X Y\"";
+        return "expected \"" + Excerpt::cut(verb) + " X Y\"";
     const auto x = decimal(words[2]);
     const auto y = decimal(words[3]);
     if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y))
@@ -86,7 +90,7 @@ std::variant<InputScript, std::string> InputScript::parse(std::string_view text)
 
         auto event = parseWords(words);
         if (auto* error = std::get_if<std::string>(&event)) {
-            return "line " + std::to_string(lineNumber) + ": \"" + line + "\": " + *error;
+            return "line " + std::to_string(lineNumber) + ": " + Excerpt::quote(line) + ": " + *error;
         }
         script.mEvents.push_back(std::get<InputEvent>(event));
     }

@@ -1,19 +1,42 @@
 // ScoreBoard: reading and atomically rewriting the best totals.
 #include "host/common/ScoreBoard.h"
 
+#include "engine/base/Excerpt.h"
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/WholeFile.h"
 
+#include <ctime>
+#include <filesystem>
 #include <sstream>
 
 namespace host {
 
+namespace {
+
+// "<path>.corrupt-<unix time>", with "-n" added when that name is taken.
+std::string unusedAsideName(const std::string& path) {
+    const std::string base = path + ".corrupt-" + std::to_string(std::time(nullptr));
+    std::string name = base;
+    std::error_code error;
+    for (int n = 1;
+         std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found; ++n) {
+        name = base + "-" + std::to_string(n);
+    }
+    return name;
+}
+
+} // namespace
+
 ScoreBoard::ScoreBoard(std::string path) : mPath(std::move(path)) {}
 
-std::map<int, int> ScoreBoard::bestTotals() const {
-    std::map<int, int> totals;
-    std::istringstream in(engine::WholeFile::read(mPath).data);
+ScoreBoard::Contents ScoreBoard::read() const {
+    Contents contents;
+    const engine::WholeFile::Result file =
+        engine::WholeFile::read(mPath, engine::WholeFile::Links::NotFollowed);
+    contents.readable = file.ok() || file.status == engine::WholeFile::Status::Missing;
+    contents.text = file.data;
+    std::istringstream in(file.data);
     std::string line;
     int lineNumber = 0;
     while (std::getline(in, line)) {
@@ -23,26 +46,51 @@ std::map<int, int> ScoreBoard::bestTotals() const {
         int total = 0;
         std::string rest;
         if (!(fields >> board >> total) || (fields >> rest)) {
-            if (!line.empty())
-                engine::log("Leaderboard: line %d of \"%s\" ignored", lineNumber, mPath.c_str());
+            if (!line.empty() && contents.ignoredLines++ == 0)
+                engine::log("Leaderboard: line %d of \"%s\" ignored: %s", lineNumber, mPath.c_str(),
+                            engine::Excerpt::quote(line).c_str());
             continue;
         }
-        totals[board] = total;
+        contents.totals[board] = total;
     }
-    return totals;
+    if (contents.ignoredLines > 1)
+        engine::log("Leaderboard: %d more lines of \"%s\" ignored", contents.ignoredLines - 1, mPath.c_str());
+    return contents;
+}
+
+std::map<int, int> ScoreBoard::bestTotals() const {
+    return read().totals;
 }
 
 bool ScoreBoard::submit(int total, int board) {
-    std::map<int, int> totals = bestTotals();
+    Contents contents = read();
+    if (!contents.readable) {
+        engine::log("Leaderboard: \"%s\" could not be read; a new best is not saved over it", mPath.c_str());
+        return false;
+    }
+    std::map<int, int>& totals = contents.totals;
     const auto best = totals.find(board);
     if (best != totals.end() && best->second >= total)
         return false;
     totals[board] = total;
+    if (contents.ignoredLines > 0 && !keepAside(contents.text))
+        return false;
 
     std::string text;
     for (const auto& [each, value] : totals)
         text += std::to_string(each) + " " + std::to_string(value) + "\n";
     return engine::AtomicFile::replace(mPath, text);
+}
+
+bool ScoreBoard::keepAside(const std::string& original) const {
+    const std::string aside = unusedAsideName(mPath);
+    if (!engine::AtomicFile::createNew(aside, original)) {
+        engine::log("Leaderboard: \"%s\" could not be kept aside; it is not rewritten", mPath.c_str());
+        return false;
+    }
+    engine::log("Leaderboard: \"%s\" had lines that were ignored; the original is kept as \"%s\"",
+                mPath.c_str(), aside.c_str());
+    return true;
 }
 
 } // namespace host

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <thread>
+#include <unistd.h>
 
 namespace host {
 namespace {
@@ -28,12 +29,27 @@ constexpr const char* kWindowTitle = "Popcomb";
 constexpr double kLongestWait = 1.0 / 60.0;
 
 volatile std::sig_atomic_t stopSignal = 0;
+// A frame that never ends (say, a decoder stuck in a damaged file) must not keep the program alive
+// against a stop signal: a second one ends it at once, the first one after this many seconds.
+constexpr unsigned kStopGraceSeconds = 3;
 
-void onStopSignal(int signal) {
-    stopSignal = signal;
+void endBySignal(int signal) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
-// While it lives, SIGINT and SIGTERM only ask the frame loop to stop.
+void onStopSignal(int signal) {
+    if (stopSignal != 0)
+        endBySignal(signal);
+    stopSignal = signal;
+    ::alarm(kStopGraceSeconds);
+}
+
+void onGraceOver(int) {
+    endBySignal(stopSignal != 0 ? static_cast<int>(stopSignal) : SIGTERM);
+}
+
+// While it lives, SIGINT and SIGTERM only ask the frame loop to stop, unless it does not.
 class StopSignals {
 public:
     StopSignals() {
@@ -43,10 +59,14 @@ public:
         sigemptyset(&action.sa_mask);
         sigaction(SIGINT, &action, &mPreviousInterrupt);
         sigaction(SIGTERM, &action, &mPreviousTerminate);
+        action.sa_handler = onGraceOver;
+        sigaction(SIGALRM, &action, &mPreviousAlarm);
     }
     ~StopSignals() {
+        ::alarm(0);
         sigaction(SIGINT, &mPreviousInterrupt, nullptr);
         sigaction(SIGTERM, &mPreviousTerminate, nullptr);
+        sigaction(SIGALRM, &mPreviousAlarm, nullptr);
     }
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
@@ -56,6 +76,7 @@ public:
 private:
     struct sigaction mPreviousInterrupt {};
     struct sigaction mPreviousTerminate {};
+    struct sigaction mPreviousAlarm {};
 };
 
 double steadySeconds() {
@@ -122,6 +143,15 @@ int GameRunner::run(engine::Application& delegate) {
     if (mView == nullptr) {
         std::fprintf(stderr, "popcomb: no window could be opened (try --headless)\n");
         return 1;
+    }
+    const engine::Size frame = mView->getFrameSize();
+    const int largest = mView->getLargestFrameSide();
+    if (frame.width > float(largest) || frame.height > float(largest)) {
+        std::fprintf(stderr,
+                     "popcomb: a frame of %dx%d pixels is larger than the renderer draws (%d a side)\n",
+                     int(frame.width), int(frame.height), largest);
+        engine::AutoreleasePool::instance().drain(); // the view, never handed on
+        return 2;
     }
     engine::Director* director = engine::Director::getInstance();
     director->setOpenGLView(mView);

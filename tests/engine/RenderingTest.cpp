@@ -13,6 +13,7 @@
 #include "engine/director/Touch.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/BandMirror.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -426,6 +427,60 @@ TEST_F(Letterbox, ShowAllLetterboxesAWideFrame) {
     const Vec2 quarter = touchAt(h, {384, 512});
     EXPECT_NEAR(quarter.x, 120.0f, 1e-3);
     EXPECT_NEAR(quarter.y, 960.0f, 1e-3);
+}
+
+// A picture over the design area with two halves: in a wide frame its left and right halves, in a
+// tall one its upper and lower halves (the texture turned a quarter). Mirrored at each edge, the
+// band next to an edge repeats the half beside it, and the other half further out.
+TEST_F(Letterbox, BandsCarryThePictureOnMirroredAndTakeNoTouch) {
+    struct Shape {
+        int width, height;
+        Vec2 nearFirst, farFirst, nearSecond, farSecond; // frame pixels in the two bands
+    };
+    // Scale 0.5: a 360 x 640 design area, with 320-pixel bands beside it, or 680-pixel ones above and below.
+    const Shape shapes[] = {
+        {1000, 640, {300, 320}, {100, 320}, {700, 320}, {900, 320}},
+        {360, 2000, {180, 660}, {180, 280}, {180, 1340}, {180, 1720}},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.width);
+        engine::testing::HeadlessHarness h(shape.width, shape.height, ResolutionPolicy::ShowAll);
+        const bool wide = shape.width > shape.height;
+        // The upper half red when tall: the texture's left half turned up by a quarter turn.
+        Sprite* picture = Sprite::createWithTexture(twoColourTexture(64, 64, kRed, kBlue));
+        picture->setScale(wide ? 720.0f / 64 : 1280.0f / 64, wide ? 1280.0f / 64 : 720.0f / 64);
+        picture->setRotation(wide ? 0.0f : 90.0f);
+        picture->setPosition(360.0f, 640.0f);
+        Scene* scene = Scene::create();
+        scene->addChild(picture);
+        scene->addChild(BandMirror::create(picture), -1);
+        h.run(scene);
+        h.step();
+        h.render();
+        const Color4B first = wide ? kRed : kBlue;  // left, or lower
+        const Color4B second = wide ? kBlue : kRed; // right, or upper
+        // Frame rows count from the top: the first tall band is the upper one.
+        const auto at = [&h](Vec2 p) { return h.framePixelAt(int(p.x), int(p.y)); };
+        EXPECT_EQ(at(shape.nearFirst), wide ? first : second);
+        EXPECT_EQ(at(shape.farFirst), wide ? second : first);
+        EXPECT_EQ(at(shape.nearSecond), wide ? second : first);
+        EXPECT_EQ(at(shape.farSecond), wide ? first : second);
+
+        // A shade over the frame darkens the bands as well as the design area.
+        scene->addChild(ColorLayer::createOverFrame(Color4B{0, 0, 0, 255}), 5);
+        h.step();
+        h.render();
+        EXPECT_EQ(at(shape.nearFirst), kBlack);
+        EXPECT_EQ(at(shape.farSecond), kBlack);
+        EXPECT_EQ(h.framePixelAt(shape.width / 2, shape.height / 2), kBlack);
+
+        // A touch that begins in a band reaches no one; one inside the area still does.
+        EXPECT_EQ(touchAt(h, shape.nearFirst), (Vec2{-1, -1}));
+        EXPECT_EQ(touchAt(h, shape.farSecond), (Vec2{-1, -1}));
+        const Vec2 centre = touchAt(h, {shape.width / 2.0f, shape.height / 2.0f});
+        EXPECT_NEAR(centre.x, 360.0f, 1e-3);
+        EXPECT_NEAR(centre.y, 640.0f, 1e-3);
+    }
 }
 
 TEST_F(Letterbox, ExactFitStretchesOverTheWholeFrame) {

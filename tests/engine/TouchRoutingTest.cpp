@@ -97,6 +97,19 @@ TEST_F(TouchRouting, AFingerThatBeginsAgainCancelsItsUnfinishedTouch) {
     EXPECT_EQ(pad.heard, (Heard{"began", "cancelled", "began", "ended 10"}));
 }
 
+TEST_F(TouchRouting, CancelledTouchesTellTheirClaimersAndEndNowhere) {
+    Pad pad;
+    makePad(pad, scene, 0, {100, 100});
+    harness.touchDown({150, 150});
+    dispatcher().cancelTouches();
+    EXPECT_EQ(dispatcher().getActiveTouchCount(), 0u);
+    harness.touchMove({160, 150});
+    harness.touchUp({170, 150});
+    harness.touchDown({150, 150}); // the next touch is claimed as usual
+    harness.touchUp({150, 150});
+    EXPECT_EQ(pad.heard, (Heard{"began", "cancelled", "began", "ended 0"}));
+}
+
 TEST_F(TouchRouting, ANonSwallowingClaimerLetsOthersClaimToo) {
     Pad lower, upper;
     makePad(lower, scene, 0, {100, 100});

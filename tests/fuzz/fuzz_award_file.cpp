@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the host as the award file: it is collected once (or kept aside when it is
-// no list of numbers), and the next call finds nothing.
+// no list of numbers), held until settled, and the next call finds nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     award.take();
     if (std::filesystem::exists(folder() / "award_coins") || award.take() != 0)
         std::abort();
+    award.settle(host::AwardCoins::Outcome::Saved);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "FuzzScratch.h"
@@ -10,14 +11,20 @@
 
 namespace {
 
+const std::filesystem::path& folder() {
+    static const std::filesystem::path path = fuzz::makeScratchFolder("fuzz-board");
+    return path;
+}
+
 const std::string& file() {
-    static const std::string path = (fuzz::makeScratchFolder("fuzz-board") / "leaderboard").string();
+    static const std::string path = (folder() / "leaderboard").string();
     return path;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::emptyFolder(folder());
     fuzz::writeInput(file(), data, size);
     host::ScoreBoard board(file());
     const auto totals = board.bestTotals();

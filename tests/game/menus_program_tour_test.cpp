@@ -1,6 +1,10 @@
 // The program itself, driven by a scripted walk through every menu screen, a level and back.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -84,4 +88,82 @@ TEST(MenusProgramTour, TheScriptedWalkReachesEveryScreenAndQuitsFromTheMenu) {
         EXPECT_EQ(countOf(run.output, e.line), e.count) << e.line << "\n" << run.output;
     }
 }
+// Level 1 starts on its help pages; the back key there goes back to the level list, with the menu's
+// pictures still loaded (the help scene's leaving must not drop them), and from there to the menu.
+TEST(MenusProgramTour, TheBackKeyOnLevelOnesHelpPagesReturnsToTheLevelList) {
+    const fs::path data = fs::temp_directory_path() / ("menus-help-back-" + std::to_string(::getpid()));
+    fs::create_directories(data);
+    const fs::path script = data / "input.txt";
+    std::FILE* file = std::fopen(script.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("200 key back\n500 key back\n", file);
+    std::fclose(file);
+
+    const Outcome run = runPopcomb("--headless --frames 700 --level 1:1 --data-dir " + (data / "d").string() +
+                                   " --input " + script.string());
+    fs::remove_all(data);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(countOf(run.output, "GameLibActivity: banner hidden"), 1) << run.output;
+    EXPECT_EQ(countOf(run.output, "mUnlockMaxLevel:1"), 1) << run.output;
+    EXPECT_EQ(countOf(run.output, "back clicked....."), 1) << run.output;
+    EXPECT_EQ(countOf(run.output, "no sprite frame"), 0) << run.output;
+    EXPECT_EQ(countOf(run.output, "not found"), 0) << run.output;
+}
+
+// The share of pixels with art (not black) in the two bands beside the design area, read from the
+// program's screenshot; -1 for a band too thin to measure.
+std::pair<double, double> bandArt(const std::string& picture) {
+    SDL_Surface* loaded = IMG_Load(picture.c_str());
+    SDL_Surface* image = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    if (image == nullptr) {
+        return {-2, -2};
+    }
+    const double scale = std::min(image->w / 720.0, image->h / 1280.0);
+    const int left = int((image->w - 720.0 * scale) / 2), top = int((image->h - 1280.0 * scale) / 2);
+    const auto share = [&](int x0, int y0, int x1, int y1) {
+        if (x1 - x0 < 4 || y1 - y0 < 4) {
+            return -1.0;
+        }
+        long art = 0, all = 0;
+        for (int y = y0; y < y1; ++y) {
+            const auto* row = static_cast<const uint8_t*>(image->pixels) + size_t(y) * image->pitch;
+            for (int x = x0; x < x1; ++x, ++all) {
+                art += (row[x * 3] > 16 || row[x * 3 + 1] > 16 || row[x * 3 + 2] > 16) ? 1 : 0;
+            }
+        }
+        return double(art) / double(all);
+    };
+    const auto shares =
+        top > left ? std::pair{share(0, 0, image->w, top), share(0, image->h - top, image->w, image->h)}
+                   : std::pair{share(0, 0, left, image->h), share(image->w - left, 0, image->w, image->h)};
+    SDL_FreeSurface(image);
+    return shares;
+}
+
+// On the screen shapes of today's phones, a tablet and a wide window, the menu and a level show the
+// whole design area with the scene's art in both bands.
+TEST(MenusProgramTour, EveryScreenShapeShowsArtInBothBands) {
+    const fs::path data = fs::temp_directory_path() / ("menus-bands-" + std::to_string(::getpid()));
+    fs::create_directories(data);
+    for (const char* size : {"1170x2532", "1080x2400", "1080x2800", "1536x2048", "800x500"}) {
+        for (const std::string& start : {std::string(), std::string(" --level 1:5")}) {
+            SCOPED_TRACE(std::string(size) + start);
+            const std::string picture = (data / "shot.png").string();
+            const Outcome run =
+                runPopcomb("--headless --frames 300 --size " + std::string(size) + start + " --data-dir " +
+                           (data / "d").string() + " --screenshot " + picture);
+            ASSERT_EQ(run.exitCode, 0) << run.output;
+            const auto [first, second] = bandArt(picture);
+            ASSERT_GT(first, -2.0) << "no picture";
+            EXPECT_EQ(first < 0, second < 0);
+            if (first >= 0) {
+                EXPECT_GT(first, 0.98);
+                EXPECT_GT(second, 0.98);
+            }
+        }
+    }
+    fs::remove_all(data);
+}
+
 } // namespace

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -251,4 +253,66 @@ TEST_F(MenusTour, PagesOverTheMenuHideItAndKeepItsButtonsFromTouches) {
     EXPECT_FALSE(menuButtonLogged()) << "help";
     EXPECT_EQ(menu->getCurLayer(), MainMenu::HelpPage);
 }
+// On the general help page no control or title sits on another: the back button is clear of the
+// title picture's banner and pictures (the picture under it holds only its plain ground), of the list,
+// and no two of the list's titles, subjects and plates overlap.
+TEST_F(MenusTour, NothingOnTheHelpPageCoversATitleOrAnotherControl) {
+    MainMenu* menu = runMenu();
+    settle();
+    harness.tap({344.0f, 469.0f});
+    ASSERT_TRUE(stepUntil(harness, [&] { return menu->getSettingLayer() != nullptr && inputOn(); }));
+    harness.tap({391.0f, 446.0f});
+    ASSERT_TRUE(stepUntil(harness, [&] { return menu->getChildByTag(101) != nullptr && inputOn(); }));
+    auto* help = dynamic_cast<HelpLayer*>(menu->getChildByTag(101));
+    ASSERT_NE(help, nullptr);
+    engine::Node* back = help->getChildByTag(3);
+    ASSERT_NE(back, nullptr);
+    auto* desc = findNode<DescNode>(help);
+    ASSERT_NE(desc, nullptr);
+
+    const engine::Rect button = back->getBoundingBox();
+    const engine::Rect list{0.0f, 100.0f, 720.0f, 950.0f};
+    const auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.getMinX() < b.getMaxX() - 0.5f && b.getMinX() < a.getMaxX() - 0.5f &&
+               a.getMinY() < b.getMaxY() - 0.5f && b.getMinY() < a.getMaxY() - 0.5f;
+    };
+    EXPECT_FALSE(overlap(button, list));
+    // The list's own items, where they stand before scrolling; a cap or a hat sits on its bubble.
+    std::vector<engine::Rect> items;
+    for (engine::Node* child : desc->getChildren()) {
+        const engine::Rect box = child->getBoundingBox();
+        const bool onAnother = std::any_of(items.begin(), items.end(), [&](const engine::Rect& other) {
+            return std::abs(other.getMidX() - box.getMidX()) < 1.0f &&
+                   std::abs(other.getMidY() - box.getMidY()) < 1.0f;
+        });
+        if (!onAnother) {
+            items.push_back(box);
+        }
+    }
+    ASSERT_GT(items.size(), 30u);
+    for (size_t i = 0; i < items.size(); ++i) {
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            EXPECT_FALSE(overlap(items[i], items[j])) << "items " << i << " and " << j << " at y "
+                                                      << items[i].getMidY() << ", " << items[j].getMidY();
+        }
+    }
+
+    // Under the button the title picture shows its plain ground: no edge of the banner, a picture or a
+    // caption (neighbouring pixels differ by no more than the gradient does).
+    back->setVisible(false);
+    harness.render();
+    int edges = 0;
+    for (int y = int(button.getMinY()) - 4; y <= int(button.getMaxY()) + 4; ++y) {
+        for (int x = std::max(0, int(button.getMinX()) - 4); x < int(button.getMaxX()) + 4; ++x) {
+            const engine::Color4B a = harness.pixelAt(x, y);
+            const engine::Color4B b = harness.pixelAt(x + 1, y);
+            const engine::Color4B c = harness.pixelAt(x, y + 1);
+            const int dx = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            const int dy = std::abs(a.r - c.r) + std::abs(a.g - c.g) + std::abs(a.b - c.b);
+            edges += (dx > 24 || dy > 24) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(edges, 0) << "the back button sits on the title picture's drawing";
+}
+
 } // namespace

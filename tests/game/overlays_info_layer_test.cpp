@@ -10,24 +10,30 @@
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
 #include "engine/platform/AudioService.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/HostMethods.h"
+#include "engine/platform/Preferences.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/textures/SpriteFrameCache.h"
+#include "host/common/GameLibActivity.h"
 #include "overlays/PauseLayer.h"
 #include "platform/AndroidBridge.h"
 #include "storage/KxConfig.h"
 #include "support/OverlayStage.h"
+#include "support/TempFolder.h"
 #include "toolkit/KxButton.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <utility>
 #include <vector>
 
 namespace {
 
+namespace fs = std::filesystem;
 using engine::Vec2;
 
 constexpr Vec2 kPauseButton{660, 1125};
@@ -231,6 +237,61 @@ TEST_F(InfoLayerTest, AnyReleasedKeyPausesTheGame) {
     harness.key(engine::KeyCode::Space);
     EXPECT_TRUE(director()->isPaused());
     EXPECT_EQ(pauseDialogs(scene).size(), 1u);
+}
+
+// The host's own award file, read through the desktop host's methods: at every moment the coins
+// are either in the saved preference file or still in an award file, never only in memory.
+class HostAwardTest : public InfoLayerTest {
+protected:
+    void SetUp() override {
+        InfoLayerTest::SetUp();
+        host::GameLibActivity::registerMethods(engine::HostMethods::instance());
+        engine::Preferences::instance().load();
+        KxConfig::getConfig()->setCoins(100);
+        KxConfig::getConfig()->save();
+    }
+    fs::path data() const { return engine::Files::instance().dataRoot(); }
+    std::vector<std::string> awardFiles(const std::string& prefix = "award_coins") const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(data())) {
+            if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+    int savedCoins() const {
+        engine::Preferences& store = engine::Preferences::instance();
+        store.load();
+        return store.getInt("kPreference_coin", -1);
+    }
+};
+
+TEST_F(HostAwardTest, AnAwardIsSavedBeforeItsFileIsRemoved) {
+    testsupport::writeFile(data() / "award_coins", "500\n");
+    addInfoLayer(World1);
+    harness.step(65);
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 600);
+    EXPECT_TRUE(awardFiles().empty());
+    EXPECT_EQ(savedCoins(), 600) << "a kill now would keep them";
+}
+
+TEST_F(HostAwardTest, ARefusedAwardIsKeptAsideWithTheLogLine) {
+    for (const std::string award : {"2000000", "-5", "600000 600000"}) {
+        SCOPED_TRACE(award);
+        for (const std::string& name : awardFiles())
+            fs::remove(data() / name);
+        harness.clearLog();
+        testsupport::writeFile(data() / "award_coins", award);
+        addInfoLayer(World1);
+        harness.step(65);
+        EXPECT_EQ(KxConfig::getConfig()->getCoins(), 100);
+        EXPECT_TRUE(harness.logContains("coins from the host is refused"));
+        EXPECT_TRUE(harness.logContains("kept as \"" + (data() / "award_coins.refused-").string()));
+        const std::vector<std::string> refused = awardFiles("award_coins.refused-");
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(testsupport::readFile(data() / refused.front()), award);
+        EXPECT_EQ(awardFiles().size(), 1u);
+    }
 }
 
 TEST_F(InfoLayerTest, PausingStopsTheAwardPoll) {

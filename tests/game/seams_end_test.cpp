@@ -4,6 +4,7 @@
 
 #include "app/Constants.h"
 #include "board/ShootManager.h"
+#include "engine/director/Director.h"
 #include "game/seams_support.h"
 #include "overlays/FailLayer.h"
 #include "overlays/WinLayer.h"
@@ -65,6 +66,42 @@ TEST_F(EndingSeamsTest, ALossAndAKeyReachedAroundTheSameFrameEndTheLevelOneWay) 
     EXPECT_GT(won, 0);
 }
 
+// The revive waits for the shot's turn to end; the key reached first, or the level left through
+// the pause dialog first, and it never runs.
+TEST_F(EndingSeamsTest, ARevivePaidForWhileTheLosingShotFliesCostsNothingWhenItNeverRuns) {
+    int boughtInFlight = 0;
+    for (int framesToLoss = 0; framesToLoss <= 24; framesToLoss += 2) {
+        for (const bool leave : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "loss " << framesToLoss << " frames after the shot"
+                                              << (leave ? ", level left" : ", key reached"));
+            SetUp();
+            startGame(World2, 2);
+            sinkToTheLine(framesToLoss);
+            fire();
+            ASSERT_TRUE(stepUntil([this] { return BubbleMap::isFinalState(board()->getState()); }, 60));
+            if (board()->getState() == Lost && flyingBubble() != nullptr) {
+                ++boughtInFlight;
+                harness.tap(seamstest::kReviveOffer);
+                if (leave) {
+                    harness.tap(seamstest::kPauseButton);
+                    harness.step();
+                    harness.tap(seamstest::kPauseHome);
+                    harness.step(3);
+                    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), game);
+                } else {
+                    harness.step(5 * 60);
+                    EXPECT_EQ(board()->getState(), Won);
+                    EXPECT_NE(winLayer(), nullptr);
+                }
+                EXPECT_EQ(KxConfig::getConfig()->getCoins(), 200) << "the revive never ran";
+            }
+            TearDown();
+            submissions.clear();
+        }
+    }
+    EXPECT_GT(boughtInFlight, 0);
+}
+
 TEST_F(EndingSeamsTest, AMagicShotLandingAfterTheFirstLossLeavesTheOfferInCharge) {
     startGame(World2, 3);
     loadLauncher(Magic);
@@ -100,6 +137,49 @@ TEST_F(EndingSeamsTest, AMagicShotInFlightWhenTheReviveIsBoughtEndsItsTurnAndThe
     fire({200.0f, 900.0f});
     harness.step();
     EXPECT_EQ(board()->getState(), Flying);
+}
+
+TEST_F(EndingSeamsTest, TheCoinsOfARevivePaidWhenItsTurnEndsAreNotSpentOnAPropMeanwhile) {
+    KxConfig::getConfig()->setCoins(120);
+    startGame(World2, 3);
+    loadLauncher(Magic);
+    fire();
+    sinkToTheLine(1);
+    harness.step(2);
+    ASSERT_EQ(board()->getState(), Lost);
+    ASSERT_TRUE(stepUntil([this] { return board()->getStrikesPending() > 0; }, 30));
+    harness.tap(seamstest::kReviveOffer);
+    harness.step();
+    harness.tap(seamstest::kAimProp);
+    ASSERT_TRUE(stepUntil([this] { return settledAndReady(); }, 240));
+    EXPECT_EQ(KxConfig::getConfig()->getCoins(), 20);
+    EXPECT_FALSE(board()->isAimAssistOn());
+    EXPECT_EQ(appLists, 1) << "the prop is refused as unaffordable";
+}
+
+TEST_F(EndingSeamsTest, AShotResolvingBehindTheFailDialogAddsNoPoints) {
+    int lostInFlight = 0;
+    for (int framesToLoss = 0; framesToLoss <= 2; ++framesToLoss) {
+        SCOPED_TRACE(::testing::Message() << "loss " << framesToLoss << " frames after the shot");
+        SetUp();
+        startGame(World2, 3);
+        sinkToTheLine(1);
+        ASSERT_TRUE(stepUntil([this] { return board()->getState() == Lost; }, 10));
+        harness.tap(seamstest::kReviveOffer);
+        ASSERT_TRUE(stepUntil([this] { return settledAndReady(); }, 120));
+        loadLauncher(Normal3); // into the row of 3s under the 4s
+        sinkToTheLine(framesToLoss);
+        fire();
+        ASSERT_TRUE(stepUntil([this] { return failLayer() != nullptr; }, 60));
+        if (flyingBubble() != nullptr) {
+            ++lostInFlight;
+            const int final = game->getScore();
+            harness.step(3 * 60);
+            EXPECT_EQ(game->getScore(), final) << "the score the fail dialog shows is the level's last";
+        }
+        TearDown();
+    }
+    EXPECT_GT(lostInFlight, 0);
 }
 
 // A world-1 loss found while the move that caused it still runs; the revive is bought `delay`

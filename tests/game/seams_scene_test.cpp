@@ -57,6 +57,62 @@ TEST_F(SceneSeamsTest, TheDangerWarningStopsWhenTheDoomedLevelIsLeftThroughThePa
     }
 }
 
+TEST_F(SceneSeamsTest, AFingerLiftedUnderThePauseDialogFiresNoShot) {
+    startGame(World1, 4);
+    ASSERT_TRUE(settledAndReady());
+    harness.touchDown(seamstest::kAimUp);
+    harness.step(5);
+    harness.key(engine::KeyCode::Back); // the pause dialog opens while the finger aims
+    harness.step();
+    ASSERT_TRUE(engine::Director::getInstance()->isPaused());
+    harness.touchUp(seamstest::kAimUp);
+    harness.step();
+    EXPECT_EQ(flyingBubble(), nullptr) << "no shot leaves under the dialog";
+    harness.tap(seamstest::kPauseResume);
+    harness.step(2);
+    ASSERT_FALSE(engine::Director::getInstance()->isPaused());
+    EXPECT_EQ(flyingBubble(), nullptr);
+    EXPECT_EQ(board()->getState(), Ready);
+    fire();
+    harness.step();
+    EXPECT_EQ(board()->getState(), Flying) << "the next touch shoots";
+}
+
+TEST_F(SceneSeamsTest, ABarButtonReleasedUnderThePauseDialogDoesNothing) {
+    const struct {
+        const char* name;
+        engine::Vec2 button;
+    } buttons[] = {{"aim prop", seamstest::kAimProp},
+                   {"push-up prop", seamstest::kPushUpProp},
+                   {"exchange", seamstest::kExchange}};
+    for (const auto& pressed : buttons) {
+        SCOPED_TRACE(pressed.name);
+        SetUp();
+        startGame(World2, 3);
+        ASSERT_TRUE(settledAndReady());
+        loadLauncher(Normal1); // unlike the next bubble, so that a swap shows
+        const auto kindAt = [this](int tag) {
+            return static_cast<Bubble*>(board()->getChildByTag(tag))->getType();
+        };
+        const int launcher = kindAt(BubbleMap::kCurrentBubbleTag);
+        const int next = kindAt(BubbleMap::kNextBubbleTag);
+        harness.touchDown(pressed.button);
+        harness.step();
+        harness.key(engine::KeyCode::Back);
+        harness.step();
+        harness.touchUp(pressed.button);
+        harness.step();
+        harness.tap(seamstest::kPauseResume);
+        harness.step(60);
+        EXPECT_EQ(KxConfig::getConfig()->getCoins(), 200);
+        EXPECT_FALSE(board()->isAimAssistOn());
+        EXPECT_EQ(board()->getState(), Ready);
+        EXPECT_EQ(kindAt(BubbleMap::kCurrentBubbleTag), launcher) << "no exchange under the dialog";
+        EXPECT_EQ(kindAt(BubbleMap::kNextBubbleTag), next);
+        TearDown();
+    }
+}
+
 // The program itself on a data folder with world 1's levels 1 and 2 open, run with `script`; its output.
 std::string runWithLevelTwoOpen(const std::string& script) {
     namespace fs = std::filesystem;

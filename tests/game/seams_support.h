@@ -32,6 +32,9 @@ const engine::Vec2 kAimProp{207.0f, 41.0f};
 const engine::Vec2 kPushUpProp{62.0f, 38.0f};
 const engine::Vec2 kExchange{360.0f, 70.0f};
 const engine::Vec2 kPauseButton{660.0f, 1125.0f};
+// The pause dialog's home button on its stand-in panel (500 x 400 around (360, 690)).
+const engine::Vec2 kPauseHome{225.0f, 603.0f};
+const engine::Vec2 kPauseResume{390.0f, 603.0f};
 constexpr float kDangerY = 336.5f;
 constexpr float kRiskSinkPerFrame = 0.048f;
 

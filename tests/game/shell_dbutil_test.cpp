@@ -52,11 +52,19 @@ protected:
 };
 
 TEST_F(DBUtilTest, DatabaseSitsInTheDatabasesFolderBesideTheWritablePath) {
-    EXPECT_EQ(DBUtil::getSqliteFullPath(), engine::Files::instance().writablePath() + "../databases/bub");
+    EXPECT_EQ(DBUtil::getSqliteFullPath(), engine::Files::instance().dataRoot() + "/databases/bub");
+    EXPECT_EQ(fs::canonical(DBUtil::getSqliteFullPath()), fs::canonical(databaseFile()));
+    // files/ a link to another folder: the database stays in this data folder.
+    shelltest::TempDir elsewhere{"elsewhere"};
+    const std::string files = engine::Files::instance().writablePath();
+    fs::remove_all(files);
+    fs::create_symlink(elsewhere.path(), fs::path(files).parent_path());
+    DBUtil::initDB("images", "bub");
     EXPECT_EQ(fs::canonical(DBUtil::getSqliteFullPath()), fs::canonical(databaseFile()));
 }
 
-TEST_F(DBUtilTest, InitAsksTheHostToCopyThePackagedDatabaseAndLogsThePath) {
+TEST_F(DBUtilTest, InitAsksTheHostToCopyThePackagedDatabaseWhenThereIsNoneAndLogsThePath) {
+    fs::remove(databaseFile());
     {
         engine::LogCapture quiet;
         DBUtil::initDB("images", "bub"); // no host method: skipped without a word

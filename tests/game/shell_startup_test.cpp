@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/GUIScene.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,13 +34,12 @@ namespace {
 
 using engine::ResolutionPolicy;
 
-struct FramePolicy {
+struct FrameShape {
     int width;
     int height;
-    ResolutionPolicy expected;
 };
 
-class ResolutionPolicyTest : public ::testing::TestWithParam<FramePolicy> {
+class ResolutionPolicyTest : public ::testing::TestWithParam<FrameShape> {
 protected:
     void TearDown() override {
         engine::SpriteFrameCache::instance().removeAllSpriteFrames();
@@ -47,32 +47,35 @@ protected:
     }
 };
 
-TEST_P(ResolutionPolicyTest, StartUpPicksThePolicyByAspectRatio) {
-    const FramePolicy& frame = GetParam();
-    // Start from the other policy, so only the start-up can set the expected one.
-    ResolutionPolicy other =
-        frame.expected == ResolutionPolicy::ShowAll ? ResolutionPolicy::ExactFit : ResolutionPolicy::ShowAll;
+TEST_P(ResolutionPolicyTest, StartUpShowsTheWholeDesignAreaUnstretched) {
+    const FrameShape& frame = GetParam();
+    // Start from the stretching policy, so only the start-up can set the uniform one.
     shelltest::TempDir data{"policy"};
     shelltest::useFreshDataRoot(data);
-    engine::testing::HeadlessHarness harness(frame.width, frame.height, other);
+    engine::testing::HeadlessHarness harness(frame.width, frame.height, ResolutionPolicy::ExactFit);
     AppDelegate app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     engine::View* view = engine::Director::getInstance()->getOpenGLView();
-    EXPECT_EQ(view->getResolutionPolicy(), frame.expected);
+    EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::ShowAll);
     EXPECT_EQ(view->getDesignResolutionSize().width, 720.0f);
     EXPECT_EQ(view->getDesignResolutionSize().height, 1280.0f);
-    EXPECT_EQ(AppDelegate::policyForFrame(engine::Size{float(frame.width), float(frame.height)}),
-              frame.expected);
+    EXPECT_EQ(view->getScaleX(), view->getScaleY());
+    // The design area touches two opposite edges of the frame and is centred between the others.
+    const engine::Rect& area = view->getViewportRect();
+    EXPECT_TRUE(std::abs(area.size.width - float(frame.width)) < 0.5f ||
+                std::abs(area.size.height - float(frame.height)) < 0.5f);
+    EXPECT_NEAR(area.origin.x * 2 + area.size.width, float(frame.width), 0.01f);
+    EXPECT_NEAR(area.origin.y * 2 + area.size.height, float(frame.height), 0.01f);
     shelltest::finishTextureLoads(harness);
 }
 
-// 680 / 1000 in single precision is 0.68000001, above the double 0.68.
+// Tablets, the common phone shapes (16:9, 19.5:9, 20:9), a window wider than tall.
 INSTANTIATE_TEST_SUITE_P(Frames, ResolutionPolicyTest,
-                         ::testing::Values(FramePolicy{1536, 2048, ResolutionPolicy::ShowAll},
-                                           FramePolicy{1080, 1920, ResolutionPolicy::ExactFit},
-                                           FramePolicy{1280, 1920, ResolutionPolicy::ExactFit},
-                                           FramePolicy{680, 1000, ResolutionPolicy::ShowAll}),
-                         [](const ::testing::TestParamInfo<FramePolicy>& info) {
+                         ::testing::Values(FrameShape{1536, 2048}, FrameShape{1080, 1920},
+                                           FrameShape{1280, 1920}, FrameShape{680, 1000},
+                                           FrameShape{1170, 2532}, FrameShape{1080, 2400},
+                                           FrameShape{800, 500}),
+                         [](const ::testing::TestParamInfo<FrameShape>& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });

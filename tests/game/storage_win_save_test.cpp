@@ -78,6 +78,8 @@ const Damage kDamages[] = {
     {"garbage", [](const fs::path& db) { overwrite(db, 0, std::string(4096, 'x')); }},
     // The first table's root page: its b-tree header no longer says what kind of page it is.
     {"page-damaged", [](const fs::path& db) { overwrite(db, 4096, std::string(64, '\xee')); }},
+    // Inside that page, past its header: only the rows quick_check answers tell it.
+    {"inside-a-page", [](const fs::path& db) { overwrite(db, 4104, std::string(8, '\xee')); }},
     {"wrong schema",
      [](const fs::path& db) {
          fs::remove(db);
@@ -134,6 +136,30 @@ TEST_F(WinSaveTest, WithoutABackupTheDamagedFileIsReplacedByThePackagedCopy) {
     const std::vector<LevelRow> rows = levelRows(World1);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].bestscore, 4100);
+}
+
+// The next start finds the database gone but its backup sound: the backup comes back, not the
+// packaged copy, whose first save would overwrite the backup.
+TEST_F(WinSaveTest, AMissingDatabaseComesBackFromItsBackupBeforeThePackagedCopy) {
+    offerPackagedCopy();
+    win(1, 4100);
+    win(2, 3500);
+    fs::remove(database());
+    harness.clearLog();
+    DBUtil::initDB("images", "bub");
+    EXPECT_TRUE(harness.logContains("is missing; restored from \"" + database().string() + ".bak\""));
+    win(3, 2000);
+    const std::vector<LevelRow> rows = levelRows(World1);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].bestscore, 4100);
+    EXPECT_EQ(rows[1].bestscore, 3500);
+    EXPECT_EQ(rows[2].bestscore, 2000);
+
+    // No backup either: the packaged copy, as on a first start.
+    fs::remove(database());
+    fs::remove(database().string() + ".bak");
+    DBUtil::initDB("images", "bub");
+    EXPECT_EQ(levelRows(World1), (std::vector<LevelRow>{{1, 0, 0}}));
 }
 
 TEST_F(WinSaveTest, AWinWhoseUnlockFailsSavesNothingAndSaysSo) {

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <unistd.h>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/HostMethods.h"
@@ -145,21 +147,41 @@ TEST_F(DesktopHostTest, AwardedCoinsAreReportedExactlyOnce) {
     EXPECT_EQ(awardCoins(), 0);
     testsupport::writeFile(data / "award_coins", "25\n");
     EXPECT_EQ(awardCoins(), 25);
-    EXPECT_EQ(awardCoins(), 0);
+    EXPECT_EQ(awardCoins(), 0) << "held until the game says it saved them";
     EXPECT_FALSE(std::filesystem::exists(data / "award_coins"));
+    EXPECT_EQ(testsupport::filesStartingWith(data.path(), "award_coins.claimed-").size(), 1u);
 
     testsupport::writeFile(data / "award_coins", "10\n-3 40\n");
     EXPECT_EQ(awardCoins(), 47);
+    EXPECT_TRUE(methods.callVoid(kLib, "awardCoinsSaved"));
     EXPECT_EQ(awardCoins(), 0);
-    EXPECT_TRUE(testsupport::filesStartingWith(data.path(), "award_coins").empty());
+    // The first claim was never settled (its coins may be unsaved): it stays for the next start.
+    EXPECT_EQ(testsupport::filesStartingWith(data.path(), "award_coins").size(), 1u);
+}
+
+TEST_F(DesktopHostTest, ARefusedAwardIsKeptAside) {
+    testsupport::writeFile(data / "award_coins", "2000000");
+    EXPECT_EQ(awardCoins(), 2000000);
+    testsupport::CapturedLog log;
+    EXPECT_TRUE(methods.callVoid(kLib, "awardCoinsRefused"));
+    const auto refused = testsupport::filesStartingWith(data.path(), "award_coins.refused-");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(testsupport::readFile(data / refused.front()), "2000000");
+    EXPECT_TRUE(log.contains("the refused award is kept as"));
+    EXPECT_EQ(awardCoins(), 0);
 }
 
 TEST_F(DesktopHostTest, AnAwardClaimLeftBehindIsCollectedOnTheNextCall) {
-    // A claim renamed away by a call that ended before reading it.
-    testsupport::writeFile(data / "award_coins.claimed-1-1-1", "7");
+    // A claim renamed away by a process that ended before it settled; a live process's claim is its own.
+    testsupport::writeFile(data / "award_coins.claimed-999999999-1-1", "7");
+    testsupport::writeFile(data / "award_coins.claimed-1-1-1", "3");
     testsupport::writeFile(data / "award_coins", "5");
     EXPECT_EQ(awardCoins(), 12);
+    EXPECT_TRUE(methods.callVoid(kLib, "awardCoinsSaved"));
     EXPECT_EQ(awardCoins(), 0);
+    EXPECT_EQ(testsupport::filesStartingWith(data.path(), "award_coins"),
+              (std::vector<std::string>{"award_coins.claimed-1-1-1"}));
+    std::filesystem::remove(data / "award_coins.claimed-1-1-1");
 
     // A file just created and not yet written waits for its writer.
     testsupport::writeFile(data / "award_coins", "");
@@ -168,7 +190,9 @@ TEST_F(DesktopHostTest, AnAwardClaimLeftBehindIsCollectedOnTheNextCall) {
     ASSERT_EQ(pending.size(), 1u);
     testsupport::writeFile(data / pending.front(), "9");
     EXPECT_EQ(awardCoins(), 9);
+    EXPECT_TRUE(methods.callVoid(kLib, "awardCoinsSaved"));
     EXPECT_EQ(awardCoins(), 0);
+    EXPECT_TRUE(testsupport::filesStartingWith(data.path(), "award_coins").empty());
 }
 
 TEST_F(DesktopHostTest, AnAwardFileThatIsNotANumberIsKeptAside) {
@@ -182,6 +206,23 @@ TEST_F(DesktopHostTest, AnAwardFileThatIsNotANumberIsKeptAside) {
     EXPECT_EQ(awardCoins(), 0);
 }
 
+// The log quotes a short excerpt of what it could not read, and never a file a link points to.
+TEST_F(DesktopHostTest, AnAwardFileIsQuotedShortAndNeverFollowedOutOfTheDataFolder) {
+    testsupport::writeFile(data / "secret", "root:x:0:0\n");
+    std::filesystem::create_symlink(data / "secret", data / "award_coins");
+    testsupport::CapturedLog log;
+    EXPECT_EQ(awardCoins(), 0);
+    EXPECT_TRUE(log.contains("symbolic link"));
+    EXPECT_FALSE(log.contains("root:x"));
+    EXPECT_EQ(testsupport::readFile(data / "secret"), "root:x:0:0\n");
+
+    testsupport::writeFile(data / "award_coins", std::string(1 << 20, '9') + "x");
+    EXPECT_EQ(awardCoins(), 0);
+    EXPECT_TRUE(log.contains("(1048577 bytes)"));
+    for (const std::string& line : log.lines())
+        EXPECT_LT(line.size(), 400u);
+}
+
 TEST_F(DesktopHostTest, LeaderboardKeepsTheBestTotalPerBoard) {
     EXPECT_TRUE(methods.callVoid(kApp, "submitScore", 1200, 0));
     EXPECT_TRUE(methods.callVoid(kApp, "submitScore", 900, 0));
@@ -193,6 +234,65 @@ TEST_F(DesktopHostTest, LeaderboardKeepsTheBestTotalPerBoard) {
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"Leaderboard: board 0 best total 1200",
                                                      "Leaderboard: board 1 best total 1500"}));
     EXPECT_EQ(testsupport::readFile(data / "leaderboard"), "0 1200\n1 1500\n");
+}
+
+// A new best never costs the file it would replace: one that cannot be read is left as it is, a
+// damaged one is copied aside first, a folder is left alone.
+TEST_F(DesktopHostTest, ALeaderboardThatCannotBeReadOrIsDamagedIsNeverLost) {
+    const std::string best = "0 99999999\n";
+    const std::filesystem::path board = data / "leaderboard";
+    struct Case {
+        const char* fault;
+        std::function<void()> make;
+        std::string kept; // where the original is afterwards
+    };
+    const Case cases[] = {
+        {"a symbolic link",
+         [&] {
+             testsupport::writeFile(data / "elsewhere", best);
+             std::filesystem::create_symlink(data / "elsewhere", board);
+         },
+         "elsewhere"},
+        {"no permission",
+         [&] {
+             testsupport::writeFile(board, best);
+             std::filesystem::permissions(board, std::filesystem::perms::none);
+         },
+         "leaderboard"},
+        {"a folder", [&] { testsupport::writeFile(board / "inside", best); }, "leaderboard/inside"},
+        {"damaged",
+         [&] {
+             std::string garbage = best + std::string(100000, '\x01') + "\n";
+             for (int i = 0; i < 10000; ++i)
+                 garbage += "no total\n";
+             testsupport::writeFile(board, garbage);
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        if (::geteuid() == 0 && std::string(c.fault) == "no permission")
+            continue; // root reads it anyway; the program tests drop that power to show it
+        std::filesystem::remove_all(board);
+        c.make();
+        const std::string before = c.kept.empty() ? testsupport::readFile(board) : "";
+        testsupport::CapturedLog log;
+        EXPECT_TRUE(methods.callVoid(kApp, "submitScore", 5, 1));
+        for (const std::string& line : log.lines())
+            EXPECT_LT(line.size(), 600u);
+        EXPECT_LE(log.lines().size(), 4u);
+        if (c.kept.empty()) {
+            const auto aside = testsupport::filesStartingWith(data.path(), "leaderboard.corrupt-");
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(testsupport::readFile(data / aside.front()), before);
+            EXPECT_EQ(testsupport::readFile(board), "0 99999999\n1 5\n");
+            std::filesystem::remove(data / aside.front());
+        } else {
+            std::filesystem::permissions(data / c.kept, std::filesystem::perms::owner_read,
+                                         std::filesystem::perm_options::add);
+            EXPECT_EQ(testsupport::readFile(data / c.kept), best);
+        }
+    }
 }
 
 TEST_F(DesktopHostTest, EmptyLeaderboardSaysSo) {

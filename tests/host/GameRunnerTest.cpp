@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
@@ -34,8 +36,12 @@ public:
         if (raiseOnFrame >= 0) {
             scene->schedule(
                 [this](float) {
-                    if (static_cast<long>(Director::getInstance()->getTotalFrames()) == raiseOnFrame)
+                    if (static_cast<long>(Director::getInstance()->getTotalFrames()) != raiseOnFrame)
+                        return;
+                    for (int i = 0; i < signalsRaised; ++i)
                         std::raise(SIGTERM);
+                    while (hangAfterRaising)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 },
                 0.0f, "raise");
         }
@@ -49,6 +55,9 @@ public:
     std::vector<std::string> events;
     int backgroundCalls = 0;
     long raiseOnFrame = -1;
+    int signalsRaised = 1;
+    // The frame that raises never ends, as a decoder stuck in a damaged file would leave it.
+    bool hangAfterRaising = false;
 
 private:
     void record(const std::string& what, const engine::Vec2& at) {
@@ -113,6 +122,24 @@ TEST(GameRunnerTest, AStopSignalSendsTheGameToTheBackgroundFirst) {
     options.frames.reset(); // no limit: only the signal ends the run
     EXPECT_EQ(host::GameRunner(options, InputScript()).run(delegate), 0);
     EXPECT_EQ(delegate.backgroundCalls, 1);
+}
+
+TEST(GameRunnerTest, AStopSignalEndsTheProgramEvenWhenAFrameNeverEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int signals : {1, 2}) {
+        EXPECT_EXIT(
+            {
+                RecordingDelegate delegate;
+                delegate.raiseOnFrame = 5;
+                delegate.signalsRaised = signals;
+                delegate.hangAfterRaising = true;
+                Options options = headless(0);
+                options.frames.reset();
+                host::GameRunner(options, InputScript()).run(delegate);
+            },
+            ::testing::KilledBySignal(SIGTERM), "")
+            << signals << " signals";
+    }
 }
 
 TEST(GameRunnerTest, TheLastFrameIsWrittenAsAPicture) {

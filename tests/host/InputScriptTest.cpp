@@ -50,12 +50,18 @@ TEST(InputScriptTest, MalformedLinesNameTheirNumberAndText) {
         {"5 up 1 1e99\n", "X and Y must be numbers"},
         {"5 key home\n", "line 1: \"5 key home\": expected \"key back\""},
         {"5\n", "line 1: \"5\": expected FRAME and an event"},
+        // A long line is quoted by its start and its size, its control bytes escaped.
+        {"5 down 1 " + std::string(5000, '\x1b') + "\n",
+         "line 1: \"5 down 1 "
+         "\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1"
+         "b"},
     };
     for (const auto& c : cases) {
         auto result = InputScript::parse(c.text);
         ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.text;
         EXPECT_NE(std::get<std::string>(result).find(c.message), std::string::npos)
             << std::get<std::string>(result);
+        EXPECT_LT(std::get<std::string>(result).size(), 800u);
     }
 }
 

@@ -257,6 +257,27 @@ struct Fit {
     float y(float designY) const { return top + (kDesignHeight - designY) * scale; }
 };
 
+// The share of pixels with art (not black) in the two bands beside the design area: above and below
+// it in a tall window, left and right of it in a wide one; -1 for a band too thin to measure.
+std::pair<double, double> bandArt(const Picture& picture, const Fit& fit) {
+    const auto share = [&](int x0, int y0, int x1, int y1) {
+        if (x1 - x0 < 4 || y1 - y0 < 4)
+            return -1.0;
+        long art = 0, all = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++all) {
+                const uint8_t* p = picture.at(x, y);
+                art += (p[0] > 16 || p[1] > 16 || p[2] > 16) ? 1 : 0;
+            }
+        return double(art) / double(all);
+    };
+    const int left = int(std::floor(fit.left)), top = int(std::floor(fit.top));
+    if (top > left)
+        return {share(0, 0, picture.width, top),
+                share(0, picture.height - top, picture.width, picture.height)};
+    return {share(0, 0, left, picture.height), share(picture.width - left, 0, picture.width, picture.height)};
+}
+
 // The button's blue face, its rim and its white sign; not the darker lip below it.
 bool isButtonFace(const uint8_t* p) {
     return p[2] > 200 && p[1] > 130;
@@ -390,6 +411,14 @@ protected:
         EXPECT_NEAR(disc.width / disc.height, undistorted.width / undistorted.height, 0.02);
         EXPECT_NEAR(disc.centreX - fit.left, undistorted.centreX, 2.0);
         EXPECT_NEAR(disc.centreY - fit.top, undistorted.centreY, 2.0);
+        // The level's sky goes on into both bands, never black on one side.
+        const auto [first, second] = bandArt(picture, fit);
+        std::printf("%s: art in the bands %.3f and %.3f\n", name.c_str(), first, second);
+        EXPECT_EQ(first < 0, second < 0);
+        if (first >= 0) {
+            EXPECT_GT(first, 0.98);
+            EXPECT_GT(second, 0.98);
+        }
         tapPauseAndResume(area, fit);
     }
 

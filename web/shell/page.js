@@ -15,6 +15,49 @@
   // Backing-store pixels at most: a 1080 x 2340 phone screen, so memory stays in budget.
   const MAX_BACKING_PIXELS = 1080 * 2340;
 
+  // A URL parameter the program would refuse, or that could reach the visitor's saved data, is
+  // dropped with one line on the page; the game starts without it.
+  const problems = [];
+  function refuse(name, why) {
+    const value = params.get(name);
+    problems.push('?' + name + '=' + (value.length > 60 ? value.slice(0, 60) + '…' : value) + ': ' + why);
+    params.delete(name);
+  }
+  const PARAMETER_FORMS = {
+    seed: [/^-?\d{1,18}$/, 'not a whole number'],
+    frames: [/^\d{1,9}$/, 'not a number of frames'],
+    level: [/^[12]:(?:[1-9]\d?|[12]\d\d|300)$/, 'not a level (1:1 to 2:300)'],
+    language: [/^[A-Za-z_.-]{1,16}$/, 'not a language code'],
+    speed: [/^[1-9]\d{0,3}$/, 'not a number of frames'],
+    size: [/^[1-9]\d{0,4}x[1-9]\d{0,4}$/, 'not WIDTHxHEIGHT'],
+  };
+  for (const [name, [form, why]] of Object.entries(PARAMETER_FORMS)) {
+    if (params.has(name) && !form.test(params.get(name))) refuse(name, why);
+  }
+  if (params.has('size') && params.get('size').split('x').reduce((a, b) => a * b) > MAX_BACKING_PIXELS)
+    refuse('size', 'more than ' + MAX_BACKING_PIXELS + ' pixels');
+  if (params.has('input')) {
+    // A script is run only from this site; a link must not bring one of its own.
+    let script = null;
+    try {
+      script = new URL(params.get('input'), location.href);
+    } catch (error) {}
+    const fromThisSite = script && script.origin === location.origin && /^https?:$/.test(script.protocol);
+    if (!fromThisSite) refuse('input', 'scripts come from this site only');
+  }
+  // A replay plays on a data folder in memory: it never reads or writes the visitor's saved game.
+  let replaying = params.has('input');
+
+  function showProblems() {
+    const box = document.getElementById('problems');
+    if (!box || problems.length === 0) return;
+    box.replaceChildren(...problems.map((line) => Object.assign(document.createElement('p'), { textContent: line })));
+    box.hidden = false;
+    // They stay until the player first touches the game.
+    canvas.addEventListener('pointerdown', () => (box.hidden = true), { once: true });
+  }
+  showProblems();
+
   // What tests and the benchmark read.
   const state = (window.popcomb = {
     sceneTimes: [],
@@ -26,6 +69,7 @@
     syncs: 0,
     syncing: false,
     logs: [],
+    problems,
   });
 
   function fixedSize() {
@@ -72,6 +116,10 @@
   // The data folder lives in IndexedDB; it is loaded before the program starts.
   function mountData() {
     Module.FS.mkdir(DATA_ROOT);
+    if (!replaying) mountSavedData();
+  }
+
+  function mountSavedData() {
     Module.FS.mount(Module.IDBFS, {}, DATA_ROOT);
     Module.addRunDependency('popcomb-data');
     Module.FS.syncfs(true, (error) => {
@@ -89,13 +137,24 @@
         return response.text();
       })
       .then((text) => Module.FS.writeFile(INPUT_FILE, text))
-      .catch((error) => console.warn('popcomb: the input script could not be fetched:', error.message))
+      .catch((error) => {
+        console.warn('popcomb: the input script could not be fetched:', error.message);
+        refuse('input', 'the script could not be fetched (' + error.message + ')');
+        showProblems();
+        // The program reads its flags when it starts, from this same list: it plays without the script.
+        const args = Module.arguments;
+        args.splice(args.indexOf('--headless'), 1);
+        args.splice(args.indexOf('--input'), 2);
+        replaying = false;
+        mountSavedData();
+      })
       .finally(() => Module.removeRunDependency('popcomb-input'));
   }
 
   // Copies of the data folder to IndexedDB; one runs at a time, a request meanwhile runs after it.
   let syncAgain = false;
   function sync() {
+    if (replaying) return;
     if (state.syncing) {
       syncAgain = true;
       return;
@@ -146,9 +205,21 @@
     document.getElementById('leaderboard').hidden = false;
   }
 
+  // Entries of the tab's history before the page's own two; set when the input is installed.
+  let entriesBefore = 0;
   function stopped(reason) {
     state.stopped = reason;
-    if (reason === 'ended') document.getElementById('ended').hidden = false;
+    if (reason !== 'ended') return;
+    document.getElementById('ended').hidden = false;
+    // The player quit from the main menu: the page leaves at once, as a phone's app closes. Opened
+    // first in its tab (an installed app's window), it can only step back to its own first entry,
+    // where the next back leaves.
+    if (entriesBefore > 0) {
+      history.go(-2);
+    } else {
+      history.back();
+      window.close();
+    }
   }
 
   function resize() {
@@ -181,9 +252,13 @@
     window.addEventListener('keydown', (event) => {
       if (event.key === 'Escape' && !event.repeat) call('popcomb_back');
     });
-    // The browser's back gesture is the game's back key: an entry of our own is always on top.
-    history.replaceState({ popcomb: 'page' }, '');
-    history.pushState({ popcomb: 'game' }, '');
+    // The browser's back gesture is the game's back key: an entry of our own is always on top
+    // (after a reload it is already there).
+    if (!history.state || history.state.popcomb !== 'game') {
+      history.replaceState({ popcomb: 'page' }, '');
+      history.pushState({ popcomb: 'game' }, '');
+    }
+    entriesBefore = history.length - 2;
     window.addEventListener('popstate', () => {
       if (state.stopped) return;
       call('popcomb_back');

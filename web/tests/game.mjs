@@ -32,18 +32,35 @@ export function serveGame(more = {}) {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Touch events on the phone's screen: `steps` are [type, [[x, y, id], ...]] with design points
-// (origin bottom-left) of the fingers still down after each event.
-export async function touches(page, steps) {
-  const box = await page.evaluate(() => {
+// Where the design area lies on the page (CSS pixels): the whole of it, at one scale, centred in
+// the canvas, with bands of the scene's art on the two other sides.
+export async function designBox(page) {
+  const canvas = await page.evaluate(() => {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height };
   });
-  const toPage = ([x, y, id]) => ({
-    x: box.left + (x / DESIGN.width) * box.width,
-    y: box.top + (1 - y / DESIGN.height) * box.height,
-    id,
-  });
+  const scale = Math.min(canvas.width / DESIGN.width, canvas.height / DESIGN.height);
+  const width = DESIGN.width * scale;
+  const height = DESIGN.height * scale;
+  return {
+    left: canvas.left + (canvas.width - width) / 2,
+    top: canvas.top + (canvas.height - height) / 2,
+    width,
+    height,
+    scale,
+  };
+}
+
+// A design point (origin bottom-left) on the page.
+export function pagePoint(box, x, y) {
+  return { x: box.left + (x / DESIGN.width) * box.width, y: box.top + (1 - y / DESIGN.height) * box.height };
+}
+
+// Touch events on the phone's screen: `steps` are [type, [[x, y, id], ...]] with design points
+// (origin bottom-left) of the fingers still down after each event.
+export async function touches(page, steps) {
+  const box = await designBox(page);
+  const toPage = ([x, y, id]) => ({ ...pagePoint(box, x, y), id });
   const cdp = await page.createCDPSession();
   for (const [type, fingers] of steps) {
     await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: fingers.map(toPage) });

@@ -136,7 +136,7 @@ test('a phone plays, keeps its progress, goes back and comes back', async (t) =>
     await waitForLog(record, 'mUnlockMaxLevel:2');
   });
 
-  await t.test('the back gesture closes the level list, a second one ends the game', async () => {
+  await t.test('the back gesture closes the level list, a second one leaves the page', async () => {
     await waitForSteps(page, 48);
     const backs = record.logs.filter((line) => line.includes('back clicked')).length;
     await back(page);
@@ -145,14 +145,17 @@ test('a phone plays, keeps its progress, goes back and comes back', async (t) =>
     await waitForSteps(page, 150);
     assert.equal(await page.evaluate(() => window.popcomb.stopped), null, 'one back only closes the list');
     assert.equal(page.url().startsWith(url), true, 'the page stays');
+    const from = record.logs.length;
     await back(page);
-    await page.waitForFunction(() => window.popcomb.stopped === 'ended', { timeout: 60000 });
+    await waitForLog(record, 'back clicked', { from });
     assert.equal(record.logs.filter((line) => line.includes('back clicked')).length, backs + 2);
-    assert.equal(await page.evaluate(() => document.getElementById('ended').hidden), false);
+    // The game ends and the page goes back to where the tab was before it.
+    for (let waited = 0; page.url().startsWith(url) && waited < 30000; waited += 100) await sleep(100);
+    assert.equal(page.url(), 'about:blank');
   });
 
   await t.test('hidden stops the game, visible resumes it', async () => {
-    await page.reload();
+    await page.goto(url);
     await waitForScenes(page, 2);
     await waitForSteps(page, MENU_SETTLE_STEPS);
     const setHidden = (hidden) =>

@@ -34,11 +34,26 @@ export function rebuild({ site, shell, folder }) {
   ]);
 }
 
-// serve.py on `port` (0: a free one); resolves with the site's URL, its port and a stop function.
-export function serveSite(site, port = 0) {
-  const child = spawn('python3', [path.join(root, 'web/pwa/serve.py'), site, '--port', String(port), '--prefix', PREFIX, '--quiet'], {
-    stdio: ['ignore', 'pipe', 'inherit'],
+// serve.py on `port` (0: a free one); resolves with the site's URL, its port, its process id and a
+// stop function. `flags` are more of its flags; with `requests` (an array) every answered request is
+// appended to it as { path, status }.
+export function serveSite(site, port = 0, { requests = null, flags = [] } = {}) {
+  const quiet = requests ? [] : ['--quiet'];
+  const child = spawn('python3', [path.join(root, 'web/pwa/serve.py'), site, '--port', String(port), '--prefix', PREFIX, ...quiet, ...flags], {
+    stdio: ['ignore', 'pipe', requests ? 'pipe' : 'inherit'],
   });
+  if (requests) {
+    let rest = '';
+    child.stderr.on('data', (chunk) => {
+      const lines = (rest + chunk).split('\n');
+      rest = lines.pop();
+      for (const line of lines) {
+        const match = /"[A-Z]+ (\S+) HTTP\/[\d.]+" (\d+)/.exec(line);
+        if (match) requests.push({ path: new URL(match[1], 'http://host').pathname, status: Number(match[2]) });
+        else if (line.trim()) process.stderr.write(line + '\n');
+      }
+    });
+  }
   return new Promise((resolve, reject) => {
     child.once('exit', (code) => reject(new Error('serve.py ended with ' + code)));
     child.stdout.once('data', (chunk) => {
@@ -46,6 +61,7 @@ export function serveSite(site, port = 0) {
       resolve({
         url: match[0],
         port: Number(new URL(match[0]).port),
+        pid: child.pid,
         stop: () =>
           new Promise((done) => {
             child.removeAllListeners('exit');

@@ -371,6 +371,13 @@ TEST(PeakLimiterTest, QuietSignalsPassUnchangedAndLoudOnesStayBelowTheCeiling) {
         peak = std::max(peak, std::fabs(s));
     EXPECT_LE(peak, engine::PeakLimiter::kCeiling + 1e-6f);
     EXPECT_GT(peak, 0.9f);
+    // Turned down, not clipped: the sine keeps its shape, only its crests touch the ceiling (a hard
+    // clip flattens nearly every frame of it there).
+    const size_t frames = loud.size() / 2;
+    size_t atCeiling = 0;
+    for (size_t i = 0; i < loud.size(); i += 2)
+        atCeiling += std::fabs(loud[i]) >= engine::PeakLimiter::kCeiling - 1e-3f;
+    EXPECT_LT(atCeiling, frames / 4) << atCeiling << " of " << frames << " frames at the ceiling";
 
     // A second later the gain is back.
     std::vector<float> silence(size_t(kRate) * 2, 0.0f);

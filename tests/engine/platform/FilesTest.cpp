@@ -121,13 +121,18 @@ TEST_F(FilesTest, WhatCannotBeReadIsAnswerNotAnException) {
     for (const Case& c : {Case{root / "empty", engine::WholeFile::Status::Read},
                           Case{root / "absent", engine::WholeFile::Status::Missing},
                           Case{root / "bub/inside", engine::WholeFile::Status::Missing},
-                          Case{root / "levels", engine::WholeFile::Status::Unreadable},
-                          Case{root / "pipe", engine::WholeFile::Status::Unreadable}}) {
+                          Case{root / "levels", engine::WholeFile::Status::NotAFile},
+                          Case{root / "pipe", engine::WholeFile::Status::NotAFile}}) {
         const engine::WholeFile::Result read = engine::WholeFile::read(c.path);
         EXPECT_EQ(read.status, c.status) << c.path;
         EXPECT_TRUE(read.data.empty()) << c.path;
         EXPECT_EQ(read.failure.empty(), c.status == engine::WholeFile::Status::Read) << c.path;
     }
+    // A data file is never read through a symbolic link.
+    std::filesystem::create_symlink(root / "empty", root / "link");
+    EXPECT_TRUE(engine::WholeFile::read(root / "link").ok());
+    EXPECT_EQ(engine::WholeFile::read(root / "link", engine::WholeFile::Links::NotFollowed).status,
+              engine::WholeFile::Status::Unreadable);
 }
 
 TEST_F(FilesTest, WritablePathIsCreatedUnderTheDataRoot) {

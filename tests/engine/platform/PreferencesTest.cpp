@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <unistd.h>
+
 #include "engine/platform/Files.h"
 #include "support/CapturedLog.h"
 #include "support/TempFolder.h"
@@ -102,6 +105,10 @@ TEST_F(PreferencesTest, ABadEntryCostsOnlyItself) {
     const Case cases[] = {
         {"<int key=\"kPerference_IOSOpenCount\" value=\"99999999999\"/>", "99999999999"},
         {"<int key=\"kPerference_IOSOpenCount\" value=\"many\"/>", "many"},
+        {"<int key=\"kPerference_IOSOpenCount\" value=\"12abc\"/>", "12abc"},
+        // A huge value is quoted by its start and its size only.
+        {"<int key=\"kPerference_IOSOpenCount\" value=\"" + std::string(100000, '7') + "x\"/>",
+         std::string(80, '7') + "...\" (100001 bytes)"},
         {"<bool key=\"kPreference_music\" value=\"yes\"/>", "yes"},
         {"<int value=\"3\"/>", "no key"},
         {"<float key=\"kPreference_music\" value=\"1.5\"/>", "<float"},
@@ -119,6 +126,8 @@ TEST_F(PreferencesTest, ABadEntryCostsOnlyItself) {
         EXPECT_FALSE(prefs.getBool("kPreference_sound", true)) << c.entry;
         EXPECT_TRUE(log.contains("entry 2 of")) << c.entry;
         EXPECT_TRUE(log.contains(c.named)) << c.entry;
+        for (const std::string& line : log.lines())
+            EXPECT_LT(line.size(), 400u) << c.entry;
 
         const auto aside = testsupport::filesStartingWith(local.path(), "preferences.xml.corrupt-");
         ASSERT_EQ(aside.size(), 1u) << c.entry;
@@ -142,6 +151,60 @@ TEST_F(PreferencesTest, AFolderInPlaceOfTheStoreIsMovedAsideAndSavingWorksAgain)
     ASSERT_TRUE(prefs.flush());
     prefs.load(file());
     EXPECT_EQ(prefs.getInt("kPreference_coin", 200), 9);
+}
+
+// A file that is there but cannot be read may hold a player's coins: it is never written over.
+TEST_F(PreferencesTest, AFileThatCannotBeReadIsLeftAloneAndNeverWrittenOver) {
+    const std::string saved = "<preferences><int key=\"kPreference_coin\" value=\"5000\"/></preferences>";
+    struct Case {
+        const char* fault;
+        std::function<void(const std::string& path, const std::string& elsewhere)> make;
+    };
+    const Case cases[] = {
+        {"symbolic link",
+         [](const std::string& path, const std::string& elsewhere) {
+             std::filesystem::create_symlink(elsewhere, path);
+         }},
+        {"Permission denied",
+         [&](const std::string& path, const std::string&) {
+             testsupport::writeFile(path, saved);
+             std::filesystem::permissions(path, std::filesystem::perms::none);
+         }},
+    };
+    for (const Case& c : cases) {
+        if (::geteuid() == 0 && std::string(c.fault) == "Permission denied")
+            continue; // root reads it anyway; the program tests drop that power to show it
+        TempFolder local;
+        const std::string path = local / "preferences.xml";
+        const std::string elsewhere = local / "elsewhere.xml";
+        testsupport::writeFile(elsewhere, saved);
+        c.make(path, elsewhere);
+
+        testsupport::CapturedLog log;
+        prefs.load(path);
+        EXPECT_EQ(prefs.getInt("kPreference_coin", 200), 200) << c.fault;
+        EXPECT_TRUE(log.contains(c.fault)) << c.fault;
+        EXPECT_TRUE(log.contains("without saving over it")) << c.fault;
+        prefs.setInt("kPreference_coin", 210);
+        EXPECT_FALSE(prefs.flush()) << c.fault;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read,
+                                     std::filesystem::perm_options::add);
+        EXPECT_EQ(testsupport::readFile(path), saved) << c.fault;
+        EXPECT_EQ(testsupport::readFile(elsewhere), saved) << c.fault;
+        EXPECT_TRUE(testsupport::filesStartingWith(local.path(), "preferences.xml.").empty()) << c.fault;
+    }
+}
+
+TEST_F(PreferencesTest, AStoreWhoseFolderIsASymbolicLinkIsNeitherReadNorWritten) {
+    const std::string saved = "<preferences><int key=\"kPreference_coin\" value=\"5000\"/></preferences>";
+    testsupport::writeFile(folder / "elsewhere/preferences.xml", saved);
+    std::filesystem::create_symlink(folder / "elsewhere", folder / "files");
+    testsupport::CapturedLog log;
+    prefs.load(folder / "files/preferences.xml");
+    EXPECT_EQ(prefs.getInt("kPreference_coin", 200), 200);
+    EXPECT_TRUE(log.contains("its folder is a symbolic link"));
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_EQ(testsupport::readFile(folder / "elsewhere/preferences.xml"), saved);
 }
 
 TEST_F(PreferencesTest, TemporariesOfInterruptedFlushesAreRemovedAtLoad) {

@@ -32,12 +32,23 @@
   function letSleep() {
     if (lock) lock.release();
   }
+  // state.onMenu: the main menu's scene is up (its banner shows at the bottom); false from the help
+  // pages before a level and in a level. Others follow it through state.sceneWatchers.
+  state.onMenu = false;
+  state.sceneWatchers = state.sceneWatchers || [];
+  function setOnMenu(onMenu) {
+    if (state.onMenu === onMenu) return;
+    state.onMenu = onMenu;
+    for (const watcher of state.sceneWatchers) watcher();
+  }
   function watchLevel(line) {
     if (line.includes('banner at the top')) {
       levelRunning = true;
+      setOnMenu(false);
       keepAwake();
     } else if (line.includes('banner at the bottom') || line.includes('banner hidden') || line.includes('game win')) {
       levelRunning = false;
+      if (!line.includes('game win')) setOnMenu(line.includes('banner at the bottom'));
       letSleep();
     }
   }

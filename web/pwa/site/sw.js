@@ -1,8 +1,10 @@
 // The offline worker: keeps every file of one build in a cache named by the build's hash and
-// answers from it. A new build installs beside the running one and takes over only once every page
-// of the old one is closed (no skipWaiting, no clients.claim), so a running game never gets files
-// of another build; the next start is the new build. The saved progress lives in IndexedDB, which
-// this worker never opens.
+// answers from it. A new build installs beside the running one, taking from the old build's cache
+// every file whose content it already holds (the program's files, under names that carry their
+// hash, mostly are), and downloading only the others. It takes over once every page of the old one
+// is closed, or when the page asks for it from the main menu (update.js; never inside a level), so a
+// running game never gets files of another build. The saved progress lives in IndexedDB, which this
+// worker never opens.
 'use strict';
 const build = self.popcombBuild;
 const scope = self.registration.scope;
@@ -15,18 +17,32 @@ function hex(buffer) {
   return [...new Uint8Array(buffer)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
+async function matches(name, bytes) {
+  return name === 'build.js'
+    ? new TextDecoder().decode(bytes).includes('"hash": "' + build.hash + '"')
+    : hex(await crypto.subtle.digest('SHA-256', bytes)) === build.files[name];
+}
+
+// The file with this build's content in an older build's cache, or null.
+async function kept(url, name) {
+  if (name === 'build.js') return null;
+  const names = (await caches.keys()).filter((n) => n.startsWith(CACHE_PREFIX) && n !== CACHE);
+  for (const old of names) {
+    const response = await (await caches.open(old)).match(url);
+    if (response && (await matches(name, await response.clone().arrayBuffer()))) return response;
+  }
+  return null;
+}
+
 // The file as this build made it: a host that already serves a newer build (or a broken copy)
 // fails the install, and the browser tries again at a later start.
 async function verified(name) {
   const url = new URL(name, scope).href;
+  const copy = await kept(url, name);
+  if (copy) return [url, copy];
   const response = await fetch(url, { cache: 'no-cache' });
   if (!response.ok) throw new Error(url + ': ' + response.status);
-  const bytes = await response.clone().arrayBuffer();
-  const matches =
-    name === 'build.js'
-      ? new TextDecoder().decode(bytes).includes('"hash": "' + build.hash + '"')
-      : hex(await crypto.subtle.digest('SHA-256', bytes)) === build.files[name];
-  if (!matches) throw new Error(url + ' is not of build ' + build.hash);
+  if (!(await matches(name, await response.clone().arrayBuffer()))) throw new Error(url + ' is not of build ' + build.hash);
   return [url, response];
 }
 
@@ -37,6 +53,11 @@ self.addEventListener('install', (event) => {
       await Promise.all(responses.map(([url, response]) => cache.put(url, response)));
     })
   );
+});
+
+// The page asks from its main menu, at the player's tap, to switch to this build now.
+self.addEventListener('message', (event) => {
+  if (event.data && event.data.popcomb === 'switch') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {
