@@ -6,6 +6,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/textures/Texture.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/render/WebGLSubmitter.h"
+#endif
 
 namespace engine {
 namespace {
@@ -73,6 +76,9 @@ SDL_FPoint Renderer::Mapping::toPixels(const Vec2& p) const {
 }
 
 Renderer::Renderer(SDL_Renderer* sdl) : mSdl(sdl), mBatchLists(1) {
+#ifdef __EMSCRIPTEN__
+    mWebGL = std::make_unique<WebGLSubmitter>(sdl);
+#endif
     updateDrawableArea();
 }
 
@@ -98,6 +104,9 @@ void Renderer::beginFrame(const Color4B& clear) {
         list.clear();
     }
     mMapping = mScreenMapping;
+#ifdef __EMSCRIPTEN__
+    mWebGL->beginFrame();
+#endif
     SDL_SetRenderTarget(mSdl, nullptr);
     SDL_RenderSetClipRect(mSdl, nullptr);
     updateDrawableArea();
@@ -275,9 +284,16 @@ bool Renderer::quadCoversDrawableArea(const SDL_FPoint points[4]) const {
 void Renderer::flush() {
     clearIfPending();
     BatchList& pending = batches();
+#ifdef __EMSCRIPTEN__
+    for (size_t i = 0; i < pending.size(); ++i) {
+        count(pending[i]);
+    }
+    mStats.geometryCalls += mWebGL->submit(pending, *this);
+#else
     for (size_t i = 0; i < pending.size(); ++i) {
         submit(pending[i]);
     }
+#endif
     pending.clear();
 }
 
@@ -297,6 +313,13 @@ void Renderer::submit(const BatchList::Batch& batch) {
     SDL_RenderGeometry(mSdl, device, batch.vertices.data(), int(batch.vertices.size()), batch.indices.data(),
                        int(batch.indices.size()));
     ++mStats.geometryCalls;
+    count(batch);
+}
+
+void Renderer::count(const BatchList::Batch& batch) {
+    if (batch.indices.empty()) {
+        return;
+    }
     mStats.quads += batch.quads;
     mStats.triangles += int(batch.indices.size() / 3);
     mStats.pixels += coveredPixels(batch);
@@ -402,6 +425,9 @@ void Renderer::registerTexture(Texture* texture) {
 
 void Renderer::unregisterTexture(Texture* texture) {
     mUploaded.erase(texture);
+#ifdef __EMSCRIPTEN__
+    mWebGL->forget(texture);
+#endif
     // Dropped while queued: its pending batches can no longer be drawn.
     for (BatchList& list : mBatchLists) {
         list.forget(texture);

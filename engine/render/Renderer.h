@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -16,11 +17,13 @@
 namespace engine {
 
 class Texture;
+class WebGLSubmitter;
 
 // How a node draws: in its draw() it appends quads or triangles whose positions are already in world
 // (design) points; it never calls SDL itself. The renderer maps design points to frame pixels with
 // the view's design-resolution mapping (or the render target's), and submits one SDL_RenderGeometry
-// per batch of triangles that share texture, blend mode and clip rectangle. Texture null draws
+// per batch of triangles that share texture, blend mode and clip rectangle (in the browser, a
+// WebGLSubmitter draws a stretch of batches in fewer calls). Texture null draws
 // untextured (the vertex colour alone). Vertex colours carry tint and opacity (SDL ignores a
 // texture's own colour and alpha modulation in geometry calls).
 //
@@ -131,6 +134,7 @@ private:
                           const SDL_Color& c);
     BatchList::Batch* batchFor(Texture* texture, BlendMode blend, const SDL_FPoint* points, size_t count);
     void submit(const BatchList::Batch& batch);
+    void count(const BatchList::Batch& batch);
     void updateDrawableArea();
     void applyClip();
     Rect currentClip() const;
@@ -152,6 +156,10 @@ private:
     Stats mLastStats;
     bool mKeepsTexturePixels = false;
     std::unordered_set<Texture*> mUploaded;
+#ifdef __EMSCRIPTEN__
+    // In the browser the batches go to WebGL directly; elsewhere through SDL_RenderGeometry.
+    std::unique_ptr<WebGLSubmitter> mWebGL;
+#endif
 };
 
 } // namespace engine
