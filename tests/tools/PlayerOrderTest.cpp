@@ -5,7 +5,9 @@
 // pause lost) changes the order somewhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "levels/LevelCheck.h"
@@ -14,7 +16,11 @@
 namespace {
 
 constexpr int kRuns = 20;
-constexpr int kWorkers = 2;
+// A run depends on its seed only, so the workers are whatever the machine has (sanitized builds
+// play these 600 games many times slower).
+int workers() {
+    return std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+}
 
 struct FixedLevel {
     int world;
@@ -40,7 +46,7 @@ std::vector<Record> play(const PlayerProfile& player) {
                                     LevelCheck::seedFor(fixed.world, fixed.level, run), 0});
         }
     }
-    LevelCheck check(POPCOMB_TEST_RESOURCES, kWorkers, player);
+    LevelCheck check(POPCOMB_TEST_RESOURCES, workers(), player);
     check.playDraftsFrom(POPCOMB_TEST_FIXTURES "/players");
     std::vector<RunRecord> records;
     EXPECT_TRUE(check.run(jobs, records, false));
