@@ -10,6 +10,7 @@
 #include "board/BubbleMap.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
+#include "engine/director/FindInRunningScene.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "levels/ShotPlanner.h"
@@ -32,21 +33,6 @@ constexpr int kSettleFrames = 90;
 // A win dialog counts up its score and flies in its stars before its buttons are worth touching.
 constexpr int kDialogSettleFrames = 240;
 constexpr int kFramesBetweenDownAndUp = 2;
-
-template <typename Wanted> Wanted* findInRunningScene() {
-    std::vector<engine::Node*> open;
-    if (engine::Node* scene = engine::Director::getInstance()->getRunningScene())
-        open.push_back(scene);
-    while (!open.empty()) {
-        engine::Node* node = open.back();
-        open.pop_back();
-        if (auto* wanted = dynamic_cast<Wanted*>(node))
-            return wanted;
-        for (engine::Node* child : node->getChildren())
-            open.push_back(child);
-    }
-    return nullptr;
-}
 
 engine::Node* dialogOf(Game* game) {
     for (engine::Node* child : game->getChildren()) {
@@ -123,7 +109,7 @@ bool ReplayRecorder::stepUntil(const std::function<bool()>& done) {
 }
 
 bool ReplayRecorder::play(int shots) {
-    if (!stepUntil([] { return findInRunningScene<MainMenu>() != nullptr; }))
+    if (!stepUntil([] { return engine::findInRunningScene<MainMenu>() != nullptr; }))
         return false;
     step(kSettleFrames);
     const int firstWorldShots = shots / 2;
@@ -140,7 +126,7 @@ bool ReplayRecorder::openLevelOne(int world) {
     tap(world == 1 ? kClassicCard : kKeyHuntCard);
     step(kSettleFrames);
     tap(kFirstLevelCell);
-    if (!stepUntil([] { return findInRunningScene<HelpLayer>() != nullptr; }))
+    if (!stepUntil([] { return engine::findInRunningScene<HelpLayer>() != nullptr; }))
         return false;
     step(kSettleFrames);
     tap(kHelpPlayButton);
@@ -165,7 +151,7 @@ bool ReplayRecorder::playLevels(int shotsWanted) {
         if (mShots >= shotsWanted) {
             note("home");
             tap(buttons.front());
-            if (!stepUntil([] { return findInRunningScene<MainMenu>() != nullptr; }))
+            if (!stepUntil([] { return engine::findInRunningScene<MainMenu>() != nullptr; }))
                 return false;
             step(kSettleFrames);
             return true;

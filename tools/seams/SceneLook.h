@@ -7,6 +7,7 @@
 
 #include "engine/base/Vec2.h"
 #include "engine/director/Director.h"
+#include "engine/director/FindInRunningScene.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -20,20 +21,9 @@ struct ButtonSpot {
 
 namespace SceneLook {
 
-// Depth first over the running scene; the first node of the wanted class.
+// The first node of the wanted class in the running scene.
 template <typename Wanted> Wanted* find() {
-    std::vector<engine::Node*> open;
-    if (engine::Node* scene = engine::Director::getInstance()->getRunningScene())
-        open.push_back(scene);
-    while (!open.empty()) {
-        engine::Node* node = open.back();
-        open.pop_back();
-        if (auto* wanted = dynamic_cast<Wanted*>(node))
-            return wanted;
-        for (engine::Node* child : node->getChildren())
-            open.push_back(child);
-    }
-    return nullptr;
+    return engine::findInRunningScene<Wanted>();
 }
 
 // The play scene when it is the running scene.
