@@ -183,6 +183,8 @@ public:
     // Adds rows at the bottom of the grid so that four empty rows remain below the lowest bubble.
     void extendMap();
     bool isRevived() const { return mRevived; }
+    // Bought while the losing shot still resolves: runs, and is paid, when that turn ends.
+    bool isRevivePending() const { return mRevivePending; }
     // Rules of the special, touched, moving and key bubbles and of the end of a level.
     void processArrow(Bubble* arrow, Bubble* hit);
     void processBomb(Bubble* bomb);

@@ -51,6 +51,7 @@ SeamInvariants::BoardLook SeamInvariants::lookAt(BubbleMap* board) {
     look.state = board->getState();
     look.aimAssist = board->isAimAssistOn();
     look.revived = board->isRevived();
+    look.revivePending = board->isRevivePending();
     return look;
 }
 
@@ -148,7 +149,10 @@ std::optional<Fault> SeamInvariants::coins(long frame, BubbleMap* board) {
     const bool ended = before.state == Won || before.state == Lost;
     const bool aimBought = !before.aimAssist && now.aimAssist && !ended;
     const bool pushUpBought = before.state == Ready && now.state == PushingUp;
-    const bool reviveBought = !before.revived && now.revived && before.state == Lost;
+    // A revive is paid when it runs: at once on a lost board, or when the losing shot's turn ends.
+    const bool reviveRanAtOnce = !before.revived && now.revived && !now.revivePending;
+    const bool reviveRanLater = before.revivePending && !now.revivePending && now.state != Won;
+    const bool reviveBought = reviveRanAtOnce || reviveRanLater;
     const int paid = (aimBought ? kAimPropPrice : 0) + (pushUpBought ? kPushUpPrice : 0) +
                      (reviveBought ? BubbleMap::kReviveCost : 0);
     // A coin may arrive in the frame of a purchase: the drop is then smaller than the price.

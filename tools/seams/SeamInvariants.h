@@ -42,6 +42,7 @@ private:
         BoardState state = Building;
         bool aimAssist = false;
         bool revived = false;
+        bool revivePending = false;
     };
 
     std::optional<std::string> seating(BubbleMap* board) const;
