@@ -9,6 +9,7 @@
 #include "engine/director/FrameLoop.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/MixerLibrary.h"
+#include "engine/platform/TtfLibrary.h"
 #include "engine/platform/WindowView.h"
 #include "engine/render/Renderer.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -165,6 +166,9 @@ int GameRunner::run(engine::Application& delegate) {
         finish(false);
         return 1;
     }
+    // The first screen draws no text; SDL2_ttf loads beside its first frames.
+    if (!mOptions.headless)
+        engine::TtfLibrary::preload();
     for (long frame = 0; !mOptions.frames || frame < *mOptions.frames; ++frame) {
         if (signals.received() || mView->shouldClose()) {
             delegate.applicationDidEnterBackground();
