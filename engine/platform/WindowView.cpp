@@ -53,9 +53,10 @@ KeyCode toKeyCode(SDL_Keycode key) {
 
 } // namespace
 
-WindowView* WindowView::create(const std::string& title, int width, int height, int x, int y) {
+WindowView* WindowView::create(const std::string& title, int width, int height, int x, int y,
+                               const std::function<void()>& windowMade) {
     WindowView* view = new WindowView();
-    if (!view->initWithTitle(title, SDL_Rect{x, y, width, height})) {
+    if (!view->initWithTitle(title, SDL_Rect{x, y, width, height}, windowMade)) {
         view->release();
         return nullptr;
     }
@@ -82,17 +83,32 @@ bool WindowView::startVideo() {
     return true;
 }
 
-bool WindowView::initWithTitle(const std::string& title, const SDL_Rect& place) {
+// A window for OpenGL from the start when SDL's OpenGL renderer is the one to come: that renderer
+// would otherwise make the window again, and the GL driver loads here rather than in the renderer.
+SDL_Window* WindowView::makeWindow(const std::string& title, const SDL_Rect& place) {
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver == nullptr || SDL_strcasecmp(driver, "opengl") == 0) {
+        if (SDL_Window* window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h,
+                                                  flags | SDL_WINDOW_OPENGL))
+            return window;
+    }
+    return SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags);
+}
+
+bool WindowView::initWithTitle(const std::string& title, const SDL_Rect& place,
+                               const std::function<void()>& windowMade) {
     if (!startVideo()) {
         return false;
     }
     requestContextAttrs();
-    mWindow.reset(SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    mWindow.reset(makeWindow(title, place));
     if (!mWindow) {
         log("WindowView: cannot create the window: %s", SDL_GetError());
         return false;
     }
+    if (windowMade)
+        windowMade();
     mSdlRenderer.reset(SDL_CreateRenderer(mWindow.get(), -1, 0));
     if (!mSdlRenderer) {
         log("WindowView: cannot create a renderer: %s", SDL_GetError());
