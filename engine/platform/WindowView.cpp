@@ -1,13 +1,13 @@
 // WindowView: a resizable desktop window; the mouse (or a finger) is the touch.
 #include "engine/platform/WindowView.h"
 
-#include <SDL_image.h>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
+#include "engine/platform/PngFile.h"
 
 namespace engine {
 namespace {
@@ -398,8 +398,14 @@ Color4B WindowView::readPixel(int x, int y) {
 bool WindowView::saveScreenshot(const std::string& file) {
     Director::getInstance()->drawScene();
     SurfacePtr frame = readFrame();
-    if (!frame || IMG_SavePNG(frame.get(), file.c_str()) != 0) {
+    if (!frame) {
         log("WindowView: cannot write %s: %s", file.c_str(), SDL_GetError());
+        return false;
+    }
+    std::string error;
+    if (!PngFile::writeRgba(file, static_cast<const uint8_t*>(frame->pixels), frame->w, frame->h, frame->pitch,
+                            error)) {
+        log("WindowView: cannot write %s: %s", file.c_str(), error.c_str());
         return false;
     }
     return true;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
 
@@ -144,6 +146,36 @@ TEST(TextureCache, PngsWithAndWithoutAlphaDecodeToTheSameRgba) {
     Image image;
     ASSERT_TRUE(image.initWithFile("indexed.png", nullptr));
     EXPECT_EQ(asVector(image.getPixels()), expected);
+}
+
+// The program decodes PNGs with libpng; every picture it ships comes out as SDL2_image reads it.
+TEST(TextureCache, ShippedPngsDecodeToWhatSdlImageReads) {
+    std::vector<std::filesystem::path> pictures;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(POPCOMB_TEST_RESOURCES)) {
+        if (entry.path().extension() == ".png")
+            pictures.push_back(entry.path());
+    }
+    ASSERT_FALSE(pictures.empty());
+    for (const auto& picture : pictures) {
+        std::ifstream in(picture, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Image image;
+        ASSERT_TRUE(image.initWithData(bytes.data(), bytes.size(), picture.string(), nullptr)) << picture;
+        SDL_Surface* loaded = IMG_Load(picture.string().c_str());
+        ASSERT_NE(loaded, nullptr) << picture;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(rgba, nullptr) << picture;
+        ASSERT_EQ(image.getWidth(), rgba->w) << picture;
+        ASSERT_EQ(image.getHeight(), rgba->h) << picture;
+        std::vector<uint8_t> expected;
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+            expected.insert(expected.end(), row, row + size_t(rgba->w) * 4);
+        }
+        SDL_FreeSurface(rgba);
+        EXPECT_EQ(asVector(image.getPixels()), expected) << picture;
+    }
 }
 
 TEST(TextureCache, PngIsCachedUnderItsFileNameAndRemovable) {
