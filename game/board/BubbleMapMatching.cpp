@@ -110,6 +110,26 @@ void BubbleMap::occupyCells(const std::vector<Pos>& cells) {
     }
 }
 
+bool BubbleMap::burstGroupOrKeep(std::vector<Pos>& burst) {
+    if (burst.size() < kMinGroup) {
+        occupyCells(burst);
+        return false;
+    }
+    std::vector<Pos> hang;
+    getHangPos(hang, burst);
+    mCombo->_burstThisShot = true;
+    eliminatSameAndHangBubbles(burst, hang, false);
+    return true;
+}
+
+void BubbleMap::stickBesideFill(Bubble* fill, EProcessType* type) {
+    KxConfig::getConfig()->playSound(kSoundStick);
+    if (fill != nullptr) {
+        fillBubbles(fill);
+        *type = ProcessHandled;
+    }
+}
+
 void BubbleMap::getSamePos(std::vector<Pos>& list, int row, int col) {
     SameBubbles().getSameBubbles(list, row, col);
 }
@@ -212,23 +232,14 @@ void BubbleMap::walkColorful(Bubble* landed, Bubble** around, std::vector<Bubble
             getSamePos(burst, around[i]->getPos().row, around[i]->getPos().col);
         }
     }
-    if (burst.size() >= kMinGroup) {
-        std::vector<Pos> hang;
-        getHangPos(hang, burst);
-        mCombo->_burstThisShot = true;
-        eliminatSameAndHangBubbles(burst, hang, false);
+    if (burstGroupOrKeep(burst)) {
         return;
     }
-    occupyCells(burst);
     if (magic != nullptr) {
         strikeFromMagic(magic, landed, true);
         return;
     }
-    KxConfig::getConfig()->playSound(kSoundStick);
-    if (fill != nullptr) {
-        fillBubbles(fill);
-        *type = ProcessHandled;
-    }
+    stickBesideFill(fill, type);
 }
 
 void BubbleMap::getHangPos(std::vector<Pos>& hang, std::vector<Pos>& burst) {

@@ -144,14 +144,11 @@ void BubbleMap::burstThroughColorful(Bubble* colorful, Bubble** around, const st
         Bubble* bubble = findBubble(cell);
         return bubble != nullptr && bubble->getType() != Colorful;
     });
-    if (burst.size() >= kMinGroup && withColour) {
-        std::vector<Pos> hang;
-        getHangPos(hang, burst);
-        mCombo->_burstThisShot = true;
-        eliminatSameAndHangBubbles(burst, hang, false);
-        return;
+    if (withColour) {
+        burstGroupOrKeep(burst);
+    } else {
+        occupyCells(burst);
     }
-    occupyCells(burst);
 }
 
 // A colourful bubble without colourful neighbours joins every neighbouring group of two or more, or
@@ -194,19 +191,10 @@ void BubbleMap::joinNeighbourGroups(Bubble* colorful, Bubble** around, Bubble* f
             }
         }
     }
-    if (burst.size() >= kMinGroup) {
-        std::vector<Pos> hang;
-        getHangPos(hang, burst);
-        mCombo->_burstThisShot = true;
-        eliminatSameAndHangBubbles(burst, hang, false);
+    if (burstGroupOrKeep(burst)) {
         return;
     }
-    occupyCells(burst);
-    KxConfig::getConfig()->playSound(kSoundStick);
-    if (fill != nullptr) {
-        fillBubbles(fill);
-        *type = ProcessHandled;
-    }
+    stickBesideFill(fill, type);
 }
 
 // Appends the cells of the neighbours whose colour kind appears more than once among them.
@@ -389,21 +377,15 @@ void BubbleMap::magicCallbackDone(const std::vector<Pos>& burst, const std::vect
 void BubbleMap::processBomb(Bubble* bomb) {
     Bubble* inRange[kBombRange];
     getBombAroundBubbles(inRange, bomb->getPos().row, bomb->getPos().col);
-    std::vector<Pos> burst{bomb->getPos()};
-    bool pairHit = false;
-    Bubble* key = nullptr;
+    std::vector<Bubble*> reached;
     for (Bubble* bubble : inRange) {
-        if (bubble == nullptr || !isActive(bubble->getPos())) {
-            continue;
+        if (bubble != nullptr && isActive(bubble->getPos())) {
+            reached.push_back(bubble);
         }
-        takeIntoBlast(bubble, burst, pairHit, key);
     }
-    if (pairHit) {
-        takeMovingPair(burst);
-    }
+    std::vector<Pos> burst{bomb->getPos()};
     std::vector<Pos> hang;
-    getHangPos(hang, burst);
-    keepKeyForWin(hang, key);
+    Bubble* key = takeBlast(reached, burst, hang);
     if (KxAnimationSprite* blast =
             KxAnimationSprite::createKxAnimationSprite(INGAMES.bomb_ball_animation, 3, 3, 9)) {
         blast->setPosition(bomb->getPosition());
@@ -419,6 +401,21 @@ void BubbleMap::processBomb(Bubble* bomb) {
     if (key != nullptr) {
         entermainGameWin(key);
     }
+}
+
+Bubble* BubbleMap::takeBlast(const std::vector<Bubble*>& reached, std::vector<Pos>& burst,
+                             std::vector<Pos>& hang) {
+    bool pairHit = false;
+    Bubble* key = nullptr;
+    for (Bubble* bubble : reached) {
+        takeIntoBlast(bubble, burst, pairHit, key);
+    }
+    if (pairHit) {
+        takeMovingPair(burst);
+    }
+    getHangPos(hang, burst);
+    keepKeyForWin(hang, key);
+    return key;
 }
 
 // What a bomb or rocket does to one bubble it reaches: keys are kept for the win, a moving bubble
@@ -481,17 +478,8 @@ void BubbleMap::processRoctket(Bubble* rocket) {
         }
     }
     std::vector<Pos> burst;
-    bool pairHit = false;
-    Bubble* key = nullptr;
-    for (Bubble* bubble : reached) {
-        takeIntoBlast(bubble, burst, pairHit, key);
-    }
-    if (pairHit) {
-        takeMovingPair(burst);
-    }
     std::vector<Pos> hang;
-    getHangPos(hang, burst);
-    keepKeyForWin(hang, key);
+    Bubble* key = takeBlast(reached, burst, hang);
     if (burst.size() >= kMinGroup) {
         engine::log("rocket ...... samePos.size : %d", static_cast<int>(burst.size()));
         mCombo->_burstThisShot = true;
