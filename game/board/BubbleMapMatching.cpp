@@ -21,7 +21,7 @@
 #include "engine/scene/CharMapLabel.h"
 #include "matching/Combo.h"
 #include "matching/SameBubbles.h"
-#include "overlays/InfoLayer.h"
+#include "overlays/RunningInfoBar.h"
 #include "resources/Catalogues.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxAnimationSprite.h"
@@ -77,15 +77,6 @@ engine::Vec2 pointsStart(const engine::Node* board, const engine::Node* label, e
         at.y = footprint(covered, covered->getPosition()).getMinY() - kPointsGap - mine.size.height / 2;
     }
     return at;
-}
-
-void addPoints(int points) {
-    if (Game* game = Game::_globalGame) {
-        game->addScore(points);
-        if (game->getInfoLayer() != nullptr) {
-            game->getInfoLayer()->updateScoreLabel();
-        }
-    }
 }
 
 } // namespace

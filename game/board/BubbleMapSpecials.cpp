@@ -25,7 +25,7 @@
 #include "engine/scene/CharMapLabel.h"
 #include "matching/Combo.h"
 #include "matching/SameBubbles.h"
-#include "overlays/InfoLayer.h"
+#include "overlays/RunningInfoBar.h"
 #include "resources/Catalogues.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxAnimationSprite.h"
@@ -71,15 +71,6 @@ engine::Vec2 rotated(const engine::Vec2& point, float degreesAnticlockwise) {
     const float a = degreesAnticlockwise * kPi / 180.0f;
     return {point.x * engine::stable::cos(a) - point.y * engine::stable::sin(a),
             point.x * engine::stable::sin(a) + point.y * engine::stable::cos(a)};
-}
-
-void addStrikePoints() {
-    if (Game* game = Game::_globalGame) {
-        game->addScore(kStrikePoints);
-        if (game->getInfoLayer() != nullptr) {
-            game->getInfoLayer()->updateScoreLabel();
-        }
-    }
 }
 
 const auto kRemoveWhenDone = [](KxAnimationSprite* finished) { finished->removeFromParent(); };
@@ -358,7 +349,7 @@ void BubbleMap::hideBubble(engine::Node* strike, Bubble* target) {
         label->runAction(engine::Sequence::create(engine::MoveBy::create(1.2f, engine::Vec2{0.0f, 100.0f}),
                                                   engine::RemoveSelf::create()));
     }
-    addStrikePoints();
+    addPoints(kStrikePoints);
 }
 
 void BubbleMap::magicCallback(const std::vector<Pos>& burst, const std::vector<Pos>& hang) {
