@@ -9,9 +9,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { launch, openPage, waitForScenes } from './browser.mjs';
 import {
-  AIM_UP, CLASSIC, HELP_PLAY, LEVEL_ONE, MENU_SETTLE_STEPS, placeFixtureLevel, root, serveGame, tap, touches, waitForLog,
-  waitForSaved, waitForSteps,
+  AIM_UP, MENU_SETTLE_STEPS, placeFixtureLevel, root, serveGame, tap, touches, waitForLog, waitForSaved, waitForSteps,
 } from './game.mjs';
+import { openFixtureLevel } from './site.mjs';
 
 const SHARE_THIS_WIN = [360, 443];
 // A single bubble under the ceiling: two shots of its colour straight up burst it.
@@ -67,16 +67,7 @@ test('a win shared as a link plays again in a fresh profile and on the desktop, 
   await sender.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-sanitized-write']);
   // No share sheet in a headless browser: the clipboard and the notice.
   await page.evaluate(() => delete Navigator.prototype.share);
-  await tap(page, ...CLASSIC);
-  await waitForLog(record, 'mUnlockMaxLevel:');
-  await waitForSteps(page, 48);
-  await tap(page, ...LEVEL_ONE);
-  await waitForLog(record, 'GameLibActivity: banner hidden');
-  await waitForSteps(page, 180);
-  const levelFrom = record.logs.length;
-  await tap(page, ...HELP_PLAY);
-  await waitForLog(record, 'banner at the top', { from: levelFrom });
-  await waitForSteps(page, 150);
+  const levelFrom = await openFixtureLevel(page, record);
   // The first shot aims with a drag before it lets go, the second is a tap.
   await touches(page, [
     ['touchStart', [[200, 700, 0]]],
