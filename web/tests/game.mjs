@@ -30,6 +30,24 @@ export function serveGame(more = {}) {
   return serve({ '/games/popcomb/': dist, '/fixtures/': path.join(here, 'fixtures'), ...more });
 }
 
+// Every file of the page's data folder and its bytes (an array of numbers), by its path there.
+export async function dataFolderFiles(page) {
+  return page.evaluate(() => {
+    const FS = window.Module.FS;
+    const out = {};
+    const walk = (folder) => {
+      for (const name of FS.readdir(folder)) {
+        if (name === '.' || name === '..') continue;
+        const full = folder + '/' + name;
+        if (FS.isDir(FS.stat(full).mode)) walk(full);
+        else out[full] = Array.from(FS.readFile(full));
+      }
+    };
+    walk('/data');
+    return out;
+  });
+}
+
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Where the design area lies on the page (CSS pixels): the whole of it, at one scale, centred in

@@ -9,7 +9,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { launch, openPage, waitForScenes } from './browser.mjs';
 import {
-  AIM_UP, MENU_SETTLE_STEPS, placeFixtureLevel, root, serveGame, tap, touches, waitForLog, waitForSaved, waitForSteps,
+  AIM_UP, MENU_SETTLE_STEPS, dataFolderFiles, placeFixtureLevel, root, serveGame, tap, touches, waitForLog, waitForSaved,
+  waitForSteps,
 } from './game.mjs';
 import { openFixtureLevel } from './site.mjs';
 
@@ -27,22 +28,10 @@ function levelLines(logs, from) {
   return logs.slice(start + 1, end + 1).filter((line) => !HOST_LINE.test(line));
 }
 
-// Every file of the page's data folder and its bytes.
+// Every file of the page's data folder and its bytes, as text to compare.
 async function dataFolder(page) {
-  return page.evaluate(() => {
-    const FS = window.Module.FS;
-    const out = {};
-    const walk = (folder) => {
-      for (const name of FS.readdir(folder)) {
-        if (name === '.' || name === '..') continue;
-        const full = folder + '/' + name;
-        if (FS.isDir(FS.stat(full).mode)) walk(full);
-        else out[full] = Array.from(FS.readFile(full)).join(',');
-      }
-    };
-    walk('/data');
-    return out;
-  });
+  const files = await dataFolderFiles(page);
+  return Object.fromEntries(Object.entries(files).map(([name, bytes]) => [name, bytes.join(',')]));
 }
 
 test('a win shared as a link plays again in a fresh profile and on the desktop, writing nothing', async (t) => {
