@@ -1,12 +1,9 @@
 // The game on a phone: boot, a level won, progress kept across a reload, back and visibility.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { launch, openPage, waitForScenes } from './browser.mjs';
+import { openPage, waitForScenes } from './browser.mjs';
 import {
-  AIM_UP, CLASSIC, HELP_PLAY, LEVEL_ONE, MENU_SETTLE_STEPS, placeFixtureLevel, serveGame, sleep, tap, touches, waitForLog,
+  AIM_UP, CLASSIC, HELP_PLAY, LEVEL_ONE, MENU_SETTLE_STEPS, gameInFreshBrowser, placeFixtureLevel, sleep, tap, touches, waitForLog,
   waitForSaved, waitForSteps,
 } from './game.mjs';
 
@@ -38,15 +35,7 @@ async function framePixels(page) {
 }
 
 test('a phone plays, keeps its progress, goes back and comes back', async (t) => {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'popcomb-profile-'));
-  const { server, origin } = await serveGame();
-  const browser = await launch(profile);
-  t.after(async () => {
-    await browser.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  });
-  const url = origin + '/games/popcomb/';
+  const { browser, origin, url } = await gameInFreshBrowser(t);
 
   let { page, record } = await openPage(browser);
   await placeFixtureLevel(page);

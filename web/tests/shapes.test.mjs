@@ -5,11 +5,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { launch, openPage, waitForScenes } from './browser.mjs';
+import { openPage, waitForScenes } from './browser.mjs';
 import {
-  AIM_UP, MENU_SETTLE_STEPS, designBox, dist, placeFixtureLevel, serveGame, tap, waitForLog, waitForSteps,
+  AIM_UP, MENU_SETTLE_STEPS, designBox, dist, gameInFreshBrowser, placeFixtureLevel, tap, waitForLog, waitForSteps,
 } from './game.mjs';
 import { openFixtureLevel } from './site.mjs';
 
@@ -88,15 +87,8 @@ function expectBands(seen, what) {
 }
 
 test('every screen shape: round bubbles, art in both bands, taps where they are drawn', async (t) => {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'popcomb-profile-'));
-  const { server, origin } = await serveGame();
-  const browser = await launch(profile);
+  const { browser, origin } = await gameInFreshBrowser(t);
   fs.mkdirSync(pictures, { recursive: true });
-  t.after(async () => {
-    await browser.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  });
   for (const shape of SHAPES) {
     const name = `${shape.width}x${shape.height}@${shape.deviceScaleFactor}`;
     await t.test(name, async () => {
