@@ -13,6 +13,7 @@
 #include "board/BubbleManager.h"
 #include "board/BubbleMap.h"
 #include "board/BubbleType.h"
+#include "board/CollisionManager.h"
 #include "engine/platform/AudioService.h"
 #include "engine/platform/Files.h"
 #include "engine/testing/HeadlessHarness.h"
@@ -83,6 +84,21 @@ Bubble* launchBubble(BubbleMap* board, BubbleType type, float x, float vx, float
 
 Bubble* flyingBubble(BubbleMap* board) {
     return static_cast<Bubble*>(board->getBubbleLayer()->getChildByTag(BubbleMap::kFlyingBubbleTag));
+}
+
+EProcessType landAndResolve(BubbleMap* board, const Pos& cell, BubbleType type) {
+    Bubble* bubble = board->getBubbleManager()->createBubble(type);
+    bubble->setPos(cell);
+    bubble->setPosition(board->getBubbleLayer()->getRowColumnPosition(cell.row, cell.col));
+    board->getBubbleLayer()->addChild(bubble);
+    board->addBubbleToIndex(cell, bubble);
+    board->getCollisionManager()->add(cell);
+    Bubble* around[6];
+    board->getAroundBubbles(around, cell);
+    EProcessType result = ProcessLand;
+    board->setTouchedBubble(nullptr);
+    board->processNormal(bubble, around, &result);
+    return result;
 }
 
 int effectsPlayed(const std::string& file) {

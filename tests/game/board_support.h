@@ -6,6 +6,8 @@
 
 #include "app/GameType.h"
 #include "board/BubbleType.h"
+#include "board/EProcessType.h"
+#include "board/Pos.h"
 
 class Bubble;
 class BubbleMap;
@@ -37,6 +39,10 @@ Bubble* launchBubble(BubbleMap* board, BubbleType type, float x, float vx, float
 
 // The bubble in flight, or null.
 Bubble* flyingBubble(BubbleMap* board);
+
+// A bubble snapped into `cell` as a landing leaves it (placed, indexed, its cell taken), then
+// resolved as an ordinary landing with nothing touched; answers what the resolution reports.
+EProcessType landAndResolve(BubbleMap* board, const Pos& cell, BubbleType type);
 
 // How often the sound effect `file` was asked to play.
 int effectsPlayed(const std::string& file);
