@@ -5,8 +5,9 @@
 // (605, 761) is empty ground on the menu.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openPage, waitForScenes } from './browser.mjs';
+import { openPage } from './browser.mjs';
 import { CLASSIC, HELP_PLAY, LEVEL_ONE, MENU_SETTLE_STEPS, gameInFreshBrowser, sleep, tap, waitForLog, waitForSteps } from './game.mjs';
+import { bootToMenu } from './site.mjs';
 
 const MENU_PROBE = [581, 248];
 const SETTINGS_PROBE = [605, 761];
@@ -64,9 +65,7 @@ test('back from every page lands where a phone player expects', async (t) => {
   const before = origin + '/fixtures/no_input.txt';
   const { page, record } = await openPage(browser);
   await page.goto(before);
-  await page.goto(url);
-  await waitForScenes(page, 2);
-  await waitForSteps(page, MENU_SETTLE_STEPS);
+  await bootToMenu(page, url);
   await page.evaluate(() => {
     window.open = () => null;
   });

@@ -6,11 +6,11 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { openPage, waitForScenes } from './browser.mjs';
+import { openPage } from './browser.mjs';
 import {
-  AIM_UP, MENU_SETTLE_STEPS, designBox, dist, gameInFreshBrowser, placeFixtureLevel, tap, waitForLog, waitForSteps,
+  AIM_UP, designBox, dist, gameInFreshBrowser, placeFixtureLevel, tap, waitForLog, waitForSteps,
 } from './game.mjs';
-import { openFixtureLevel } from './site.mjs';
+import { bootToMenu, openFixtureLevel } from './site.mjs';
 
 const SHAPES = [
   { width: 390, height: 844, deviceScaleFactor: 3 },
@@ -94,9 +94,7 @@ test('every screen shape: round bubbles, art in both bands, taps where they are 
     await t.test(name, async () => {
       const { page, record } = await openPage(browser, { ...shape, isMobile: true, hasTouch: true });
       await placeFixtureLevel(page);
-      await page.goto(origin + '/games/popcomb/');
-      await waitForScenes(page, 2);
-      await waitForSteps(page, MENU_SETTLE_STEPS);
+      await bootToMenu(page, origin + '/games/popcomb/');
       expectBands(await shot(page, path.join(pictures, name + '-menu.png')), 'menu');
 
       await openFixtureLevel(page, record, { timeout: 10000 });

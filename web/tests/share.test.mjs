@@ -7,12 +7,12 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, openPage, waitForScenes } from './browser.mjs';
+import { launch, openPage } from './browser.mjs';
 import {
-  AIM_UP, MENU_SETTLE_STEPS, dataFolderFiles, placeFixtureLevel, root, serveGame, tap, touches, waitForLog, waitForSaved,
+  AIM_UP, dataFolderFiles, placeFixtureLevel, root, serveGame, tap, touches, waitForLog, waitForSaved,
   waitForSteps,
 } from './game.mjs';
-import { openFixtureLevel } from './site.mjs';
+import { bootToMenu, openFixtureLevel } from './site.mjs';
 
 const SHARE_THIS_WIN = [360, 443];
 // A single bubble under the ceiling: two shots of its colour straight up burst it.
@@ -50,9 +50,7 @@ test('a win shared as a link plays again in a fresh profile and on the desktop, 
   // The sender wins the level with a drag that aims before it lets go.
   const { page, record } = await openPage(sender);
   await placeFixtureLevel(page, LEVEL);
-  await page.goto(url);
-  await waitForScenes(page, 2);
-  await waitForSteps(page, MENU_SETTLE_STEPS);
+  await bootToMenu(page, url);
   await sender.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-sanitized-write']);
   // No share sheet in a headless browser: the clipboard and the notice.
   await page.evaluate(() => delete Navigator.prototype.share);

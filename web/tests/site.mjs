@@ -73,9 +73,10 @@ export function serveSite(site, port = 0, { requests = null, flags = [] } = {}) 
   });
 }
 
+// The main menu is up and takes touches.
 export async function waitForMenu(page) {
-  await waitForScenes(page, 2, 60000);
-  await waitForSteps(page, MENU_SETTLE_STEPS, 60000);
+  await waitForScenes(page, 2);
+  await waitForSteps(page, MENU_SETTLE_STEPS);
 }
 
 export async function bootToMenu(page, url) {
