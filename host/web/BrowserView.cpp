@@ -101,9 +101,9 @@ void BrowserView::queueBackKey() {
 }
 
 void BrowserView::pollEvents() {
-    SDL_Event ignored;
-    while (SDL_PollEvent(&ignored)) {
-    }
+    // SDL's own events (the page's events that SDL still listens to) are not used: dropped unread,
+    // without pumping (which in the browser only adds SDL's end-of-poll marker).
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     while (!mQueue.empty()) {
         const PointerEvent event = mQueue.front();
         mQueue.pop_front();
