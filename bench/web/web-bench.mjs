@@ -101,7 +101,7 @@ async function busyPerFrame(page, totals, seconds) {
   return (after[0] - before[0]) / Math.max(1, after[1] - before[1]);
 }
 
-// WebGL calls per frame over `seconds`: all calls, and the five most frequent.
+// WebGL calls per frame over `seconds`: all calls, and each kind of call.
 async function callsPerFrame(page, totals, seconds) {
   const snapshot = async () => [await page.evaluate(() => ({ ...window.webglCalls })), (await page.evaluate(totals))[1]];
   const [before, framesBefore] = await snapshot();
@@ -110,7 +110,7 @@ async function callsPerFrame(page, totals, seconds) {
   const frames = Math.max(1, framesAfter - framesBefore);
   const perName = Object.entries(after).map(([name, n]) => [name, (n - (before[name] || 0)) / frames]);
   const total = perName.reduce((sum, [, n]) => sum + n, 0);
-  const top = perName.sort((a, b) => b[1] - a[1]).slice(0, 5).map(([name, n]) => `${name} ${n.toFixed(1)}`);
+  const top = perName.filter(([, n]) => n > 0.05).sort((a, b) => b[1] - a[1]).map(([name, n]) => `${name} ${n.toFixed(1)}`);
   return { total, top: top.join(', ') };
 }
 

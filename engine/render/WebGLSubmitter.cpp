@@ -301,20 +301,24 @@ void WebGLSubmitter::setView(const Renderer::DeviceView& view) {
     }
 }
 
+// Blending on or off, and the blend function, each set only when it changes (an opaque draw between
+// two blended ones of the same mode keeps the function).
 void WebGLSubmitter::applyBlend(BlendMode blend) {
-    if (int(blend) == mBlend)
-        return;
-    if (blend == BlendMode::Opaque) {
-        glDisable(GL_BLEND);
-    } else {
-        if (mBlend < 0 || mBlend == int(BlendMode::Opaque))
+    const bool blending = blend != BlendMode::Opaque;
+    if (!mBlending || *mBlending != blending) {
+        if (blending)
             glEnable(GL_BLEND);
-        if (blend == BlendMode::Additive)
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDisable(GL_BLEND);
+        mBlending = blending;
     }
-    mBlend = int(blend);
+    if (!blending || (mBlendFunction && *mBlendFunction == blend))
+        return;
+    if (blend == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    mBlendFunction = blend;
 }
 
 void WebGLSubmitter::bindTextures(const Draw& draw) {

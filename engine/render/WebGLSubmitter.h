@@ -81,7 +81,8 @@ private:
     std::optional<uint32_t> mClearColor; // RGBA; unknown until the first clear sets it
     std::array<float, 4> mMap{};
     std::array<GLint, 4> mViewport{};
-    int mBlend = -1;
+    std::optional<bool> mBlending;          // unknown until first set
+    std::optional<BlendMode> mBlendFunction; // the blended mode the blend function is set for
     std::array<GLuint, kUnits> mBound{};
     int mActiveUnit = 0;
     std::unordered_map<const Texture*, GLuint> mIds;

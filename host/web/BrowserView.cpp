@@ -134,8 +134,10 @@ void BrowserView::deliver(const PointerEvent& event) {
     dispatcher->dispatchTouch(toTouchPhase(event.phase), 0, point);
 }
 
+// The browser shows the canvas once the animation frame's callback returns; SDL's swap would only ask
+// whether the context is lost. Its queue (of target switches) is run, so it does not grow.
 void BrowserView::present() {
-    SDL_RenderPresent(mSdlRenderer.get());
+    SDL_RenderFlush(mSdlRenderer.get());
 }
 
 engine::Color4B BrowserView::readPixel(int x, int y) {
