@@ -44,9 +44,9 @@ Vec2 pointInQuad(const Vec2 q[4], float s, float t) {
     return bottom + (top - bottom) * t;
 }
 
-// Cells per side for a turned quad: each cell's pixel area times the texture's larger side stays
-// well below 2^30, the most SDL's software triangle filler holds.
-int turnedQuadCells(const SDL_FPoint points[4], const Texture* texture) {
+// Cells per side for a quad SDL's software renderer fills as triangles: each cell's pixel area times
+// the texture's larger side stays well below 2^30, the most its triangle filler holds.
+int triangleFillCells(const SDL_FPoint points[4], const Texture* texture) {
     const SDL_FPoint& p0 = points[0];
     const SDL_FPoint& p1 = points[1];
     const SDL_FPoint& p2 = points[2];
@@ -55,6 +55,14 @@ int turnedQuadCells(const SDL_FPoint points[4], const Texture* texture) {
     const double texels = texture ? std::max(texture->getPixelsWide(), texture->getPixelsHigh()) : 1.0;
     constexpr double kSafeProduct = double(1 << 27);
     return std::clamp(int(std::ceil(std::sqrt(pixelArea * texels / kSafeProduct))), 1, 64);
+}
+
+// Whether SDL's software renderer copies a quad (bottom-left, bottom-right, top-left, top-right; its
+// triangles share the second and third corners) as a blit: an upright rectangle in pixels whose
+// shared corners are its top-left and bottom-right ones. A mirrored picture's are not.
+bool isBlitQuad(const SDL_FPoint p[4]) {
+    const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[2].x && p[1].x == p[3].x;
+    return upright && (p[1].x - p[2].x) * (p[1].y - p[2].y) > 0.0f;
 }
 
 // Twice the triangles' area, summed, halved: the pixels a batch asks to fill.
@@ -166,8 +174,10 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[
         return;
     }
     const SDL_Color c = toSdl(color);
-    if (uvs[0].x == uvs[1].x && uvs[0].y != uvs[1].y) {
-        appendTurnedQuad(*batch, turnedQuadCells(points, texture), corners, uvs, c);
+    const bool turned = uvs[0].x == uvs[1].x && uvs[0].y != uvs[1].y;
+    const int cells = turned || !isBlitQuad(points) ? triangleFillCells(points, texture) : 1;
+    if (turned || cells > 1) {
+        appendCutQuad(*batch, cells, turned, corners, uvs, c);
     } else {
         const int base = int(batch->vertices.size());
         const SDL_Vertex quad[4] = {{points[0], c, {uvs[0].x, uvs[0].y}},
@@ -181,13 +191,15 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uvs[
     ++batch->quads;
 }
 
-// Texture turned a quarter against the quad (rotated atlas frames). SDL's software renderer copies
-// two-triangle rectangles as a blit that ignores such a turn, so each cell is a fan of four
-// triangles around its centre. Its triangle filler multiplies a triangle's doubled pixel area by
-// texel coordinates in 32 bits, which overflows for big quads far into a big texture, so the quad
-// is cut into cells small enough to stay within that range.
-void Renderer::appendTurnedQuad(BatchList::Batch& batch, int cells, const Vec2 corners[4], const Vec2 uvs[4],
-                                const SDL_Color& c) {
+// SDL's software renderer copies a two-triangle quad whose corners make an upright rectangle as a
+// blit, and fills any other as triangles. Its triangle filler multiplies a triangle's doubled pixel
+// area by texel coordinates in 32 bits, which overflows for big quads far into a big texture (a
+// mirrored band of a large frame, a frame-filling picture off the pixel grid), so such a quad is cut
+// into cells small enough to stay within that range. A texture turned a quarter against the quad
+// (rotated atlas frames) would be blitted unturned, so each of its cells is a fan of four triangles
+// around its centre.
+void Renderer::appendCutQuad(BatchList::Batch& batch, int cells, bool turned, const Vec2 corners[4],
+                             const Vec2 uvs[4], const SDL_Color& c) {
     for (int row = 0; row < cells; ++row) {
         for (int col = 0; col < cells; ++col) {
             const float s0 = float(col) / cells, s1 = float(col + 1) / cells;
@@ -195,14 +207,19 @@ void Renderer::appendTurnedQuad(BatchList::Batch& batch, int cells, const Vec2 c
             const float ss[5] = {s0, s1, s0, s1, (s0 + s1) * 0.5f};
             const float ts[5] = {t0, t0, t1, t1, (t0 + t1) * 0.5f};
             const int base = int(batch.vertices.size());
-            for (int i = 0; i < 5; ++i) {
+            for (int i = 0; i < (turned ? 5 : 4); ++i) {
                 const Vec2 uv = pointInQuad(uvs, ss[i], ts[i]);
                 batch.vertices.push_back(
                     {mMapping.toPixels(pointInQuad(corners, ss[i], ts[i])), c, {uv.x, uv.y}});
             }
-            const int fan[12] = {base,     base + 1, base + 4, base + 1, base + 3, base + 4,
-                                 base + 3, base + 2, base + 4, base + 2, base,     base + 4};
-            batch.indices.insert(batch.indices.end(), fan, fan + 12);
+            if (turned) {
+                const int fan[12] = {base,     base + 1, base + 4, base + 1, base + 3, base + 4,
+                                     base + 3, base + 2, base + 4, base + 2, base,     base + 4};
+                batch.indices.insert(batch.indices.end(), fan, fan + 12);
+            } else {
+                const int pair[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
+                batch.indices.insert(batch.indices.end(), pair, pair + 6);
+            }
         }
     }
 }

@@ -141,8 +141,8 @@ private:
     bool quadCoversDrawableArea(const SDL_FPoint points[4]) const;
     void hidePendingUnder(Texture* texture);
     void clearIfPending();
-    void appendTurnedQuad(BatchList::Batch& batch, int cells, const Vec2 corners[4], const Vec2 uvs[4],
-                          const SDL_Color& c);
+    void appendCutQuad(BatchList::Batch& batch, int cells, bool turned, const Vec2 corners[4],
+                       const Vec2 uvs[4], const SDL_Color& c);
     BatchList::Batch* batchFor(Texture* texture, BlendMode blend, const SDL_FPoint* points, size_t count);
     void submit(const BatchList::Batch& batch);
     void count(const BatchList::Batch& batch);

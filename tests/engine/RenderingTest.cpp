@@ -258,10 +258,11 @@ namespace {
 const Color4B kGreen{0, 255, 0, 255};
 const Color4B kWhite{255, 255, 255, 255};
 
-// A 40 x 80 picture in four quarters (red, green over blue, white), stored twice in a wide atlas:
-// plainly at the left edge and a quarter turn clockwise far to the right, where large texture
-// coordinates meet a frame-filling quad.
-constexpr int kAtlasWide = 4096, kAtlasHigh = 80, kPictureWide = 40, kPictureHigh = 80, kTurnedX = 3900;
+// A 40 x 80 picture in four quarters (red, green over blue, white), stored three times in a wide
+// atlas: plainly at the left edge, plainly far to the right, and a quarter turn clockwise far to the
+// right, where large texture coordinates meet a frame-filling quad.
+constexpr int kAtlasWide = 4096, kAtlasHigh = 80, kPictureWide = 40, kPictureHigh = 80, kTurnedX = 3900,
+              kFarPlainX = 3800;
 
 Color4B quarterColour(int px, int py) {
     const bool right = px >= kPictureWide / 2;
@@ -280,6 +281,7 @@ Texture* plainAndTurnedAtlas() {
     for (int py = 0; py < kPictureHigh; ++py) {
         for (int px = 0; px < kPictureWide; ++px) {
             put(px, py, quarterColour(px, py));
+            put(kFarPlainX + px, py, quarterColour(px, py));
             // Turned clockwise: the picture's left edge runs along the region's top.
             put(kTurnedX + kPictureHigh - 1 - py, px, quarterColour(px, py));
         }
@@ -323,6 +325,39 @@ TEST(Rendering, ATurnedFrameFillingTheFrameLandsWhereItsPlainCopyDoes) {
         atlas, {float(kTurnedX), 0, picture.width, picture.height}, true, {0, 0}, picture));
     for (size_t i = 0; i < plain.size(); ++i) {
         EXPECT_EQ(turned[i], plain[i]) << "sample " << i;
+    }
+    atlas->release();
+}
+
+// Mirrored, or turned off the pixel grid by a hair, a frame-filling quad is no longer a blit for the
+// software renderer but two triangles, whose filler overflowed on texel coordinates this far into
+// the atlas (a wrong picture, or a crash).
+TEST(Rendering, FrameFillingQuadsFilledAsTrianglesShowTheirPictureFarIntoABigTexture) {
+    engine::testing::HeadlessHarness h;
+    Texture* atlas = plainAndTurnedAtlas();
+    atlas->retain();
+    const Size picture(kPictureWide, kPictureHigh);
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "off the grid");
+        Scene* scene = Scene::create();
+        Sprite* sprite = Sprite::createWithSpriteFrame(SpriteFrame::create(
+            atlas, {float(kFarPlainX), 0, picture.width, picture.height}, false, {0, 0}, picture));
+        sprite->setAnchorPoint({0, 0});
+        // Mirrored by its transform, as a band's copy is: its corners change sides.
+        sprite->setScale((mirrored ? -720.0f : 720.0f) / kPictureWide, 1280.0f / kPictureHigh);
+        sprite->setPosition(mirrored ? 720.0f : 0.0f, 0.0f);
+        sprite->setRotation(mirrored ? 0.0f : 0.01f);
+        scene->addChild(sprite);
+        h.run(scene);
+        h.step();
+        h.render();
+        for (float fx : {0.1f, 0.3f, 0.7f, 0.9f}) {
+            for (float fy : {0.1f, 0.3f, 0.7f, 0.9f}) {
+                const float px = mirrored ? 1.0f - fx : fx;
+                expectColour(h, int(fx * 720), int(fy * 1280),
+                             quarterColour(int(px * kPictureWide), int((1.0f - fy) * kPictureHigh)), 2);
+            }
+        }
     }
     atlas->release();
 }
