@@ -288,6 +288,10 @@ private:
     bool isOccupied(const Pos& pos) const;
     void freeCells(const std::vector<Pos>& cells);
     void occupyCells(const std::vector<Pos>& cells);
+    // A group of three or more bursts with what then hangs; a smaller one takes its cells back.
+    bool burstGroupOrKeep(std::vector<Pos>& burst);
+    // The landed bubble sticks; a fill bubble beside it (may be null) repaints its neighbours.
+    void stickBesideFill(Bubble* fill, EProcessType* type);
     void walkColorful(Bubble* landed, Bubble** around, std::vector<Bubble*>& colorful, Bubble* magic, Bubble* fill,
                       EProcessType* type);
     void strikeFromMagic(Bubble* magic, Bubble* source, bool atOnce);
@@ -326,6 +330,9 @@ private:
     void launchStrike(const engine::Vec2& origin, Bubble* target, int order, const std::vector<Pos>& burst,
                       const std::vector<Pos>& hang);
     void magicCallbackDone(const std::vector<Pos>& burst, const std::vector<Pos>& hang);
+    // What a bomb or rocket reached goes into the burst, with what then hangs; returns a key that
+    // wins the level, or null.
+    Bubble* takeBlast(const std::vector<Bubble*>& reached, std::vector<Pos>& burst, std::vector<Pos>& hang);
     void takeIntoBlast(Bubble* bubble, std::vector<Pos>& burst, bool& pairHit, Bubble*& key);
     void takeMovingPair(std::vector<Pos>& burst);
     void keepKeyForWin(std::vector<Pos>& hang, Bubble* key);

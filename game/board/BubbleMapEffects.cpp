@@ -11,7 +11,7 @@
 #include "engine/textures/SpriteFrame.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "matching/ShadowSprite.h"
-#include "overlays/InfoLayer.h"
+#include "overlays/RunningInfoBar.h"
 #include "resources/Catalogues.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxAnimationLib.h"
@@ -35,9 +35,7 @@ const std::string& burstFrameNameOfColor(int color) {
 
 void payCoin() {
     KxConfig::getConfig()->addCoins(1);
-    if (Game::_globalGame != nullptr && Game::_globalGame->getInfoLayer() != nullptr) {
-        Game::_globalGame->getInfoLayer()->updateCoinLabel();
-    }
+    refreshCoinLabel();
 }
 
 } // namespace

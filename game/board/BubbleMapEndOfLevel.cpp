@@ -26,7 +26,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "overlays/FailLayer.h"
-#include "overlays/InfoLayer.h"
+#include "overlays/RunningInfoBar.h"
 #include "overlays/PropNotices.h"
 #include "overlays/WinLayer.h"
 #include "resources/Res.h"
@@ -57,12 +57,6 @@ constexpr float kWorldTwoLiftTime = 1.0f;
 constexpr int kWorldTwoLiftRows = 4;
 // Empty rows a world-2 revive keeps below the lowest occupied row.
 constexpr int kSpareRowsAfterExtension = 4;
-
-void refreshCoinLabel() {
-    if (Game::_globalGame != nullptr && Game::_globalGame->getInfoLayer() != nullptr) {
-        Game::_globalGame->getInfoLayer()->updateCoinLabel();
-    }
-}
 
 // Removed from inside its own callback: kept alive until the end of the frame.
 void removeSafely(engine::Node* node) {

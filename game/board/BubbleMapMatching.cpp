@@ -21,7 +21,7 @@
 #include "engine/scene/CharMapLabel.h"
 #include "matching/Combo.h"
 #include "matching/SameBubbles.h"
-#include "overlays/InfoLayer.h"
+#include "overlays/RunningInfoBar.h"
 #include "resources/Catalogues.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxAnimationSprite.h"
@@ -79,15 +79,6 @@ engine::Vec2 pointsStart(const engine::Node* board, const engine::Node* label, e
     return at;
 }
 
-void addPoints(int points) {
-    if (Game* game = Game::_globalGame) {
-        game->addScore(points);
-        if (game->getInfoLayer() != nullptr) {
-            game->getInfoLayer()->updateScoreLabel();
-        }
-    }
-}
-
 } // namespace
 
 bool BubbleMap::isActive(const Pos& pos) const {
@@ -107,6 +98,26 @@ void BubbleMap::freeCells(const std::vector<Pos>& cells) {
 void BubbleMap::occupyCells(const std::vector<Pos>& cells) {
     for (const Pos& pos : cells) {
         mCollisionManager->add(pos);
+    }
+}
+
+bool BubbleMap::burstGroupOrKeep(std::vector<Pos>& burst) {
+    if (burst.size() < kMinGroup) {
+        occupyCells(burst);
+        return false;
+    }
+    std::vector<Pos> hang;
+    getHangPos(hang, burst);
+    mCombo->_burstThisShot = true;
+    eliminatSameAndHangBubbles(burst, hang, false);
+    return true;
+}
+
+void BubbleMap::stickBesideFill(Bubble* fill, EProcessType* type) {
+    KxConfig::getConfig()->playSound(kSoundStick);
+    if (fill != nullptr) {
+        fillBubbles(fill);
+        *type = ProcessHandled;
     }
 }
 
@@ -212,23 +223,14 @@ void BubbleMap::walkColorful(Bubble* landed, Bubble** around, std::vector<Bubble
             getSamePos(burst, around[i]->getPos().row, around[i]->getPos().col);
         }
     }
-    if (burst.size() >= kMinGroup) {
-        std::vector<Pos> hang;
-        getHangPos(hang, burst);
-        mCombo->_burstThisShot = true;
-        eliminatSameAndHangBubbles(burst, hang, false);
+    if (burstGroupOrKeep(burst)) {
         return;
     }
-    occupyCells(burst);
     if (magic != nullptr) {
         strikeFromMagic(magic, landed, true);
         return;
     }
-    KxConfig::getConfig()->playSound(kSoundStick);
-    if (fill != nullptr) {
-        fillBubbles(fill);
-        *type = ProcessHandled;
-    }
+    stickBesideFill(fill, type);
 }
 
 void BubbleMap::getHangPos(std::vector<Pos>& hang, std::vector<Pos>& burst) {

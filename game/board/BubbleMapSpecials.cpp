@@ -25,7 +25,7 @@
 #include "engine/scene/CharMapLabel.h"
 #include "matching/Combo.h"
 #include "matching/SameBubbles.h"
-#include "overlays/InfoLayer.h"
+#include "overlays/RunningInfoBar.h"
 #include "resources/Catalogues.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxAnimationSprite.h"
@@ -71,15 +71,6 @@ engine::Vec2 rotated(const engine::Vec2& point, float degreesAnticlockwise) {
     const float a = degreesAnticlockwise * kPi / 180.0f;
     return {point.x * engine::stable::cos(a) - point.y * engine::stable::sin(a),
             point.x * engine::stable::sin(a) + point.y * engine::stable::cos(a)};
-}
-
-void addStrikePoints() {
-    if (Game* game = Game::_globalGame) {
-        game->addScore(kStrikePoints);
-        if (game->getInfoLayer() != nullptr) {
-            game->getInfoLayer()->updateScoreLabel();
-        }
-    }
 }
 
 const auto kRemoveWhenDone = [](KxAnimationSprite* finished) { finished->removeFromParent(); };
@@ -144,14 +135,11 @@ void BubbleMap::burstThroughColorful(Bubble* colorful, Bubble** around, const st
         Bubble* bubble = findBubble(cell);
         return bubble != nullptr && bubble->getType() != Colorful;
     });
-    if (burst.size() >= kMinGroup && withColour) {
-        std::vector<Pos> hang;
-        getHangPos(hang, burst);
-        mCombo->_burstThisShot = true;
-        eliminatSameAndHangBubbles(burst, hang, false);
-        return;
+    if (withColour) {
+        burstGroupOrKeep(burst);
+    } else {
+        occupyCells(burst);
     }
-    occupyCells(burst);
 }
 
 // A colourful bubble without colourful neighbours joins every neighbouring group of two or more, or
@@ -194,19 +182,10 @@ void BubbleMap::joinNeighbourGroups(Bubble* colorful, Bubble** around, Bubble* f
             }
         }
     }
-    if (burst.size() >= kMinGroup) {
-        std::vector<Pos> hang;
-        getHangPos(hang, burst);
-        mCombo->_burstThisShot = true;
-        eliminatSameAndHangBubbles(burst, hang, false);
+    if (burstGroupOrKeep(burst)) {
         return;
     }
-    occupyCells(burst);
-    KxConfig::getConfig()->playSound(kSoundStick);
-    if (fill != nullptr) {
-        fillBubbles(fill);
-        *type = ProcessHandled;
-    }
+    stickBesideFill(fill, type);
 }
 
 // Appends the cells of the neighbours whose colour kind appears more than once among them.
@@ -370,7 +349,7 @@ void BubbleMap::hideBubble(engine::Node* strike, Bubble* target) {
         label->runAction(engine::Sequence::create(engine::MoveBy::create(1.2f, engine::Vec2{0.0f, 100.0f}),
                                                   engine::RemoveSelf::create()));
     }
-    addStrikePoints();
+    addPoints(kStrikePoints);
 }
 
 void BubbleMap::magicCallback(const std::vector<Pos>& burst, const std::vector<Pos>& hang) {
@@ -389,21 +368,15 @@ void BubbleMap::magicCallbackDone(const std::vector<Pos>& burst, const std::vect
 void BubbleMap::processBomb(Bubble* bomb) {
     Bubble* inRange[kBombRange];
     getBombAroundBubbles(inRange, bomb->getPos().row, bomb->getPos().col);
-    std::vector<Pos> burst{bomb->getPos()};
-    bool pairHit = false;
-    Bubble* key = nullptr;
+    std::vector<Bubble*> reached;
     for (Bubble* bubble : inRange) {
-        if (bubble == nullptr || !isActive(bubble->getPos())) {
-            continue;
+        if (bubble != nullptr && isActive(bubble->getPos())) {
+            reached.push_back(bubble);
         }
-        takeIntoBlast(bubble, burst, pairHit, key);
     }
-    if (pairHit) {
-        takeMovingPair(burst);
-    }
+    std::vector<Pos> burst{bomb->getPos()};
     std::vector<Pos> hang;
-    getHangPos(hang, burst);
-    keepKeyForWin(hang, key);
+    Bubble* key = takeBlast(reached, burst, hang);
     if (KxAnimationSprite* blast =
             KxAnimationSprite::createKxAnimationSprite(INGAMES.bomb_ball_animation, 3, 3, 9)) {
         blast->setPosition(bomb->getPosition());
@@ -419,6 +392,21 @@ void BubbleMap::processBomb(Bubble* bomb) {
     if (key != nullptr) {
         entermainGameWin(key);
     }
+}
+
+Bubble* BubbleMap::takeBlast(const std::vector<Bubble*>& reached, std::vector<Pos>& burst,
+                             std::vector<Pos>& hang) {
+    bool pairHit = false;
+    Bubble* key = nullptr;
+    for (Bubble* bubble : reached) {
+        takeIntoBlast(bubble, burst, pairHit, key);
+    }
+    if (pairHit) {
+        takeMovingPair(burst);
+    }
+    getHangPos(hang, burst);
+    keepKeyForWin(hang, key);
+    return key;
 }
 
 // What a bomb or rocket does to one bubble it reaches: keys are kept for the win, a moving bubble
@@ -481,17 +469,8 @@ void BubbleMap::processRoctket(Bubble* rocket) {
         }
     }
     std::vector<Pos> burst;
-    bool pairHit = false;
-    Bubble* key = nullptr;
-    for (Bubble* bubble : reached) {
-        takeIntoBlast(bubble, burst, pairHit, key);
-    }
-    if (pairHit) {
-        takeMovingPair(burst);
-    }
     std::vector<Pos> hang;
-    getHangPos(hang, burst);
-    keepKeyForWin(hang, key);
+    Bubble* key = takeBlast(reached, burst, hang);
     if (burst.size() >= kMinGroup) {
         engine::log("rocket ...... samePos.size : %d", static_cast<int>(burst.size()));
         mCombo->_burstThisShot = true;

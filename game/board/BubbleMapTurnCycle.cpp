@@ -22,6 +22,7 @@
 #include "engine/scene/Sprite.h"
 #include "matching/Combo.h"
 #include "overlays/InfoLayer.h"
+#include "overlays/RunningInfoBar.h"
 #include "overlays/PropNotices.h"
 #include "storage/KxConfig.h"
 #include "toolkit/KxAnimationSprite.h"
@@ -47,12 +48,6 @@ constexpr double kRiskSink = 0.048;
 constexpr double kSlowSink = 0.16;
 constexpr double kFastSink = 1.6;
 constexpr float kWinLayerDelay = 1.2f;
-
-void refreshCoinLabel() {
-    if (Game::_globalGame != nullptr && Game::_globalGame->getInfoLayer() != nullptr) {
-        Game::_globalGame->getInfoLayer()->updateCoinLabel();
-    }
-}
 
 } // namespace
 

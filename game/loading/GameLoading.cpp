@@ -9,6 +9,7 @@
 #include "engine/scene/TextLabel.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
+#include "loading/AtlasFrames.h"
 #include "platform/CrossUtil.h"
 #include "replay/ReplaySession.h"
 #include "resources/AtlasFiles.h"
@@ -88,11 +89,7 @@ void GameLoading::requestAtlas(const char* textureFile, const char* plistFile) {
 }
 
 void GameLoading::completeAtlas(engine::Texture* texture, const char* textureFile, const char* plistFile) {
-    if (texture) {
-        engine::SpriteFrameCache::instance().addSpriteFramesWithFile(plistFile, texture);
-    } else {
-        engine::log("%s could not be loaded; its frames are missing", textureFile);
-    }
+    addAtlasFrames(texture, textureFile, plistFile);
     ++count;
     check();
 }

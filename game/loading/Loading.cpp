@@ -8,8 +8,8 @@
 #include "engine/scene/BandMirror.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
+#include "loading/AtlasFrames.h"
 #include "engine/textures/TextureKey.h"
 #include "resources/AtlasFiles.h"
 #include "resources/Res.h"
@@ -125,11 +125,7 @@ void Loading::requestImage(const std::string& file) {
 }
 
 void Loading::completeAtlas(engine::Texture* texture, const char* textureFile, const char* plistFile) {
-    if (texture) {
-        engine::SpriteFrameCache::instance().addSpriteFramesWithFile(plistFile, texture);
-    } else {
-        engine::log("%s could not be loaded; its frames are missing", textureFile);
-    }
+    addAtlasFrames(texture, textureFile, plistFile);
     ++count;
     check();
 }

@@ -13,7 +13,7 @@
 #include "engine/actions/Spawn.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Sprite.h"
-#include "overlays/InfoLayer.h"
+#include "overlays/RunningInfoBar.h"
 #include "resources/Catalogues.h"
 
 namespace {
@@ -36,12 +36,7 @@ void Combo::combo() {
     }
     const int bonus = bonusFor(_count);
     ++_count;
-    if (Game* game = Game::_globalGame) {
-        game->addScore(bonus);
-        if (game->getInfoLayer() != nullptr) {
-            game->getInfoLayer()->updateScoreLabel();
-        }
-    }
+    addPoints(bonus);
     showCombo(bonus);
     if (_count >= _maxCombo) {
         _maxCombo = _count + 1;

@@ -4,10 +4,10 @@
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
-#include "engine/director/Touch.h"
 #include "engine/textures/SpriteFrame.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/Texture.h"
+#include "toolkit/PressListener.h"
 
 namespace {
 
@@ -85,26 +85,16 @@ void KxButton::addTouchEventListener() {
     if (_listener != nullptr) {
         removeTouchListener();
     }
-    _listener = engine::EventListenerTouchOneByOne::create();
-    _listener->retain();
-    _listener->setSwallowTouches(true);
-    _listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        if (!isTouchOnButton(touch)) {
-            return false;
-        }
-        showPressedLook();
-        return true;
-    };
-    _listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-        showNormalLook();
-        if (isTouchOnButton(touch) && _callback) {
-            // A copy: the click may remove and destroy this button.
-            Callback callback = _callback;
-            callback(this);
-        }
-    };
-    _listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { showNormalLook(); };
-    dispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
+    _listener = addPressListener(
+        this, [this] { showPressedLook(); },
+        [this](bool endedOnButton) {
+            showNormalLook();
+            if (endedOnButton && _callback) {
+                // A copy: the click may remove and destroy this button.
+                Callback callback = _callback;
+                callback(this);
+            }
+        });
 }
 
 void KxButton::removeTouchListener() {
@@ -118,13 +108,6 @@ void KxButton::removeTouchListener() {
 
 void KxButton::resumeTouchListener() {
     addTouchEventListener();
-}
-
-bool KxButton::isTouchOnButton(engine::Touch* touch) const {
-    const engine::Vec2 local = convertToNodeSpace(touch->getLocation());
-    const engine::Size size = getContentSize();
-    const engine::Rect bounds{{0.0f, 0.0f}, size};
-    return isVisible() && bounds.containsPoint(local);
 }
 
 void KxButton::showPressedLook() {

@@ -10,7 +10,6 @@ namespace engine {
 class EventListenerTouchOneByOne;
 class SpriteFrame;
 class Texture;
-class Touch;
 } // namespace engine
 
 // Shows its pressed state by its own picture or tint only. A touch that begins on a visible button
@@ -43,7 +42,6 @@ public:
 
 private:
     KxButton() = default;
-    bool isTouchOnButton(engine::Touch* touch) const;
     void showPressedLook();
     void showNormalLook();
 

@@ -4,10 +4,10 @@
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListenerTouchOneByOne.h"
-#include "engine/director/Touch.h"
 #include "engine/textures/SpriteFrame.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/Texture.h"
+#include "toolkit/PressListener.h"
 
 namespace {
 
@@ -84,30 +84,18 @@ bool KxChangeableButton::initWithState(bool state) {
 void KxChangeableButton::onEnter() {
     engine::Sprite::onEnter();
     releaseListener();
-    _listener = engine::EventListenerTouchOneByOne::create();
-    _listener->retain();
-    _listener->setSwallowTouches(true);
-    _listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        if (!isTouchOnButton(touch)) {
-            return false;
-        }
-        showPressedLook();
-        return true;
-    };
-    _listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-        if (!isTouchOnButton(touch)) {
+    _listener = addPressListener(
+        this, [this] { showPressedLook(); },
+        [this](bool endedOnButton) {
+            if (endedOnButton) {
+                _state = !_state;
+            }
             showNormalLook();
-            return;
-        }
-        _state = !_state;
-        showNormalLook();
-        if (_callback) {
-            Callback callback = _callback;
-            callback(this);
-        }
-    };
-    _listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { showNormalLook(); };
-    dispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
+            if (endedOnButton && _callback) {
+                Callback callback = _callback;
+                callback(this);
+            }
+        });
 }
 
 void KxChangeableButton::onExit() {
@@ -122,12 +110,6 @@ void KxChangeableButton::releaseListener() {
         _listener->release();
         _listener = nullptr;
     }
-}
-
-bool KxChangeableButton::isTouchOnButton(engine::Touch* touch) const {
-    const engine::Vec2 local = convertToNodeSpace(touch->getLocation());
-    const engine::Rect bounds{{0.0f, 0.0f}, getContentSize()};
-    return isVisible() && bounds.containsPoint(local);
 }
 
 void KxChangeableButton::showPressedLook() {

@@ -10,7 +10,6 @@ namespace engine {
 class EventListenerTouchOneByOne;
 class SpriteFrame;
 class Texture;
-class Touch;
 } // namespace engine
 
 // State false shows the first pair of pictures, true the second. The hit test is the same as
@@ -46,7 +45,6 @@ public:
 private:
     KxChangeableButton() = default;
     bool initWithState(bool state);
-    bool isTouchOnButton(engine::Touch* touch) const;
     void showPressedLook();
     void showNormalLook();
     void releaseListener();

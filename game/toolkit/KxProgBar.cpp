@@ -3,6 +3,7 @@
 
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
+#include "toolkit/BarTiming.h"
 
 KxProgBar* KxProgBar::createKxProgBar(const std::string& frameName, float duration, ProgressType type) {
     auto* bar = new KxProgBar();
@@ -50,19 +51,12 @@ void KxProgBar::update(float dt) {
         return;
     }
     _elapsed += dt;
-    bool finished = false;
-    if (_type == INCREASE) {
-        const float ratio = _elapsed / _duration;
-        _timer->setPercentage(ratio * 100.0f);
-        finished = ratio > 1.0f;
-    } else if (_type == DECREASE) {
-        const float ratio = 1.0f - _elapsed / _duration;
-        _timer->setPercentage(ratio * 100.0f);
-        finished = ratio < 0.0f;
-    } else {
+    if (_type != INCREASE && _type != DECREASE) {
         return;
     }
-    if (finished) {
+    const BarStep step = timedBarStep(_type == INCREASE, _elapsed, _duration);
+    _timer->setPercentage(step.ratio * 100.0f);
+    if (step.finished) {
         unscheduleUpdate();
         if (_callback) {
             // A copy: the callback may remove and destroy this bar.

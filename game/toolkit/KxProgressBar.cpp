@@ -5,6 +5,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/textures/SpriteFrame.h"
 #include "engine/textures/SpriteFrameCache.h"
+#include "toolkit/BarTiming.h"
 
 #include <algorithm>
 
@@ -72,19 +73,12 @@ void KxProgressBar::update(float dt) {
         return;
     }
     _elapsed += dt;
-    bool finished = false;
-    if (_type == INCREASE) {
-        const float ratio = _elapsed / _duration;
-        updateProgress(ratio);
-        finished = ratio > 1.0f;
-    } else if (_type == DECREASE) {
-        const float ratio = 1.0f - _elapsed / _duration;
-        updateProgress(ratio);
-        finished = ratio < 0.0f;
-    } else {
+    if (_type != INCREASE && _type != DECREASE) {
         return;
     }
-    if (finished) {
+    const BarStep step = timedBarStep(_type == INCREASE, _elapsed, _duration);
+    updateProgress(step.ratio);
+    if (step.finished) {
         unscheduleUpdate();
         if (_callback) {
             // A copy: the callback may remove and destroy this bar.

@@ -46,18 +46,24 @@ TEST(TextureKey, EnvironmentUnsetOrMalformedGivesNoKey) {
     unsetenv(TextureKey::kEnvironmentVariable);
 }
 
+// The file decodes, with the key it was made with, to the pixels at their size.
+void expectDecodesTo(const std::vector<uint8_t>& file, const TextureKey* used, const std::vector<uint8_t>& pixels,
+                     int w, int h) {
+    std::string error;
+    auto decoded = TextureContainer::decode(file.data(), file.size(), used, &error);
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_EQ(decoded->width, w);
+    EXPECT_EQ(decoded->height, h);
+    EXPECT_EQ(std::vector<uint8_t>(decoded->rgba.begin(), decoded->rgba.end()), pixels);
+}
+
 TEST(TextureContainer, RoundTripsPlainAndEnciphered) {
     const TextureKey k = key("a1b2c3d4e5f60718293a4b5c6d7e8f90");
     for (auto [w, h] : {std::pair{1, 1}, {3, 5}, {64, 17}}) {
         auto pixels = samplePixels(w, h);
         for (const TextureKey* used : {static_cast<const TextureKey*>(nullptr), &k}) {
-            auto file = TextureContainer::encode(pixels.data(), w, h, used);
-            std::string error;
-            auto decoded = TextureContainer::decode(file.data(), file.size(), used, &error);
-            ASSERT_TRUE(decoded) << error;
-            EXPECT_EQ(decoded->width, w);
-            EXPECT_EQ(decoded->height, h);
-            EXPECT_EQ(std::vector<uint8_t>(decoded->rgba.begin(), decoded->rgba.end()), pixels);
+            const auto file = TextureContainer::encode(pixels.data(), w, h, used);
+            ASSERT_NO_FATAL_FAILURE(expectDecodesTo(file, used, pixels, w, h));
         }
     }
 }
@@ -135,13 +141,8 @@ TEST(TextureContainer, LosslessWebpPixelsRoundTripPlainAndEnciphered) {
     for (auto [w, h] : {std::pair{1, 1}, {3, 5}, {64, 17}}) {
         auto pixels = opaquePixels(w, h);
         for (const TextureKey* used : {static_cast<const TextureKey*>(nullptr), &k}) {
-            auto file = TextureContainer::encodeWebp(webpOf(pixels, w, h, true), w, h, used);
-            std::string error;
-            auto decoded = TextureContainer::decode(file.data(), file.size(), used, &error);
-            ASSERT_TRUE(decoded) << error;
-            EXPECT_EQ(decoded->width, w);
-            EXPECT_EQ(decoded->height, h);
-            EXPECT_EQ(std::vector<uint8_t>(decoded->rgba.begin(), decoded->rgba.end()), pixels);
+            const auto file = TextureContainer::encodeWebp(webpOf(pixels, w, h, true), w, h, used);
+            ASSERT_NO_FATAL_FAILURE(expectDecodesTo(file, used, pixels, w, h));
         }
     }
 }

@@ -27,6 +27,10 @@
 
 namespace {
 
+using boardtest::effectsPlayed;
+using boardtest::flyingBubble;
+using boardtest::launchBubble;
+
 class BoardFlightTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,34 +40,8 @@ protected:
     void TearDown() override { engine::setLogSink({}); }
 
     BubbleMap* startReady(GameType type, int level) {
-        game = boardtest::createGameWithBoard(type, level);
-        harness.run(game);
-        harness.step(boardtest::kFramesUntilFirstTurn);
-        EXPECT_EQ(game->getBubbleMap()->getState(), Ready);
+        game = boardtest::runUntilFirstTurn(harness, type, level);
         return game->getBubbleMap();
-    }
-
-    // A flying bubble as firing leaves it: tag 2 in the bubble layer, velocity set, update running.
-    Bubble* launch(BubbleMap* board, BubbleType type, float vx, float vy, float x = kLauncherPos.x) {
-        Bubble* flying = board->getBubbleManager()->createBubble(type);
-        flying->setPosition(x, kLauncherPos.y - board->getBubbleLayer()->getPositionY());
-        flying->setVelocityX(vx);
-        flying->setVelocityY(vy);
-        board->getBubbleLayer()->addChild(flying, 0, BubbleMap::kFlyingBubbleTag);
-        board->setState(Flying);
-        flying->scheduleUpdate();
-        return flying;
-    }
-
-    static int soundCount(const std::string& file) {
-        const auto& history = engine::AudioService::instance().history();
-        return static_cast<int>(std::count_if(history.begin(), history.end(), [&file](const auto& record) {
-            return record.request == engine::AudioService::Request::PlayEffect && record.file == file;
-        }));
-    }
-
-    Bubble* flyingBubble(BubbleMap* board) const {
-        return static_cast<Bubble*>(board->getBubbleLayer()->getChildByTag(BubbleMap::kFlyingBubbleTag));
     }
 
     testframes::CacheCleanup cacheCleanup;
@@ -74,7 +52,7 @@ protected:
 TEST_F(BoardFlightTest, AShotBouncesOffTheRightWallAndSticksWhereItTouches) {
     BubbleMap* board = startReady(World1, 8);
     engine::AudioService::instance().clearHistory();
-    Bubble* flying = launch(board, Normal3, 1060.0f, 1060.0f);
+    Bubble* flying = launchBubble(board, Normal3, kLauncherPos.x, 1060.0f, 1060.0f);
     float maxX = 0.0f;
     int bounces = 0;
     float vx = flying->getVelocityX();
@@ -90,7 +68,7 @@ TEST_F(BoardFlightTest, AShotBouncesOffTheRightWallAndSticksWhereItTouches) {
     EXPECT_EQ(board->getState(), Ready);
     EXPECT_LE(maxX, 675.0f);
     EXPECT_GE(bounces, 1);
-    EXPECT_EQ(soundCount(kSoundHitWall), bounces);
+    EXPECT_EQ(effectsPlayed(kSoundHitWall), bounces);
     EXPECT_EQ(flying->getTag(), BubbleMap::kLandedBubbleTag);
     const Pos cell = flying->getPos();
     EXPECT_EQ(board->findBubble(cell), flying);
@@ -100,7 +78,7 @@ TEST_F(BoardFlightTest, AShotBouncesOffTheRightWallAndSticksWhereItTouches) {
     EXPECT_EQ(flying->getPosition().x, snap.x);
     EXPECT_EQ(flying->getPosition().y, snap.y);
     EXPECT_EQ(board->getBubbleIndex().begin()->bubble, flying) << "the landed bubble is the newest entry";
-    EXPECT_GE(soundCount(kSoundStick), 1);
+    EXPECT_GE(effectsPlayed(kSoundStick), 1);
 }
 
 TEST_F(BoardFlightTest, AShotStraightUpIntoAnEmptyColumnLandsAtTheCeiling) {
@@ -129,7 +107,7 @@ TEST_F(BoardFlightTest, AShotCompletingAGroupBurstsItAndClearingTheBoardWins) {
     EXPECT_EQ(game->getScore(), 300);
     EXPECT_TRUE(board->getBubbleIndex().empty());
     ASSERT_EQ(board->getState(), Won);
-    EXPECT_EQ(soundCount(kSoundWin), 1) << "at once";
+    EXPECT_EQ(effectsPlayed(kSoundWin), 1) << "at once";
     const auto winDialog = [this]() -> engine::Node* {
         for (engine::Node* child : game->getChildren()) {
             if (dynamic_cast<WinLayer*>(child) != nullptr) {
@@ -140,7 +118,7 @@ TEST_F(BoardFlightTest, AShotCompletingAGroupBurstsItAndClearingTheBoardWins) {
     };
     harness.step(70);
     EXPECT_EQ(winDialog(), nullptr) << "the dialog waits 1.2 s";
-    EXPECT_EQ(soundCount(kSoundDestroyBubble), 3) << "one burst sound per member, staggered";
+    EXPECT_EQ(effectsPlayed(kSoundDestroyBubble), 3) << "one burst sound per member, staggered";
     harness.step(3);
     ASSERT_NE(winDialog(), nullptr);
     EXPECT_EQ(winDialog()->getLocalZOrder(), 3);
@@ -157,7 +135,7 @@ TEST_F(BoardFlightTest, ConsecutiveBurstingShotsPayCombosUntilAMiss) {
     for (const Shot& shot : {Shot{Normal1, 2, 300}, Shot{Normal2, 5, 300 + 100}, Shot{Normal3, 8, 300 + 200},
                              Shot{Normal5, 2, 0}}) {
         const int before = game->getScore();
-        launch(board, shot.type, 0.0f, kShotSpeed, 45.0f + 63.0f * shot.column);
+        launchBubble(board, shot.type, 45.0f + 63.0f * shot.column, 0.0f, kShotSpeed);
         harness.step(40);
         ASSERT_EQ(board->getState(), Ready) << shot.column;
         EXPECT_EQ(game->getScore() - before, shot.gain) << shot.column;
@@ -170,7 +148,7 @@ TEST_F(BoardFlightTest, ALandingOnAnOccupiedCellTakesTheFreeNeighbourTowardTheLa
     BubbleMap* board = startReady(World1, 8);
     std::vector<std::string> lines;
     engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
-    Bubble* flying = launch(board, Normal3, 0.0f, 0.0f);
+    Bubble* flying = launchBubble(board, Normal3, kLauncherPos.x, 0.0f, 0.0f);
     flying->unscheduleUpdate();
     Pos cell(2, 0);
     board->preProcss(flying, cell);
@@ -185,14 +163,14 @@ TEST_F(BoardFlightTest, ALandingOnAnOccupiedCellTakesTheFreeNeighbourTowardTheLa
 TEST_F(BoardFlightTest, ALandingBesideAVisibleKeyWinsBeforeAnyMatching) {
     BubbleMap* board = startReady(World2, 2);
     ASSERT_EQ(board->findBubble(1, 0)->getType(), Key);
-    Bubble* flying = launch(board, Normal2, 0.0f, 0.0f);
+    Bubble* flying = launchBubble(board, Normal2, kLauncherPos.x, 0.0f, 0.0f);
     flying->unscheduleUpdate();
     Pos cell(2, 1); // beside the key, and completing 2s at (1, 1) and (0, 1)
     engine::AudioService::instance().clearHistory();
     board->preProcss(flying, cell);
     EXPECT_EQ(board->getState(), Won);
     EXPECT_FALSE(board->getCombo()->_burstThisShot) << "no group was matched";
-    EXPECT_EQ(soundCount(kSoundStick), 0);
+    EXPECT_EQ(effectsPlayed(kSoundStick), 0);
 }
 
 TEST_F(BoardFlightTest, AWorldTwoShotIntoRowsHiddenAboveTheCeilingIsDiscarded) {
@@ -211,7 +189,7 @@ TEST_F(BoardFlightTest, AWorldTwoShotIntoRowsHiddenAboveTheCeilingIsDiscarded) {
         }
     }
     const size_t removed = before - board->getBubbleIndex().size();
-    Bubble* flying = launch(board, Normal1, 0.0f, 1500.0f);
+    Bubble* flying = launchBubble(board, Normal1, kLauncherPos.x, 0.0f, 1500.0f);
     bool aboveLine = false;
     for (int frame = 0; frame < 60 && flyingBubble(board) != nullptr; ++frame) {
         aboveLine =
@@ -259,9 +237,9 @@ TEST_F(BoardFlightTest, AWorldTwoBoardSinksByTheHeightOfItsLowestRow) {
     engine::AudioService::instance().clearHistory();
     layer->setPositionY(350.0f - lowestOrigin);
     harness.step();
-    EXPECT_EQ(soundCount(kSoundWillDied), 1) << "the warning loop starts once";
+    EXPECT_EQ(effectsPlayed(kSoundWillDied), 1) << "the warning loop starts once";
     harness.step(5);
-    EXPECT_EQ(soundCount(kSoundWillDied), 1);
+    EXPECT_EQ(effectsPlayed(kSoundWillDied), 1);
 
     layer->setPositionY(336.0f - lowestOrigin);
     harness.step();

@@ -3,8 +3,6 @@
 
 #include "app/Game.h"
 #include "board/Bubble.h"
-#include "board/BubbleLayer.h"
-#include "board/BubbleManager.h"
 #include "board/BubbleMap.h"
 #include "board/CollisionManager.h"
 #include "engine/base/RefCounted.h"
@@ -19,6 +17,8 @@
 
 namespace {
 
+using boardtest::landAndResolve;
+
 class MatchingTest : public ::testing::Test {
 protected:
     void SetUp() override { boardtest::useFixtureResources(); }
@@ -30,22 +30,6 @@ protected:
         return game->getBubbleMap();
     }
 
-    // Snaps a bubble into its cell as a landing does, then resolves it.
-    EProcessType land(BubbleMap* board, const Pos& cell, BubbleType type) {
-        Bubble* bubble = board->getBubbleManager()->createBubble(type);
-        bubble->setPos(cell);
-        bubble->setPosition(board->getBubbleLayer()->getRowColumnPosition(cell.row, cell.col));
-        board->getBubbleLayer()->addChild(bubble);
-        board->addBubbleToIndex(cell, bubble);
-        board->getCollisionManager()->add(cell);
-        Bubble* around[6];
-        board->getAroundBubbles(around, cell);
-        EProcessType result = ProcessLand;
-        board->setTouchedBubble(nullptr);
-        board->processNormal(bubble, around, &result);
-        return result;
-    }
-
     testframes::CacheCleanup cacheCleanup;
     engine::testing::HeadlessHarness harness;
     Game* game = nullptr;
@@ -54,11 +38,11 @@ protected:
 TEST_F(MatchingTest, AGroupOfThreeBurstsOneAfterAnotherForAHundredEach) {
     BubbleMap* board = startReady(4);
     const int destroyed = KxConfig::getConfig()->getDestoryedBubbleCount();
-    land(board, Pos(1, 3), Normal2);
+    landAndResolve(board, Pos(1, 3), Normal2);
     EXPECT_EQ(board->getBubbleIndex().size(), 5u) << "a bubble of another colour only sticks";
     EXPECT_EQ(game->getScore(), 0);
 
-    land(board, Pos(1, 0), Normal1);
+    landAndResolve(board, Pos(1, 0), Normal1);
     EXPECT_EQ(game->getScore(), 800) << "100, 100, 100, 200, 300";
     EXPECT_TRUE(board->getCombo()->_burstThisShot);
     EXPECT_EQ(KxConfig::getConfig()->getDestoryedBubbleCount() - destroyed, 5);
@@ -87,7 +71,7 @@ std::vector<engine::CharMapLabel*> pointsLabels(BubbleMap* board) {
 // Up to 100 points a label is drawn small, under the large ones, which grow from nothing.
 TEST_F(MatchingTest, AGroupOfFiveShowsThreeSmallLabelsAndTwoLargeOnes) {
     BubbleMap* board = startReady(4);
-    land(board, Pos(1, 0), Normal1);
+    landAndResolve(board, Pos(1, 0), Normal1);
     const std::vector<engine::CharMapLabel*> labels = pointsLabels(board);
     ASSERT_EQ(labels.size(), 5u);
     const char* texts[] = {"100", "100", "100", "200", "300"};
@@ -115,7 +99,7 @@ engine::Rect drawnArea(const engine::Node* label) {
 // for the whole of its rise.
 TEST_F(MatchingTest, PointsLabelsRiseUnderTheTopBarWithoutCoveringEachOther) {
     BubbleMap* board = startReady(4);
-    land(board, Pos(1, 0), Normal1);
+    landAndResolve(board, Pos(1, 0), Normal1);
     ASSERT_EQ(pointsLabels(board).size(), 5u);
     for (int frame = 0; frame < 120; ++frame) {
         const std::vector<engine::CharMapLabel*> labels = pointsLabels(board);
@@ -135,7 +119,7 @@ TEST_F(MatchingTest, PointsLabelsRiseUnderTheTopBarWithoutCoveringEachOther) {
 TEST_F(MatchingTest, APairBurstsNothingAndBreaksTheChain) {
     BubbleMap* board = startReady(3);
     board->getCombo()->_armed = true;
-    EXPECT_EQ(land(board, Pos(1, 2), Normal2), ProcessLand);
+    EXPECT_EQ(landAndResolve(board, Pos(1, 2), Normal2), ProcessLand);
     EXPECT_EQ(board->getBubbleIndex().size(), 4u);
     EXPECT_FALSE(board->getCombo()->_armed);
     EXPECT_EQ(game->getScore(), 0);
@@ -143,13 +127,13 @@ TEST_F(MatchingTest, APairBurstsNothingAndBreaksTheChain) {
 
 TEST_F(MatchingTest, AChainRunsThroughAFillOfItsColour) {
     BubbleMap* board = startReady(5);
-    land(board, Pos(1, 0), Normal1);
+    landAndResolve(board, Pos(1, 0), Normal1);
     EXPECT_EQ(board->getBubbleIndex().size(), 0u) << "1, fill 1 and 1 burst with the landed 1";
 }
 
 TEST_F(MatchingTest, AFillOfAnotherColourStopsTheChain) {
     BubbleMap* board = startReady(6);
-    land(board, Pos(1, 0), Normal1);
+    landAndResolve(board, Pos(1, 0), Normal1);
     EXPECT_EQ(board->getBubbleIndex().size(), 3u);
     EXPECT_NE(board->findBubble(0, 2), nullptr);
     EXPECT_NE(board->findBubble(0, 3), nullptr);
@@ -158,7 +142,7 @@ TEST_F(MatchingTest, AFillOfAnotherColourStopsTheChain) {
 
 TEST_F(MatchingTest, ABubbleHangingOnlyFromTheGroupFallsWithoutPoints) {
     BubbleMap* board = startReady(3);
-    land(board, Pos(1, 0), Normal1);
+    landAndResolve(board, Pos(1, 0), Normal1);
     EXPECT_EQ(game->getScore(), 300);
     EXPECT_EQ(board->findBubble(1, 1), nullptr) << "the 2 hung only from the group";
     EXPECT_EQ(board->getCollisionManager()->get(1, 1), CollisionManager::kRemoved);
@@ -173,7 +157,7 @@ TEST_F(MatchingTest, AWorldTwoBoardWithHiddenRowsKeepsWhatHangsFromItsTopVisible
     ASSERT_GT(board->getMinRowIndex(), 0) << "rows are hidden above the ceiling";
     ASSERT_EQ(board->getMaxRowIndex(), 19);
     const std::size_t before = board->getBubbleIndex().size();
-    land(board, Pos(19, 2), Normal1);
+    landAndResolve(board, Pos(19, 2), Normal1);
     EXPECT_EQ(board->getBubbleIndex().size(), before + 1 - 3) << "only the group of three leaves";
     EXPECT_NE(board->findBubble(18, 0), nullptr);
     EXPECT_NE(board->findBubble(board->getMinRowIndex(), 5), nullptr);
@@ -182,7 +166,7 @@ TEST_F(MatchingTest, AWorldTwoBoardWithHiddenRowsKeepsWhatHangsFromItsTopVisible
 TEST_F(MatchingTest, ANearbyFillRepaintsWhenNothingBursts) {
     BubbleMap* board = startReady(6);
     // (1, 2) touches 1 at (0, 2)? no: upper neighbours of odd (1, 2) are (0, 2) = fill 2 and (0, 3) = 1.
-    const EProcessType result = land(board, Pos(1, 2), Normal3);
+    const EProcessType result = landAndResolve(board, Pos(1, 2), Normal3);
     EXPECT_EQ(result, ProcessHandled);
     harness.step(20);
     EXPECT_EQ(board->findBubble(0, 2)->getType(), Normal2);
@@ -195,7 +179,7 @@ TEST_F(MatchingTest, LeavingDuringTheBurstsGivesEveryBubbleBack) {
     harness.step();
     const int before = engine::RefCounted::liveObjectCount();
     BubbleMap* board = startReady(3);
-    land(board, Pos(1, 0), Normal1);
+    landAndResolve(board, Pos(1, 0), Normal1);
     harness.step(3);
     ASSERT_GT(board->getDetachedBubbleCount(), 0u);
     harness.run(engine::Scene::create());

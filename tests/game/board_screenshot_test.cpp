@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,12 +15,9 @@
 #include "board/CircleSprite.h"
 #include "board/Route.h"
 #include "engine/director/Director.h"
-#include "engine/platform/Files.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/testing/HeadlessHarness.h"
-#include "engine/textures/SpriteFrameCache.h"
-#include "engine/textures/TextureCache.h"
-#include "game/shell_fixture.h"
+#include "game/real_level_fixture.h"
 #include "overlays/InfoLayer.h"
 #include "resources/Res.h"
 
@@ -33,23 +29,12 @@ struct LevelShot {
     const char* picture;
 };
 
-class BoardScreenshotTest : public ::testing::TestWithParam<LevelShot> {
+class BoardScreenshotTest : public shelltest::RealLevelTest, public ::testing::WithParamInterface<LevelShot> {
 protected:
+    // The window the desktop opens, unless a test asks for another.
     BoardScreenshotTest() : BoardScreenshotTest(450, 800) {}
-    BoardScreenshotTest(int wide, int high) : harness{wide, high} {}
-
-    void SetUp() override {
-        if (!std::filesystem::exists(std::string(POPCOMB_TEST_RESOURCES) + "/levels/world1/level_2.xml")) {
-            GTEST_SKIP() << "no generated resources";
-        }
-        shelltest::useFreshDataRoot(data);
-        engine::Files::instance().setResourceRoot(POPCOMB_TEST_RESOURCES);
-    }
-    void TearDown() override {
-        SceneFlow::setStartLevel(World1, 0);
-        engine::SpriteFrameCache::instance().removeAllSpriteFrames();
-        engine::TextureCache::instance().removeAllTextures();
-    }
+    BoardScreenshotTest(int wide, int high)
+        : RealLevelTest("board-shot", "levels/world1/level_2.xml", wide, high) {}
 
     // Steps until the play scene runs; it must have built its board.
     Game* openLevel(const LevelShot& shot) {
@@ -68,10 +53,6 @@ protected:
         }
         return nullptr;
     }
-
-    shelltest::TempDir data{"board-shot"};
-    // The window the desktop opens, unless a test asks for another.
-    engine::testing::HeadlessHarness harness;
 };
 
 // A window of the design's own size, a texel to a pixel.
@@ -96,7 +77,7 @@ TEST_P(BoardScreenshotTest, TheBoardIsReadyAfterItsOpening) {
         EXPECT_LT(lowest, 755.0f) << "risen to the start line, then sinking";
         EXPECT_GT(lowest, 405.0f) << "fast down to 647, then slowly, still above the danger zone";
     }
-    const std::string file = std::string(POPCOMB_TEST_BINARY_DIR) + "/" + shot.picture;
+    const std::string file = picture(shot.picture);
     EXPECT_TRUE(harness.saveScreenshot(file));
 }
 

@@ -1,12 +1,22 @@
 #include "game/board_support.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "app/Constants.h"
 #include "app/Game.h"
+#include "board/Bubble.h"
+#include "board/BubbleLayer.h"
+#include "board/BubbleManager.h"
 #include "board/BubbleMap.h"
 #include "board/BubbleType.h"
+#include "board/CollisionManager.h"
+#include "engine/platform/AudioService.h"
 #include "engine/platform/Files.h"
+#include "engine/testing/HeadlessHarness.h"
 #include "game/support/TestFrames.h"
 #include "resources/Res.h"
 
@@ -51,6 +61,51 @@ Game* createGameWithBoard(GameType type, int level) {
                                  " level " + std::to_string(level) + " has no board");
     }
     return game;
+}
+
+Game* runUntilFirstTurn(engine::testing::HeadlessHarness& harness, GameType type, int level) {
+    Game* game = createGameWithBoard(type, level);
+    harness.run(game);
+    harness.step(kFramesUntilFirstTurn);
+    EXPECT_EQ(game->getBubbleMap()->getState(), Ready);
+    return game;
+}
+
+Bubble* launchBubble(BubbleMap* board, BubbleType type, float x, float vx, float vy) {
+    Bubble* flying = board->getBubbleManager()->createBubble(type);
+    flying->setPosition(x, kLauncherPos.y - board->getBubbleLayer()->getPositionY());
+    flying->setVelocityX(vx);
+    flying->setVelocityY(vy);
+    board->getBubbleLayer()->addChild(flying, 0, BubbleMap::kFlyingBubbleTag);
+    board->setState(Flying);
+    flying->scheduleUpdate();
+    return flying;
+}
+
+Bubble* flyingBubble(BubbleMap* board) {
+    return static_cast<Bubble*>(board->getBubbleLayer()->getChildByTag(BubbleMap::kFlyingBubbleTag));
+}
+
+EProcessType landAndResolve(BubbleMap* board, const Pos& cell, BubbleType type) {
+    Bubble* bubble = board->getBubbleManager()->createBubble(type);
+    bubble->setPos(cell);
+    bubble->setPosition(board->getBubbleLayer()->getRowColumnPosition(cell.row, cell.col));
+    board->getBubbleLayer()->addChild(bubble);
+    board->addBubbleToIndex(cell, bubble);
+    board->getCollisionManager()->add(cell);
+    Bubble* around[6];
+    board->getAroundBubbles(around, cell);
+    EProcessType result = ProcessLand;
+    board->setTouchedBubble(nullptr);
+    board->processNormal(bubble, around, &result);
+    return result;
+}
+
+int effectsPlayed(const std::string& file) {
+    const auto& history = engine::AudioService::instance().history();
+    return static_cast<int>(std::count_if(history.begin(), history.end(), [&file](const auto& record) {
+        return record.request == engine::AudioService::Request::PlayEffect && record.file == file;
+    }));
 }
 
 } // namespace boardtest

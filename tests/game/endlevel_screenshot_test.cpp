@@ -3,22 +3,14 @@
 // look at.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "app/AppDelegate.h"
 #include "app/Game.h"
-#include "app/SceneFlow.h"
 #include "board/Bubble.h"
 #include "board/BubbleMap.h"
 #include "board/ShootManager.h"
-#include "engine/director/Director.h"
-#include "engine/platform/Files.h"
 #include "engine/scene/ProgressTimer.h"
-#include "engine/testing/HeadlessHarness.h"
-#include "engine/textures/SpriteFrameCache.h"
-#include "engine/textures/TextureCache.h"
-#include "game/shell_fixture.h"
+#include "game/real_level_fixture.h"
 #include "overlays/FailLayer.h"
 #include "overlays/WinLayer.h"
 #include "toolkit/KxProgBar.h"
@@ -29,42 +21,47 @@ engine::Vec2 worldPosition(const engine::Node* node) {
     return node->getParent()->convertToWorldSpace(node->getPosition());
 }
 
-class EndLevelScreenshotTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(std::string(POPCOMB_TEST_RESOURCES) + "/levels/world2/level_3.xml")) {
-            GTEST_SKIP() << "no generated resources";
+template <typename T> T* childOfClass(engine::Node* parent) {
+    for (engine::Node* child : parent->getChildren()) {
+        if (auto* found = dynamic_cast<T*>(child)) {
+            return found;
         }
-        shelltest::useFreshDataRoot(data);
-        engine::Files::instance().setResourceRoot(POPCOMB_TEST_RESOURCES);
     }
-    void TearDown() override {
-        SceneFlow::setStartLevel(World1, 0);
-        engine::SpriteFrameCache::instance().removeAllSpriteFrames();
-        engine::TextureCache::instance().removeAllTextures();
-    }
+    return nullptr;
+}
+
+class EndLevelScreenshotTest : public shelltest::RealLevelTest {
+protected:
+    EndLevelScreenshotTest() : RealLevelTest("endlevel-shot", "levels/world2/level_3.xml") {}
 
     // The real start-up path into the level, until its first turn.
     Game* openLevel(GameType type, int level) {
-        SceneFlow::setStartLevel(type, level);
-        AppDelegate app;
-        EXPECT_TRUE(app.applicationDidFinishLaunching());
-        for (int frame = 0; frame < 2000; ++frame) {
-            harness.step();
-            auto* game = dynamic_cast<Game*>(engine::Director::getInstance()->getRunningScene());
-            if (game != nullptr && game->getBubbleMap() != nullptr &&
-                game->getBubbleMap()->getState() == Ready) {
-                shelltest::copyPackagedDatabase(data.path() / "databases" / "bub");
-                return game;
-            }
+        Game* game = openReadyLevel(type, level, 2000);
+        if (game != nullptr) {
+            shelltest::copyPackagedDatabase(data.path() / "databases" / "bub");
         }
-        return nullptr;
+        return game;
     }
 
-    std::string picture(const char* name) const { return std::string(POPCOMB_TEST_BINARY_DIR) + "/" + name; }
-
-    shelltest::TempDir data{"endlevel-shot"};
-    engine::testing::HeadlessHarness harness;
+    // The board's key sent to the centre, stepped until the win dialog is up.
+    WinLayer* winWithTheKey(Game* game) {
+        BubbleMap* board = game->getBubbleMap();
+        Bubble* key = nullptr;
+        for (const BubbleIndex::Entry& entry : board->getBubbleIndex()) {
+            key = entry.bubble->getType() == Key ? entry.bubble : key;
+        }
+        EXPECT_NE(key, nullptr);
+        if (key == nullptr) {
+            return nullptr;
+        }
+        board->entermainGameWin(key);
+        WinLayer* dialog = nullptr;
+        for (int frame = 0; frame < 1500 && dialog == nullptr; ++frame) {
+            harness.step();
+            dialog = childOfClass<WinLayer>(game);
+        }
+        return dialog;
+    }
 };
 
 TEST_F(EndLevelScreenshotTest, TheReviveOfferThenTheFailDialog) {
@@ -87,10 +84,7 @@ TEST_F(EndLevelScreenshotTest, TheReviveOfferThenTheFailDialog) {
     harness.step(5 * 60);
     ASSERT_EQ(board->getChildByTag(BubbleMap::kReviveOfferTag), nullptr);
     EXPECT_EQ(board->getState(), Lost);
-    FailLayer* dialog = nullptr;
-    for (engine::Node* child : game->getChildren()) {
-        dialog = dialog != nullptr ? dialog : dynamic_cast<FailLayer*>(child);
-    }
+    FailLayer* dialog = childOfClass<FailLayer>(game);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(shelltest::drawnAt(harness, dialog, {360.0f, 690.0f})) << "the fail panel is on screen";
     EXPECT_TRUE(harness.saveScreenshot(picture("endlevel_fail_dialog.png")));
@@ -99,21 +93,8 @@ TEST_F(EndLevelScreenshotTest, TheReviveOfferThenTheFailDialog) {
 TEST_F(EndLevelScreenshotTest, TheWinDialogAfterItsStarsHaveLanded) {
     Game* game = openLevel(World2, 3);
     ASSERT_NE(game, nullptr);
-    BubbleMap* board = game->getBubbleMap();
-    Bubble* key = nullptr;
-    for (const BubbleIndex::Entry& entry : board->getBubbleIndex()) {
-        key = entry.bubble->getType() == Key ? entry.bubble : key;
-    }
-    ASSERT_NE(key, nullptr);
     ShootManager::shareShootManager()->setShotCount(12);
-    board->entermainGameWin(key);
-    WinLayer* dialog = nullptr;
-    for (int frame = 0; frame < 1500 && dialog == nullptr; ++frame) {
-        harness.step();
-        for (engine::Node* child : game->getChildren()) {
-            dialog = dialog != nullptr ? dialog : dynamic_cast<WinLayer*>(child);
-        }
-    }
+    WinLayer* dialog = winWithTheKey(game);
     ASSERT_NE(dialog, nullptr);
     const int stars = dialog->getStars();
     harness.step(dialog->getBonus() + 2 + 60 * stars);
@@ -138,24 +119,11 @@ engine::Rect worldBox(const engine::Node* node) {
 TEST_F(EndLevelScreenshotTest, ABigBonusCountsUpInAFewSecondsAndItsLabelStaysInThePanel) {
     Game* game = openLevel(World2, 3);
     ASSERT_NE(game, nullptr);
-    BubbleMap* board = game->getBubbleMap();
-    Bubble* key = nullptr;
-    for (const BubbleIndex::Entry& entry : board->getBubbleIndex()) {
-        key = entry.bubble->getType() == Key ? entry.bubble : key;
-    }
-    ASSERT_NE(key, nullptr);
     // A key reached by the first shot: the whole count of bubbles times 200.
     game->setTotalBubbleCount(84);
     game->setScore(54321);
     ShootManager::shareShootManager()->setShotCount(1);
-    board->entermainGameWin(key);
-    WinLayer* dialog = nullptr;
-    for (int frame = 0; frame < 1500 && dialog == nullptr; ++frame) {
-        harness.step();
-        for (engine::Node* child : game->getChildren()) {
-            dialog = dialog != nullptr ? dialog : dynamic_cast<WinLayer*>(child);
-        }
-    }
+    WinLayer* dialog = winWithTheKey(game);
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->getBonus(), 16800);
     const int scoreBefore = dialog->getShownScore();

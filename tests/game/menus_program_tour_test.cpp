@@ -5,40 +5,23 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/RunCommand.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
+using Outcome = testsupport::CommandOutcome;
 
 Outcome runPopcomb(const std::string& arguments) {
     // The program leaves its texture and frame caches to the end of the process; a sanitizer build
     // would count them as leaks and fail the run for that alone.
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(POPCOMB_TEST_BINARY_DIR) +
-                                "/popcomb " + arguments + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    Outcome outcome;
-    if (!pipe) {
-        return outcome;
-    }
-    std::array<char, 4096> buffer;
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) {
-        outcome.output.append(buffer.data(), got);
-    }
-    const int status = ::pclose(pipe.release());
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return testsupport::runCommand("ASAN_OPTIONS=detect_leaks=0 " + std::string(POPCOMB_TEST_BINARY_DIR) +
+                                   "/popcomb " + arguments);
 }
 
 int countOf(const std::string& text, const std::string& line) {

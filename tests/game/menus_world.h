@@ -7,6 +7,7 @@
 #include "engine/base/Size.h"
 #include "engine/scene/Node.h"
 #include "engine/testing/HeadlessHarness.h"
+#include "game/find_node.h"
 
 #include <filesystem>
 #include <map>
@@ -52,19 +53,6 @@ private:
     void addFrames(const std::map<std::string, engine::Size>& sizes);
     void createDatabase();
 };
-
-// The first node of type T in the subtree, depth first.
-template <typename T> T* findNode(engine::Node* root) {
-    if (auto* found = dynamic_cast<T*>(root)) {
-        return found;
-    }
-    for (engine::Node* child : root->getChildren()) {
-        if (T* found = findNode<T>(child)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 // Whether the sprite shows the named frame of the cache.
 bool showsFrame(const engine::Node* sprite, const std::string& frameName);

@@ -3,7 +3,6 @@
 // by state and pixels and saved as pictures in the build folder for a person to look at.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -14,12 +13,9 @@
 #include "board/ShootManager.h"
 #include "engine/director/Director.h"
 #include "engine/director/KeyCode.h"
-#include "engine/platform/Files.h"
 #include "engine/platform/HostMethods.h"
-#include "engine/testing/HeadlessHarness.h"
-#include "engine/textures/SpriteFrameCache.h"
-#include "engine/textures/TextureCache.h"
-#include "game/shell_fixture.h"
+#include "game/find_node.h"
+#include "game/real_level_fixture.h"
 #include "menus/LevelLayer.h"
 #include "menus/MainMenu.h"
 #include "overlays/InfoLayer.h"
@@ -29,39 +25,25 @@
 
 namespace {
 
-template <typename T> T* findNode(engine::Node* root) {
-    if (auto* found = dynamic_cast<T*>(root)) {
-        return found;
-    }
-    for (engine::Node* child : root->getChildren()) {
-        if (T* found = findNode<T>(child)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 const engine::Vec2 kPushUpButton{62.0f, 38.0f};
 const engine::Vec2 kAimButton{207.0f, 41.0f};
 const engine::Vec2 kReviveButton{387.0f, 740.0f};
 // Where the flash sits: under the top bar, across the middle.
 const engine::Vec2 kFlashPoint{120.0f, 990.0f};
 
-class NoticeTest : public ::testing::Test {
+class NoticeTest : public shelltest::RealLevelTest {
 protected:
+    NoticeTest() : RealLevelTest("notice-shot", "levels/world2/level_3.xml") {}
+
     void SetUp() override {
-        if (!std::filesystem::exists(std::string(POPCOMB_TEST_RESOURCES) + "/levels/world2/level_3.xml")) {
-            GTEST_SKIP() << "no generated resources";
+        RealLevelTest::SetUp();
+        if (!IsSkipped()) {
+            engine::HostMethods::instance().clear();
         }
-        shelltest::useFreshDataRoot(data);
-        engine::Files::instance().setResourceRoot(POPCOMB_TEST_RESOURCES);
-        engine::HostMethods::instance().clear();
     }
     void TearDown() override {
         engine::HostMethods::instance().clear();
-        SceneFlow::setStartLevel(World1, 0);
-        engine::SpriteFrameCache::instance().removeAllSpriteFrames();
-        engine::TextureCache::instance().removeAllTextures();
+        RealLevelTest::TearDown();
     }
 
     // The real start-up path, until the scene `ready` waits for.
@@ -93,13 +75,6 @@ protected:
         harness.step(240); // the menu's entrance
         return menu;
     }
-
-    std::string picture(const std::string& name) const {
-        return std::string(POPCOMB_TEST_BINARY_DIR) + "/" + name;
-    }
-
-    shelltest::TempDir data{"notice-shot"};
-    engine::testing::HeadlessHarness harness;
 };
 
 struct RefusedCase {

@@ -16,14 +16,30 @@ using seamstest::SeamsTest;
 
 class EndingSeamsTest : public SeamsTest {
 protected:
-    // World 2, level 2: the key above a gap, lost once and revived, then `framesToLoss` sinking
-    // steps above the second loss when a shot leaves straight up the gap toward the key.
-    void shootAtTheKeyBeforeTheSecondLoss(int framesToLoss) {
-        startGame(World2, 2);
+    // The board sunk to the line, the level lost, the revive bought and its turn ended.
+    void loseOnceAndRevive() {
         sinkToTheLine(1);
         ASSERT_TRUE(stepUntil([this] { return board()->getState() == Lost; }, 10));
         harness.tap(seamstest::kReviveOffer);
         ASSERT_TRUE(stepUntil([this] { return settledAndReady(); }, 120));
+    }
+
+    // World 2, level 3: a magic shot leaves and the board sinks to the line in the next frame, so
+    // the level is lost while the magic's turn still runs.
+    void loseWhileAMagicShotFlies() {
+        startGame(World2, 3);
+        loadLauncher(Magic);
+        fire();
+        sinkToTheLine(1);
+        harness.step(2);
+        ASSERT_EQ(board()->getState(), Lost);
+    }
+
+    // World 2, level 2: the key above a gap, lost once and revived, then `framesToLoss` sinking
+    // steps above the second loss when a shot leaves straight up the gap toward the key.
+    void shootAtTheKeyBeforeTheSecondLoss(int framesToLoss) {
+        startGame(World2, 2);
+        ASSERT_NO_FATAL_FAILURE(loseOnceAndRevive());
         ASSERT_TRUE(board()->isRevived());
         sinkToTheLine(framesToLoss);
         clearSounds();
@@ -103,12 +119,7 @@ TEST_F(EndingSeamsTest, ARevivePaidForWhileTheLosingShotFliesCostsNothingWhenItN
 }
 
 TEST_F(EndingSeamsTest, AMagicShotLandingAfterTheFirstLossLeavesTheOfferInCharge) {
-    startGame(World2, 3);
-    loadLauncher(Magic);
-    fire();
-    sinkToTheLine(1);
-    harness.step(2);
-    ASSERT_EQ(board()->getState(), Lost);
+    ASSERT_NO_FATAL_FAILURE(loseWhileAMagicShotFlies());
     ASSERT_NE(flyingBubble(), nullptr) << "the loss comes while the magic still flies";
     ASSERT_TRUE(stepUntil([this] { return board()->getStrikesPending() > 0; }, 30));
     ASSERT_TRUE(stepUntil([this] { return board()->getStrikesPending() == 0; }, 240));
@@ -125,12 +136,7 @@ TEST_F(EndingSeamsTest, AMagicShotLandingAfterTheFirstLossLeavesTheOfferInCharge
 }
 
 TEST_F(EndingSeamsTest, AMagicShotInFlightWhenTheReviveIsBoughtEndsItsTurnAndTheNextShotLeaves) {
-    startGame(World2, 3);
-    loadLauncher(Magic);
-    fire();
-    sinkToTheLine(1);
-    harness.step(2);
-    ASSERT_EQ(board()->getState(), Lost);
+    ASSERT_NO_FATAL_FAILURE(loseWhileAMagicShotFlies());
     ASSERT_TRUE(stepUntil([this] { return board()->getStrikesPending() > 0; }, 30));
     harness.tap(seamstest::kReviveOffer);
     ASSERT_TRUE(stepUntil([this] { return settledAndReady(); }, 240));
@@ -141,12 +147,7 @@ TEST_F(EndingSeamsTest, AMagicShotInFlightWhenTheReviveIsBoughtEndsItsTurnAndThe
 
 TEST_F(EndingSeamsTest, TheCoinsOfARevivePaidWhenItsTurnEndsAreNotSpentOnAPropMeanwhile) {
     KxConfig::getConfig()->setCoins(120);
-    startGame(World2, 3);
-    loadLauncher(Magic);
-    fire();
-    sinkToTheLine(1);
-    harness.step(2);
-    ASSERT_EQ(board()->getState(), Lost);
+    ASSERT_NO_FATAL_FAILURE(loseWhileAMagicShotFlies());
     ASSERT_TRUE(stepUntil([this] { return board()->getStrikesPending() > 0; }, 30));
     harness.tap(seamstest::kReviveOffer);
     harness.step();
@@ -163,10 +164,7 @@ TEST_F(EndingSeamsTest, AShotResolvingBehindTheFailDialogAddsNoPoints) {
         SCOPED_TRACE(::testing::Message() << "loss " << framesToLoss << " frames after the shot");
         SetUp();
         startGame(World2, 3);
-        sinkToTheLine(1);
-        ASSERT_TRUE(stepUntil([this] { return board()->getState() == Lost; }, 10));
-        harness.tap(seamstest::kReviveOffer);
-        ASSERT_TRUE(stepUntil([this] { return settledAndReady(); }, 120));
+        ASSERT_NO_FATAL_FAILURE(loseOnceAndRevive());
         loadLauncher(Normal3); // into the row of 3s under the 4s
         sinkToTheLine(framesToLoss);
         fire();

@@ -3,16 +3,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <unistd.h>
 
 #include "engine/director/Director.h"
 #include "engine/platform/AudioService.h"
 #include "game/seams_support.h"
+#include "support/RunCommand.h"
 
 namespace {
 
@@ -127,17 +125,11 @@ std::string runWithLevelTwoOpen(const std::string& script) {
     }
     sqlite3_close(db);
     std::ofstream(folder / "input.txt") << script;
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(POPCOMB_TEST_BINARY_DIR) +
-                                "/popcomb --headless --frames 700 --seed 1 --data-dir " +
-                                (folder / "d").string() + " --input " + (folder / "input.txt").string() +
-                                " 2>&1";
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::array<char, 4096> buffer;
-    for (size_t got = 0; pipe && (got = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) {
-        output.append(buffer.data(), got);
-    }
-    pipe.reset();
+    const std::string output =
+        testsupport::runCommand("ASAN_OPTIONS=detect_leaks=0 " + std::string(POPCOMB_TEST_BINARY_DIR) +
+                                "/popcomb --headless --frames 700 --seed 1 --data-dir " + (folder / "d").string() +
+                                " --input " + (folder / "input.txt").string())
+            .output;
     fs::remove_all(folder);
     return output;
 }

@@ -12,6 +12,9 @@
 
 namespace {
 
+using specialstest::effectsPlayed;
+using specialstest::flyingBubble;
+
 using specialstest::BoardCells;
 
 using Cell = std::pair<int, int>;
@@ -173,7 +176,7 @@ TEST_F(EffectsTest, ABombClearsTwoRingsOfEveryKindAndPaysTheCoinInRange) {
     const BoardCells before = cells(board);
     const int coins = KxConfig::getConfig()->getCoins();
     land(board, Bomb, Pos(2, 5));
-    EXPECT_EQ(soundCount(kSoundBomb), 1);
+    EXPECT_EQ(effectsPlayed(kSoundBomb), 1);
     EXPECT_EQ(board->getState(), Ready);
     const std::set<Cell> range = withinTwo(Pos(2, 5));
     const BoardCells after = cells(board);

@@ -8,6 +8,8 @@
 
 namespace {
 
+using specialstest::flyingBubble;
+
 class MovingPairTest : public specialstest::SpecialsTest {
 protected:
     // The two level-file moving bubbles of the fixture become the board's pair.

@@ -2,24 +2,16 @@
 // and saved as pictures in the build folder for a person to look at.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "app/AppDelegate.h"
 #include "app/Game.h"
-#include "app/SceneFlow.h"
 #include "board/Bubble.h"
 #include "board/BubbleLayer.h"
 #include "board/BubbleManager.h"
 #include "board/BubbleMap.h"
 #include "board/BubbleType.h"
-#include "engine/director/Director.h"
-#include "engine/platform/Files.h"
 #include "engine/scene/ProgressTimer.h"
-#include "engine/testing/HeadlessHarness.h"
-#include "engine/textures/SpriteFrameCache.h"
-#include "engine/textures/TextureCache.h"
-#include "game/shell_fixture.h"
+#include "game/real_level_fixture.h"
 #include "toolkit/KxAnimationSprite.h"
 #include "toolkit/KxProgBar.h"
 
@@ -31,44 +23,18 @@ struct EffectShot {
     const char* picture;
 };
 
-class RealBoardTest : public ::testing::Test {
+class RealBoardTest : public shelltest::RealLevelTest {
 protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(std::string(POPCOMB_TEST_RESOURCES) + "/levels/world1/level_2.xml")) {
-            GTEST_SKIP() << "no generated resources";
-        }
-        shelltest::useFreshDataRoot(data);
-        engine::Files::instance().setResourceRoot(POPCOMB_TEST_RESOURCES);
-    }
-    void TearDown() override {
-        SceneFlow::setStartLevel(World1, 0);
-        engine::SpriteFrameCache::instance().removeAllSpriteFrames();
-        engine::TextureCache::instance().removeAllTextures();
-    }
+    RealBoardTest() : RealLevelTest("specials-shot", "levels/world1/level_2.xml") {}
 
     // Steps until the board of world 1, level 2 waits for its first shot.
     BubbleMap* openReadyBoard() {
-        SceneFlow::setStartLevel(World1, 2);
-        AppDelegate app;
-        EXPECT_TRUE(app.applicationDidFinishLaunching());
-        for (int frame = 0; frame < 3000; ++frame) {
-            harness.step();
-            auto* game = dynamic_cast<Game*>(engine::Director::getInstance()->getRunningScene());
-            if (game != nullptr && game->getBubbleMap() != nullptr &&
-                game->getBubbleMap()->getState() == Ready) {
-                return game->getBubbleMap();
-            }
-        }
-        return nullptr;
+        Game* game = openReadyLevel(World1, 2);
+        return game != nullptr ? game->getBubbleMap() : nullptr;
     }
 
     bool seenAt(engine::Node* node, const engine::Vec2& p) { return shelltest::drawnAt(harness, node, p); }
-    void save(const char* picture) {
-        EXPECT_TRUE(harness.saveScreenshot(std::string(POPCOMB_TEST_BINARY_DIR) + "/" + picture));
-    }
-
-    shelltest::TempDir data{"specials-shot"};
-    engine::testing::HeadlessHarness harness;
+    void save(const char* name) { EXPECT_TRUE(harness.saveScreenshot(picture(name))); }
 };
 
 class SpecialsScreenshotTest : public RealBoardTest, public ::testing::WithParamInterface<EffectShot> {};

@@ -26,6 +26,9 @@
 
 namespace specialstest {
 
+using boardtest::effectsPlayed;
+using boardtest::flyingBubble;
+
 // Kind of every bubble in the index, by (row, column).
 using BoardCells = std::map<std::pair<int, int>, BubbleType>;
 
@@ -43,24 +46,13 @@ protected:
     }
 
     BubbleMap* startReady(GameType type, int level) {
-        game = boardtest::createGameWithBoard(type, level);
-        harness.run(game);
-        harness.step(boardtest::kFramesUntilFirstTurn);
-        BubbleMap* board = game->getBubbleMap();
-        EXPECT_EQ(board->getState(), Ready);
-        return board;
+        game = boardtest::runUntilFirstTurn(harness, type, level);
+        return game->getBubbleMap();
     }
 
-    // A flying bubble as firing leaves it: tag 2 in the bubble layer, velocity set, update running.
+    // A flying bubble as firing leaves it, straight up at shot speed unless told otherwise.
     Bubble* launch(BubbleMap* board, BubbleType type, float x, float vx = 0.0f, float vy = kShotSpeed) {
-        Bubble* flying = board->getBubbleManager()->createBubble(type);
-        flying->setPosition(x, kLauncherPos.y - board->getBubbleLayer()->getPositionY());
-        flying->setVelocityX(vx);
-        flying->setVelocityY(vy);
-        board->getBubbleLayer()->addChild(flying, 0, BubbleMap::kFlyingBubbleTag);
-        board->setState(Flying);
-        flying->scheduleUpdate();
-        return flying;
+        return boardtest::launchBubble(board, type, x, vx, vy);
     }
 
     // Steps until no bubble flies (at most two seconds).
@@ -92,10 +84,6 @@ protected:
         return bubble;
     }
 
-    static Bubble* flyingBubble(BubbleMap* board) {
-        return static_cast<Bubble*>(board->getBubbleLayer()->getChildByTag(BubbleMap::kFlyingBubbleTag));
-    }
-
     static BoardCells cells(BubbleMap* board) {
         BoardCells result;
         for (const BubbleIndex::Entry& entry : board->getBubbleIndex()) {
@@ -105,13 +93,6 @@ protected:
     }
 
     static bool has(BubbleMap* board, const Pos& cell) { return board->findBubble(cell) != nullptr; }
-
-    static int soundCount(const std::string& file) {
-        const auto& history = engine::AudioService::instance().history();
-        return static_cast<int>(std::count_if(history.begin(), history.end(), [&file](const auto& record) {
-            return record.request == engine::AudioService::Request::PlayEffect && record.file == file;
-        }));
-    }
 
     // Every bubble of the index sits on its cell's position in the bubble layer.
     static void expectOnCells(BubbleMap* board) {

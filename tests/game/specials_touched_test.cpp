@@ -11,6 +11,8 @@
 
 namespace {
 
+using specialstest::flyingBubble;
+
 using specialstest::BoardCells;
 using Cell = std::pair<int, int>;
 

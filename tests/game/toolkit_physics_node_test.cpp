@@ -4,10 +4,7 @@
 
 #include "app/Game.h"
 #include "board/Bubble.h"
-#include "board/BubbleLayer.h"
-#include "board/BubbleManager.h"
 #include "board/BubbleMap.h"
-#include "board/CollisionManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/HeadlessHarness.h"
@@ -170,20 +167,6 @@ protected:
         board = game->getBubbleMap();
     }
 
-    void landOne(const Pos& cell) {
-        Bubble* bubble = board->getBubbleManager()->createBubble(Normal1);
-        bubble->setPos(cell);
-        bubble->setPosition(board->getBubbleLayer()->getRowColumnPosition(cell.row, cell.col));
-        board->getBubbleLayer()->addChild(bubble);
-        board->addBubbleToIndex(cell, bubble);
-        board->getCollisionManager()->add(cell);
-        Bubble* around[6];
-        board->getAroundBubbles(around, cell);
-        EProcessType result = ProcessLand;
-        board->setTouchedBubble(nullptr);
-        board->processNormal(bubble, around, &result);
-    }
-
     KxPhysicsNode* fallingPhysics() const {
         for (engine::Node* child : board->getChildren()) {
             if (dynamic_cast<Bubble*>(child) == nullptr) {
@@ -204,7 +187,7 @@ protected:
 };
 
 TEST_F(FallingBubbleTest, FromFiveHundredItIsHalfFadedAt425AndGoneBelow350) {
-    landOne(Pos(1, 0));
+    boardtest::landAndResolve(board, Pos(1, 0), Normal1);
     KxPhysicsNode* physics = fallingPhysics();
     ASSERT_NE(physics, nullptr);
     EXPECT_EQ(physics->getAcceleY(), -800.0f);

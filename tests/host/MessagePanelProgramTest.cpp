@@ -5,36 +5,20 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
-#include <memory>
 #include <string>
-#include <sys/wait.h>
 
 #include "engine/textures/Image.h"
+#include "support/RunCommand.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-struct Outcome {
-    int exitCode;
-    std::string output; // stdout and stderr
-};
+using Outcome = testsupport::CommandOutcome;
 
 Outcome runPopcomb(const std::string& arguments) {
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " +
-                                std::string(POPCOMB_TEST_BINARY_DIR) + "/popcomb " + arguments + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    Outcome outcome{-1, {}};
-    if (!pipe)
-        return outcome;
-    std::array<char, 4096> buffer;
-    size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
-        outcome.output.append(buffer.data(), got);
-    const int status = ::pclose(pipe.release());
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return testsupport::runCommand("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " +
+                                   std::string(POPCOMB_TEST_BINARY_DIR) + "/popcomb " + arguments);
 }
 
 // A tap at each (frame, design point).

@@ -2,37 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/RunCommand.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-struct Outcome {
-    int exitCode;
-    std::string output; // stdout and stderr
-};
+using Outcome = testsupport::CommandOutcome;
 
 // `prefix` goes before the program's path in the shell command (say, a time limit).
 Outcome runPopcomb(const std::string& arguments, const std::string& prefix = "") {
-    const std::string command = prefix + POPCOMB_TEST_BINARY_DIR + "/popcomb " + arguments + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    Outcome outcome{-1, {}};
-    if (!pipe)
-        return outcome;
-    std::array<char, 4096> buffer;
-    size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
-        outcome.output.append(buffer.data(), got);
-    const int status = ::pclose(pipe.release());
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return testsupport::runCommand(prefix + POPCOMB_TEST_BINARY_DIR + "/popcomb " + arguments);
 }
 
 TEST(ProgramTest, HeadlessRunCreatesTheWritablePath) {

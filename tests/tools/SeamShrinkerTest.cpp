@@ -10,8 +10,11 @@ namespace {
 
 using Lines = ScriptShrinker::Lines;
 
+long frameOf(const std::string& line) { return std::stol(line); }
+
 // A break that needs two lines far apart (a touch down and, much later, its end) and their order.
-TEST(SeamShrinkerTest, KeepsOnlyTheLinesTheBreakNeeds) {
+// It shows a few frames after the last line of the script, so it moves as lines go.
+TEST(SeamShrinkerTest, KeepsOnlyTheLinesTheBreakNeedsAndTellsWhereTheShrunkScriptBreaks) {
     Lines script;
     for (int i = 0; i < 200; ++i)
         script.push_back(std::to_string(i * 3) + " down 10 20");
@@ -25,19 +28,21 @@ TEST(SeamShrinkerTest, KeepsOnlyTheLinesTheBreakNeeds) {
             const auto down = std::find(c.begin(), c.end(), "51 down 360 900");
             const auto up = std::find(c.begin(), c.end(), "480 up 360 740");
             if (down != c.end() && up != c.end() && down < up)
-                return static_cast<int>(i);
+                return ScriptShrinker::Verdict{static_cast<int>(i), frameOf(c.back()) + 3};
         }
-        return -1;
+        return ScriptShrinker::Verdict{};
     };
     ScriptShrinker shrinker(breaks, 60.0);
-    const Lines shrunk = shrinker.shrink(script);
+    const Lines shrunk = shrinker.shrink(script, frameOf(script.back()) + 3);
     EXPECT_EQ(shrunk, (Lines{"51 down 360 900", "480 up 360 740"}));
+    EXPECT_EQ(shrinker.breakFrame(), 483);
     EXPECT_LT(batches, 60);
 }
 
 TEST(SeamShrinkerTest, ABreakNeedingNoInputShrinksToNothing) {
-    ScriptShrinker shrinker([](const std::vector<Lines>&) { return 0; }, 60.0);
-    EXPECT_TRUE(shrinker.shrink({"1 key back", "2 down 1 2", "3 up 1 2"}).empty());
+    ScriptShrinker shrinker([](const std::vector<Lines>&) { return ScriptShrinker::Verdict{0, 7}; }, 60.0);
+    EXPECT_TRUE(shrinker.shrink({"1 key back", "2 down 1 2", "3 up 1 2"}, 9).empty());
+    EXPECT_EQ(shrinker.breakFrame(), 7);
 }
 
 TEST(SeamShrinkerTest, TheScriptHeaderNamesTheRunAndTheCommandThatReplaysIt) {

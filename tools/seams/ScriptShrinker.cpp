@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <chrono>
 
-ScriptShrinker::Lines ScriptShrinker::shrink(Lines lines) {
+ScriptShrinker::Lines ScriptShrinker::shrink(Lines lines, long frame) {
+    mBreakFrame = frame;
     const auto started = std::chrono::steady_clock::now();
     const auto timeLeft = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() < mSeconds;
@@ -21,9 +22,10 @@ ScriptShrinker::Lines ScriptShrinker::shrink(Lines lines) {
             candidates.push_back(std::move(without));
         }
         mTests += static_cast<int>(candidates.size());
-        const int breaking = mTest(candidates);
-        if (breaking >= 0) {
-            lines = candidates[static_cast<size_t>(breaking)];
+        const Verdict verdict = mTest(candidates);
+        if (verdict.index >= 0) {
+            lines = candidates[static_cast<size_t>(verdict.index)];
+            mBreakFrame = verdict.frame;
             chunks = std::max<size_t>(chunks - 1, 2);
         } else if (chunks >= lines.size()) {
             break;
@@ -34,8 +36,11 @@ ScriptShrinker::Lines ScriptShrinker::shrink(Lines lines) {
     // A single line may still break on its own.
     if (lines.size() == 1 && timeLeft()) {
         ++mTests;
-        if (mTest({Lines{}}) == 0)
+        const Verdict verdict = mTest({Lines{}});
+        if (verdict.index == 0) {
             lines.clear();
+            mBreakFrame = verdict.frame;
+        }
     }
     return lines;
 }

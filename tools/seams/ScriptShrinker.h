@@ -9,17 +9,25 @@
 class ScriptShrinker {
 public:
     using Lines = std::vector<std::string>;
-    // Tries the candidates (in parallel as it likes); the index of the first that still breaks, or -1.
-    using BatchTest = std::function<int(const std::vector<Lines>& candidates)>;
+    // The first candidate of a batch that still breaks (index -1: none) and the frame it broke at.
+    struct Verdict {
+        int index = -1;
+        long frame = 0;
+    };
+    // Tries the candidates (in parallel as it likes).
+    using BatchTest = std::function<Verdict(const std::vector<Lines>& candidates)>;
 
     ScriptShrinker(BatchTest test, double seconds) : mTest(std::move(test)), mSeconds(seconds) {}
 
-    // `lines` breaks; the result does too. Stops early (with what it has) after the time allowed.
-    Lines shrink(Lines lines);
+    // `lines` breaks at `frame`; the result does too, at breakFrame(): fewer lines may move the break.
+    // Stops early (with what it has) after the time allowed.
+    Lines shrink(Lines lines, long frame);
     int tests() const { return mTests; }
+    long breakFrame() const { return mBreakFrame; }
 
 private:
     BatchTest mTest;
     double mSeconds;
     int mTests = 0;
+    long mBreakFrame = 0;
 };

@@ -124,7 +124,7 @@ std::string SeamHunt::writeScript(const RunPlan& plan, long frames, const std::v
     return path;
 }
 
-std::vector<std::string> SeamHunt::shrink(const Break& found, int& tests) {
+SeamHunt::Shrunk SeamHunt::shrink(const Break& found) {
     const std::string invariant = found.outcome.fault->invariant;
     const long breakFrame = found.outcome.fault->frame;
     std::vector<std::string> lines;
@@ -145,19 +145,17 @@ std::vector<std::string> SeamHunt::shrink(const Break& found, int& tests) {
         runAll(plans, outcomes);
         for (size_t i = 0; i < outcomes.size(); ++i) {
             if (sameBreak(outcomes[i], invariant))
-                return static_cast<int>(i);
+                return ScriptShrinker::Verdict{static_cast<int>(i), outcomes[i].fault->frame};
         }
-        return -1;
+        return ScriptShrinker::Verdict{};
     };
     // The unshrunk script must break again, or the run did not depend on its script alone.
-    if (test({lines}) != 0) {
-        tests = -1;
-        return found.outcome.script;
-    }
+    const ScriptShrinker::Verdict again = test({lines});
+    if (again.index != 0)
+        return Shrunk{found.outcome.script, -1, breakFrame};
     ScriptShrinker shrinker(test, mOptions.shrinkSeconds);
-    std::vector<std::string> shrunk = shrinker.shrink(lines);
-    tests = shrinker.tests();
-    return shrunk;
+    std::vector<std::string> shrunk = shrinker.shrink(lines, again.frame);
+    return Shrunk{std::move(shrunk), shrinker.tests(), shrinker.breakFrame()};
 }
 
 void SeamHunt::report(Break& found) {
@@ -169,15 +167,16 @@ void SeamHunt::report(Break& found) {
     const std::string tag = std::to_string(found.plan.seed);
     writeScript(found.plan, found.outcome.frames + 1, found.outcome.script, "break-" + tag + "-full.txt");
     std::fflush(stdout);
-    int tests = 0;
-    const std::vector<std::string> shrunk = shrink(found, tests);
-    const long frames = fault.frame + 2;
+    const Shrunk result = shrink(found);
+    const std::vector<std::string>& shrunk = result.lines;
+    // Fewer lines may move the break a few frames: the script plays up to where its own break is.
+    const long frames = result.breakFrame + 2;
     const std::string path = writeScript(found.plan, frames, shrunk, "break-" + tag + ".txt");
-    if (tests < 0)
+    if (result.tests < 0)
         std::printf("  the script alone does not break it again (%zu lines kept unshrunk)\n", shrunk.size());
     else
-        std::printf("  shrunk from %zu to %zu lines in %d replays\n", found.outcome.script.size(),
-                    shrunk.size(), tests);
+        std::printf("  shrunk from %zu to %zu lines in %d replays, breaking at frame %ld\n",
+                    found.outcome.script.size(), shrunk.size(), result.tests, result.breakFrame);
     std::printf("  script: %s\n  replay: %s --frames %ld\n  check:  popcomb-seams --replay %s\n",
                 path.c_str(), found.plan.popcombCommand(mOptions.popcomb, path).c_str(), frames,
                 path.c_str());

@@ -44,6 +44,12 @@ private:
         RunOutcome outcome;
     };
 
+    struct Shrunk {
+        std::vector<std::string> lines;
+        int tests; // replays it took; -1: the script alone did not break again
+        long breakFrame;
+    };
+
     RunPlan planFor(long index) const;
     bool mayStart(long started, double elapsed) const;
     // Runs the plans, `jobs` at a time, and hands each outcome over in the order they end.
@@ -52,7 +58,7 @@ private:
     void watchChildren(const std::map<pid_t, std::pair<size_t, long>>& children,
                        std::vector<RunOutcome>& outcomes);
     void report(Break& found);
-    std::vector<std::string> shrink(const Break& found, int& tests);
+    Shrunk shrink(const Break& found);
     std::string writeScript(const RunPlan& plan, long frames, const std::vector<std::string>& lines,
                             const std::string& name) const;
 

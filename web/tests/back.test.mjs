@@ -5,11 +5,9 @@
 // (605, 761) is empty ground on the menu.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { launch, openPage, waitForScenes } from './browser.mjs';
-import { CLASSIC, HELP_PLAY, LEVEL_ONE, MENU_SETTLE_STEPS, serveGame, sleep, tap, waitForLog, waitForSteps } from './game.mjs';
+import { openPage } from './browser.mjs';
+import { CLASSIC, HELP_PLAY, LEVEL_ONE, MENU_SETTLE_STEPS, gameInFreshBrowser, sleep, tap, waitForLog, waitForSteps } from './game.mjs';
+import { bootToMenu } from './site.mjs';
 
 const MENU_PROBE = [581, 248];
 const SETTINGS_PROBE = [605, 761];
@@ -63,21 +61,11 @@ async function openLevelOneHelp(page, record) {
 }
 
 test('back from every page lands where a phone player expects', async (t) => {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'popcomb-profile-'));
-  const { server, origin } = await serveGame();
-  const browser = await launch(profile);
-  t.after(async () => {
-    await browser.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  });
-  const url = origin + '/games/popcomb/';
+  const { browser, origin, url } = await gameInFreshBrowser(t);
   const before = origin + '/fixtures/no_input.txt';
   const { page, record } = await openPage(browser);
   await page.goto(before);
-  await page.goto(url);
-  await waitForScenes(page, 2);
-  await waitForSteps(page, MENU_SETTLE_STEPS);
+  await bootToMenu(page, url);
   await page.evaluate(() => {
     window.open = () => null;
   });

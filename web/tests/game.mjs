@@ -1,6 +1,8 @@
 // Driving the game in the page: taps in design points, waits on the game's own log lines.
+import { launch } from './browser.mjs';
 import { serve } from './server.mjs';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -28,6 +30,38 @@ export async function placeFixtureLevel(page, file = 'one_shot_level.xml') {
 // The page under a sub-path, as a static host may serve it, and the test fixtures beside it.
 export function serveGame(more = {}) {
   return serve({ '/games/popcomb/': dist, '/fixtures/': path.join(here, 'fixtures'), ...more });
+}
+
+// The game served as serveGame serves it and a browser on a fresh profile; both are closed, and the
+// profile removed, when the test `t` ends. `url` is the game's page.
+export async function gameInFreshBrowser(t, more = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'popcomb-profile-'));
+  const { server, origin } = await serveGame(more);
+  const browser = await launch(profile);
+  t.after(async () => {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  });
+  return { browser, origin, url: origin + '/games/popcomb/' };
+}
+
+// Every file of the page's data folder and its bytes (an array of numbers), by its path there.
+export async function dataFolderFiles(page) {
+  return page.evaluate(() => {
+    const FS = window.Module.FS;
+    const out = {};
+    const walk = (folder) => {
+      for (const name of FS.readdir(folder)) {
+        if (name === '.' || name === '..') continue;
+        const full = folder + '/' + name;
+        if (FS.isDir(FS.stat(full).mode)) walk(full);
+        else out[full] = Array.from(FS.readFile(full));
+      }
+    };
+    walk('/data');
+    return out;
+  });
 }
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

@@ -6,8 +6,9 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, openPage, waitForScenes } from './browser.mjs';
-import { MENU_SETTLE_STEPS, serveGame, tap, waitForSaved, waitForSteps } from './game.mjs';
+import { openPage, waitForScenes } from './browser.mjs';
+import { MENU_SETTLE_STEPS, gameInFreshBrowser, tap, waitForSaved, waitForSteps } from './game.mjs';
+import { bootToMenu } from './site.mjs';
 
 const SOUND = [123, 609];
 // Switches the sound off, then presses back: what a link's script could do to a saved game.
@@ -53,26 +54,18 @@ async function otherOrigin() {
 }
 
 test('hostile links', async (t) => {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'popcomb-profile-'));
   const scripts = fs.mkdtempSync(path.join(os.tmpdir(), 'popcomb-scripts-'));
   fs.writeFileSync(path.join(scripts, 'sound-off.txt'), SOUND_OFF);
-  const { server, origin } = await serveGame({ '/scripts/': scripts });
+  const { browser, origin, url } = await gameInFreshBrowser(t, { '/scripts/': scripts });
   const other = await otherOrigin();
-  const browser = await launch(profile);
-  t.after(async () => {
-    await browser.close();
-    server.close();
+  t.after(() => {
     other.server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
     fs.rmSync(scripts, { recursive: true, force: true });
   });
-  const url = origin + '/games/popcomb/';
 
   // The visitor's own game: the sound switched off and saved.
   const visit = await openPage(browser);
-  await visit.page.goto(url);
-  await waitForScenes(visit.page, 2);
-  await waitForSteps(visit.page, MENU_SETTLE_STEPS);
+  await bootToMenu(visit.page, url);
   await tap(visit.page, ...SOUND);
   await waitForSteps(visit.page, 18);
   await waitForSaved(visit.page);

@@ -1,14 +1,12 @@
 // The game on a phone: boot, a level won, progress kept across a reload, back and visibility.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { launch, openPage, waitForScenes } from './browser.mjs';
+import { openPage } from './browser.mjs';
 import {
-  AIM_UP, CLASSIC, HELP_PLAY, LEVEL_ONE, MENU_SETTLE_STEPS, placeFixtureLevel, serveGame, sleep, tap, touches, waitForLog,
+  AIM_UP, CLASSIC, HELP_PLAY, LEVEL_ONE, gameInFreshBrowser, placeFixtureLevel, sleep, tap, touches, waitForLog,
   waitForSaved, waitForSteps,
 } from './game.mjs';
+import { bootToMenu } from './site.mjs';
 
 const SOUND = [123, 609];
 const RANK = [100, 335];
@@ -38,21 +36,11 @@ async function framePixels(page) {
 }
 
 test('a phone plays, keeps its progress, goes back and comes back', async (t) => {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'popcomb-profile-'));
-  const { server, origin } = await serveGame();
-  const browser = await launch(profile);
-  t.after(async () => {
-    await browser.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  });
-  const url = origin + '/games/popcomb/';
+  const { browser, origin, url } = await gameInFreshBrowser(t);
 
   let { page, record } = await openPage(browser);
   await placeFixtureLevel(page);
-  await page.goto(url);
-  await waitForScenes(page, 2);
-  await waitForSteps(page, MENU_SETTLE_STEPS);
+  await bootToMenu(page, url);
   assert.deepEqual(record.errors, [], 'the boot to the main menu logs no console error');
 
   await t.test('a tap on the sound button switches the sound off', async () => {
@@ -101,9 +89,7 @@ test('a phone plays, keeps its progress, goes back and comes back', async (t) =>
   await page.close();
 
   ({ page, record } = await openPage(browser));
-  await page.goto(url);
-  await waitForScenes(page, 2);
-  await waitForSteps(page, MENU_SETTLE_STEPS);
+  await bootToMenu(page, url);
 
   await t.test('rank, share and rate reach the page', async () => {
     await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-sanitized-write']);
@@ -155,9 +141,7 @@ test('a phone plays, keeps its progress, goes back and comes back', async (t) =>
   });
 
   await t.test('hidden stops the game, visible resumes it', async () => {
-    await page.goto(url);
-    await waitForScenes(page, 2);
-    await waitForSteps(page, MENU_SETTLE_STEPS);
+    await bootToMenu(page, url);
     const setHidden = (hidden) =>
       page.evaluate((value) => {
         Object.defineProperty(document, 'hidden', { value, configurable: true });

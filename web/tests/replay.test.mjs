@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { launch, openPage } from './browser.mjs';
-import { root, serveGame } from './game.mjs';
+import { dataFolderFiles, root, serveGame } from './game.mjs';
 
 const script = path.join(root, 'tests/replay/fixtures/both_worlds.txt');
 const replayPy = path.join(root, 'tests/replay/replay.py');
@@ -22,20 +22,7 @@ function header() {
 
 // Copies the page's data folder out of its file system.
 async function copyDataFolder(page, target) {
-  const files = await page.evaluate(() => {
-    const FS = window.Module.FS;
-    const out = {};
-    const walk = (folder) => {
-      for (const name of FS.readdir(folder)) {
-        if (name === '.' || name === '..') continue;
-        const full = folder + '/' + name;
-        if (FS.isDir(FS.stat(full).mode)) walk(full);
-        else out[full] = Array.from(FS.readFile(full));
-      }
-    };
-    walk('/data');
-    return out;
-  });
+  const files = await dataFolderFiles(page);
   for (const [name, bytes] of Object.entries(files)) {
     const local = path.join(target, path.relative('/data', name));
     fs.mkdirSync(path.dirname(local), { recursive: true });

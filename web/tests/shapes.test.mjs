@@ -5,13 +5,12 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { launch, openPage, waitForScenes } from './browser.mjs';
+import { openPage } from './browser.mjs';
 import {
-  AIM_UP, CLASSIC, HELP_PLAY, LEVEL_ONE, MENU_SETTLE_STEPS, designBox, dist, placeFixtureLevel, serveGame, tap, waitForLog,
-  waitForSteps,
+  AIM_UP, designBox, dist, gameInFreshBrowser, placeFixtureLevel, tap, waitForLog, waitForSteps,
 } from './game.mjs';
+import { bootToMenu, openFixtureLevel } from './site.mjs';
 
 const SHAPES = [
   { width: 390, height: 844, deviceScaleFactor: 3 },
@@ -88,35 +87,17 @@ function expectBands(seen, what) {
 }
 
 test('every screen shape: round bubbles, art in both bands, taps where they are drawn', async (t) => {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'popcomb-profile-'));
-  const { server, origin } = await serveGame();
-  const browser = await launch(profile);
+  const { browser, origin } = await gameInFreshBrowser(t);
   fs.mkdirSync(pictures, { recursive: true });
-  t.after(async () => {
-    await browser.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  });
   for (const shape of SHAPES) {
     const name = `${shape.width}x${shape.height}@${shape.deviceScaleFactor}`;
     await t.test(name, async () => {
       const { page, record } = await openPage(browser, { ...shape, isMobile: true, hasTouch: true });
       await placeFixtureLevel(page);
-      await page.goto(origin + '/games/popcomb/');
-      await waitForScenes(page, 2);
-      await waitForSteps(page, MENU_SETTLE_STEPS);
+      await bootToMenu(page, origin + '/games/popcomb/');
       expectBands(await shot(page, path.join(pictures, name + '-menu.png')), 'menu');
 
-      let from = record.logs.length;
-      await tap(page, ...CLASSIC);
-      await waitForLog(record, 'mUnlockMaxLevel:', { from, timeout: 10000 });
-      await waitForSteps(page, 48);
-      await tap(page, ...LEVEL_ONE);
-      await waitForLog(record, 'GameLibActivity: banner hidden', { from, timeout: 10000 });
-      await waitForSteps(page, 180);
-      await tap(page, ...HELP_PLAY);
-      await waitForLog(record, 'banner at the top', { from, timeout: 10000 });
-      await waitForSteps(page, 150);
+      await openFixtureLevel(page, record, { timeout: 10000 });
       const level = await shot(page, path.join(pictures, name + '-level.png'));
       expectBands(level, 'level');
       assert.ok(level.bubble, 'the board bubble is found');
@@ -126,7 +107,7 @@ test('every screen shape: round bubbles, art in both bands, taps where they are 
       const expected = (63 * level.area.width) / 720;
       assert.ok(Math.abs(level.bubble.width - expected) < expected * 0.1, `drawn at the design scale ${JSON.stringify(level)}`);
 
-      from = record.logs.length;
+      const from = record.logs.length;
       await tap(page, ...PAUSE);
       await waitForLog(record, 'paused clicked', { from, timeout: 10000 });
       await waitForSteps(page, 10);

@@ -7,11 +7,12 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, openPage, waitForScenes } from './browser.mjs';
+import { launch, openPage } from './browser.mjs';
 import {
-  AIM_UP, CLASSIC, HELP_PLAY, LEVEL_ONE, MENU_SETTLE_STEPS, placeFixtureLevel, root, serveGame, tap, touches, waitForLog,
-  waitForSaved, waitForSteps,
+  AIM_UP, dataFolderFiles, placeFixtureLevel, root, serveGame, tap, touches, waitForLog, waitForSaved,
+  waitForSteps,
 } from './game.mjs';
+import { bootToMenu, openFixtureLevel } from './site.mjs';
 
 const SHARE_THIS_WIN = [360, 443];
 // A single bubble under the ceiling: two shots of its colour straight up burst it.
@@ -27,22 +28,10 @@ function levelLines(logs, from) {
   return logs.slice(start + 1, end + 1).filter((line) => !HOST_LINE.test(line));
 }
 
-// Every file of the page's data folder and its bytes.
+// Every file of the page's data folder and its bytes, as text to compare.
 async function dataFolder(page) {
-  return page.evaluate(() => {
-    const FS = window.Module.FS;
-    const out = {};
-    const walk = (folder) => {
-      for (const name of FS.readdir(folder)) {
-        if (name === '.' || name === '..') continue;
-        const full = folder + '/' + name;
-        if (FS.isDir(FS.stat(full).mode)) walk(full);
-        else out[full] = Array.from(FS.readFile(full)).join(',');
-      }
-    };
-    walk('/data');
-    return out;
-  });
+  const files = await dataFolderFiles(page);
+  return Object.fromEntries(Object.entries(files).map(([name, bytes]) => [name, bytes.join(',')]));
 }
 
 test('a win shared as a link plays again in a fresh profile and on the desktop, writing nothing', async (t) => {
@@ -61,22 +50,11 @@ test('a win shared as a link plays again in a fresh profile and on the desktop, 
   // The sender wins the level with a drag that aims before it lets go.
   const { page, record } = await openPage(sender);
   await placeFixtureLevel(page, LEVEL);
-  await page.goto(url);
-  await waitForScenes(page, 2);
-  await waitForSteps(page, MENU_SETTLE_STEPS);
+  await bootToMenu(page, url);
   await sender.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-sanitized-write']);
   // No share sheet in a headless browser: the clipboard and the notice.
   await page.evaluate(() => delete Navigator.prototype.share);
-  await tap(page, ...CLASSIC);
-  await waitForLog(record, 'mUnlockMaxLevel:');
-  await waitForSteps(page, 48);
-  await tap(page, ...LEVEL_ONE);
-  await waitForLog(record, 'GameLibActivity: banner hidden');
-  await waitForSteps(page, 180);
-  const levelFrom = record.logs.length;
-  await tap(page, ...HELP_PLAY);
-  await waitForLog(record, 'banner at the top', { from: levelFrom });
-  await waitForSteps(page, 150);
+  const levelFrom = await openFixtureLevel(page, record);
   // The first shot aims with a drag before it lets go, the second is a tap.
   await touches(page, [
     ['touchStart', [[200, 700, 0]]],

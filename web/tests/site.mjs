@@ -73,9 +73,10 @@ export function serveSite(site, port = 0, { requests = null, flags = [] } = {}) 
   });
 }
 
+// The main menu is up and takes touches.
 export async function waitForMenu(page) {
-  await waitForScenes(page, 2, 60000);
-  await waitForSteps(page, MENU_SETTLE_STEPS, 60000);
+  await waitForScenes(page, 2);
+  await waitForSteps(page, MENU_SETTLE_STEPS);
 }
 
 export async function bootToMenu(page, url) {
@@ -83,19 +84,27 @@ export async function bootToMenu(page, url) {
   await waitForMenu(page);
 }
 
-// CLASSIC, level 1, its help, play: `during` runs while the level is on the screen, then one shot
-// wins it and the win is saved.
-export async function winFixtureLevel(page, record, during = async () => {}) {
+// CLASSIC, level 1, its help, play, from the main menu: the level is on the screen. Answers where
+// the level's own log lines begin.
+export async function openFixtureLevel(page, record, { timeout = 60000 } = {}) {
+  const start = record.logs.length;
   await tap(page, ...CLASSIC);
-  await waitForLog(record, 'mUnlockMaxLevel:');
+  await waitForLog(record, 'mUnlockMaxLevel:', { from: start, timeout });
   await waitForSteps(page, 48);
   await tap(page, ...LEVEL_ONE);
-  await waitForLog(record, 'GameLibActivity: banner hidden');
+  await waitForLog(record, 'GameLibActivity: banner hidden', { from: start, timeout });
   await waitForSteps(page, 180);
   const from = record.logs.length;
   await tap(page, ...HELP_PLAY);
-  await waitForLog(record, 'banner at the top', { from });
+  await waitForLog(record, 'banner at the top', { from, timeout });
   await waitForSteps(page, 150);
+  return from;
+}
+
+// The fixture level opened: `during` runs while it is on the screen, then one shot wins it and the
+// win is saved.
+export async function winFixtureLevel(page, record, during = async () => {}) {
+  const from = await openFixtureLevel(page, record);
   await during();
   await tap(page, ...AIM_UP);
   await waitForLog(record, 'game win........', { from, timeout: 10000 });
