@@ -27,7 +27,7 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs" --target resources web-resources popcomb
 
 prefix="$(POPCOMB_WEB_JOBS="$jobs" "$here/web/libraries.sh")"
-emcmake cmake -S "$here" -B "$here/build-web" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+emcmake cmake -S "$here" -B "$here/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DPOPCOMB_WEB_PREFIX="$prefix" -DPOPCOMB_WEB_RESOURCES="$here/build/web-resources" >/dev/null
 cmake --build "$here/build-web" -j "$jobs"
 

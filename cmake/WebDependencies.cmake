@@ -27,11 +27,14 @@ popcomb_web_library(PkgConfig::WEBP libwebpdecoder.a)
 # No threads in the browser.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
-# The plist reader reports a damaged sheet with an exception; the browser build keeps that working.
-add_compile_options(-fexceptions)
+# The plist reader reports a damaged sheet with an exception, which the browser build keeps working:
+# its file is compiled to catch (engine/CMakeLists.txt), the program links the throwing runtime.
+# Nothing else catches, so the rest is compiled without: code that may unwind calls every function
+# through a JavaScript trampoline, which costs a good part of a frame's time.
 add_link_options(-fexceptions)
 
-# The smallest code (the wasm is a good part of a first visit's bytes); the frame's time is not in it.
+# -O2 (web.sh builds Release): without exception trampolines the code is no bigger than at -Oz with
+# them, and a frame's own time in it is about 0.6 of -Oz's; -O3 adds a sixth to the code for little.
 foreach(lang C CXX)
-  string(REPLACE "-Os" "-Oz" CMAKE_${lang}_FLAGS_MINSIZEREL "${CMAKE_${lang}_FLAGS_MINSIZEREL}")
+  string(REPLACE "-O3" "-O2" CMAKE_${lang}_FLAGS_RELEASE "${CMAKE_${lang}_FLAGS_RELEASE}")
 endforeach()

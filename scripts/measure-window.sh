@@ -247,6 +247,10 @@ measure_memory() {
     echo "(goal: ≤ 130 MB in any level, flat over ten levels in a row)"
 }
 
+# The first frame of the main menu in a run without input: the last scene change of its --stats file
+# (the loading screen, when it shows at all, comes first), in ms after `t0`.
+main_menu_ms() { awk -v a="$1" '/^scene / {t = $4} END {printf "%.0f", (t - a) * 1000}' "$2"; }
+
 measure_start() {
     section "Start to the first frame of the main menu, ms ($starts runs each)"
     : >"$work/start.txt"
@@ -259,7 +263,7 @@ measure_start() {
             local stats="$work/start.tsv"
             t0=$(date +%s.%N)
             "$program" --frames 100 --data-dir "$(game_data "$program")" --stats "$stats" >/dev/null 2>&1 || true
-            line="$line\t$(awk -v a="$t0" '/^scene 2 / {printf "%.0f", ($4 - a) * 1000}' "$stats")"
+            line="$line\t$(main_menu_ms "$t0" "$stats")"
         done
         printf '%b\n' "$line" >>"$work/start.txt"
     done

@@ -93,15 +93,18 @@ function countWebGlCalls() {
   }
 }
 
-// Main-thread ms of work per frame over `seconds`, from the page's running totals (busyMs, frames).
+// Main-thread ms of work per frame over `seconds`, from the page's running totals (busyMs, frames),
+// and the frames a second: a page whose frames the software GPU cannot keep up with gets fewer.
 async function busyPerFrame(page, totals, seconds) {
   const before = await page.evaluate(totals);
+  const start = Date.now();
   await sleep(seconds * 1000);
   const after = await page.evaluate(totals);
-  return (after[0] - before[0]) / Math.max(1, after[1] - before[1]);
+  const frames = Math.max(1, after[1] - before[1]);
+  return { ms: (after[0] - before[0]) / frames, fps: (frames * 1000) / (Date.now() - start) };
 }
 
-// WebGL calls per frame over `seconds`: all calls, and the five most frequent.
+// WebGL calls per frame over `seconds`: all calls, and each kind of call.
 async function callsPerFrame(page, totals, seconds) {
   const snapshot = async () => [await page.evaluate(() => ({ ...window.webglCalls })), (await page.evaluate(totals))[1]];
   const [before, framesBefore] = await snapshot();
@@ -110,7 +113,7 @@ async function callsPerFrame(page, totals, seconds) {
   const frames = Math.max(1, framesAfter - framesBefore);
   const perName = Object.entries(after).map(([name, n]) => [name, (n - (before[name] || 0)) / frames]);
   const total = perName.reduce((sum, [, n]) => sum + n, 0);
-  const top = perName.sort((a, b) => b[1] - a[1]).slice(0, 5).map(([name, n]) => `${name} ${n.toFixed(1)}`);
+  const top = perName.filter(([, n]) => n > 0.05).sort((a, b) => b[1] - a[1]).map(([name, n]) => `${name} ${n.toFixed(1)}`);
   return { total, top: top.join(', ') };
 }
 
@@ -147,7 +150,7 @@ const spread = (values) => `${Math.min(...values).toFixed(2)}-${Math.max(...valu
 async function besideTheReference(browser, origin) {
   console.log(`\nbeside the reference page (${rounds} rounds of ${window_} s, taking turns; level ${denseLevel}; load average ${os.loadavg().map((l) => l.toFixed(1)).join(' ')})`);
   for (const dpr of [1, 3]) {
-    const game = [], reference = [], ratios = [];
+    const game = [], reference = [], ratios = [], gameFps = [], referenceFps = [];
     let canvas = null;
     for (let round = 0; round < rounds; ++round) {
       const level = await openLevel(browser, origin, dpr, false);
@@ -157,9 +160,11 @@ async function besideTheReference(browser, origin) {
       await referencePageOpen.close();
       const g = await busyPerFrame(level.page, gameTotals, window_);
       await level.page.close();
-      reference.push(r);
-      game.push(g);
-      ratios.push(g / r);
+      reference.push(r.ms);
+      game.push(g.ms);
+      referenceFps.push(r.fps);
+      gameFps.push(g.fps);
+      ratios.push(g.ms / r.ms);
     }
     const countedLevel = await openLevel(browser, origin, dpr, true);
     const gameCalls = await callsPerFrame(countedLevel.page, gameTotals, 2);
@@ -169,6 +174,7 @@ async function besideTheReference(browser, origin) {
     await countedReference.close();
     console.log(`dpr ${dpr}, canvas ${canvas[0]} x ${canvas[1]}:`);
     console.log(`  main-thread ms per frame: game ${median(game).toFixed(3)} (${spread(game)}), reference ${median(reference).toFixed(3)} (${spread(reference)})`);
+    console.log(`  frames a second: game ${median(gameFps).toFixed(0)}, reference ${median(referenceFps).toFixed(0)}`);
     console.log(`  game / reference: median ${median(ratios).toFixed(2)} (spread ${spread(ratios)})   goal <= 1.2`);
     console.log(`  WebGL calls per frame: game ${gameCalls.total.toFixed(1)} (${gameCalls.top}), reference ${referenceCalls.total.toFixed(1)}   goal <= 20`);
   }

@@ -1,11 +1,10 @@
 // HeadlessView: a view without a window: a software renderer drawing into memory.
 #include "engine/platform/HeadlessView.h"
 
-#include <SDL_image.h>
-
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/platform/PngFile.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -64,8 +63,10 @@ Color4B HeadlessView::readPixel(int x, int y) {
 bool HeadlessView::saveScreenshot(const std::string& file) {
     Director::getInstance()->drawScene();
     SDL_RenderFlush(mSdlRenderer.get());
-    if (IMG_SavePNG(mSurface.get(), file.c_str()) != 0) {
-        log("HeadlessView: cannot write %s: %s", file.c_str(), IMG_GetError());
+    std::string error;
+    if (!PngFile::writeRgba(file, static_cast<const uint8_t*>(mSurface->pixels), mSurface->w, mSurface->h,
+                            mSurface->pitch, error)) {
+        log("HeadlessView: cannot write %s: %s", file.c_str(), error.c_str());
         return false;
     }
     return true;

@@ -9,8 +9,8 @@ namespace engine {
 // browser build links it. The Mix_ functions may be called once available() has said true.
 class MixerLibrary {
 public:
-    // Opens the library on a short-lived thread of its own, so that it loads while the window
-    // opens. Call after SDL's video has started (see WindowView::startVideo).
+    // Opens the library on a short-lived thread of its own, so that it loads while the renderer
+    // starts. Call after SDL's video has started (see WindowView::startVideo and create).
     static void preload();
     // Whether the library and every function the engine calls are there: waits for a preload
     // under way, or opens the library now. Why not is logged on the first call.

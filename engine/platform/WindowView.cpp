@@ -1,13 +1,13 @@
 // WindowView: a resizable desktop window; the mouse (or a finger) is the touch.
 #include "engine/platform/WindowView.h"
 
-#include <SDL_image.h>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
+#include "engine/platform/PngFile.h"
 
 namespace engine {
 namespace {
@@ -53,9 +53,10 @@ KeyCode toKeyCode(SDL_Keycode key) {
 
 } // namespace
 
-WindowView* WindowView::create(const std::string& title, int width, int height, int x, int y) {
+WindowView* WindowView::create(const std::string& title, int width, int height, int x, int y,
+                               const std::function<void()>& windowMade) {
     WindowView* view = new WindowView();
-    if (!view->initWithTitle(title, SDL_Rect{x, y, width, height})) {
+    if (!view->initWithTitle(title, SDL_Rect{x, y, width, height}, windowMade)) {
         view->release();
         return nullptr;
     }
@@ -82,17 +83,32 @@ bool WindowView::startVideo() {
     return true;
 }
 
-bool WindowView::initWithTitle(const std::string& title, const SDL_Rect& place) {
+// A window for OpenGL from the start when SDL's OpenGL renderer is the one to come: that renderer
+// would otherwise make the window again, and the GL driver loads here rather than in the renderer.
+SDL_Window* WindowView::makeWindow(const std::string& title, const SDL_Rect& place) {
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver == nullptr || SDL_strcasecmp(driver, "opengl") == 0) {
+        if (SDL_Window* window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h,
+                                                  flags | SDL_WINDOW_OPENGL))
+            return window;
+    }
+    return SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags);
+}
+
+bool WindowView::initWithTitle(const std::string& title, const SDL_Rect& place,
+                               const std::function<void()>& windowMade) {
     if (!startVideo()) {
         return false;
     }
     requestContextAttrs();
-    mWindow.reset(SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    mWindow.reset(makeWindow(title, place));
     if (!mWindow) {
         log("WindowView: cannot create the window: %s", SDL_GetError());
         return false;
     }
+    if (windowMade)
+        windowMade();
     mSdlRenderer.reset(SDL_CreateRenderer(mWindow.get(), -1, 0));
     if (!mSdlRenderer) {
         log("WindowView: cannot create a renderer: %s", SDL_GetError());
@@ -382,8 +398,14 @@ Color4B WindowView::readPixel(int x, int y) {
 bool WindowView::saveScreenshot(const std::string& file) {
     Director::getInstance()->drawScene();
     SurfacePtr frame = readFrame();
-    if (!frame || IMG_SavePNG(frame.get(), file.c_str()) != 0) {
+    if (!frame) {
         log("WindowView: cannot write %s: %s", file.c_str(), SDL_GetError());
+        return false;
+    }
+    std::string error;
+    if (!PngFile::writeRgba(file, static_cast<const uint8_t*>(frame->pixels), frame->w, frame->h, frame->pitch,
+                            error)) {
+        log("WindowView: cannot write %s: %s", file.c_str(), error.c_str());
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // WindowView: a resizable desktop window; the mouse (or a finger) is the touch.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,9 +29,12 @@ public:
     static bool startVideo();
     // Null (and a log line) when no window can be made. x and y place the window
     // (SDL_WINDOWPOS_CENTERED by default): a window manager puts its frame's corner there, and
-    // without one the inside is there.
+    // without one the inside is there. `windowMade`, when given, runs once the window and its GL
+    // driver are there, before the renderer starts: the moment to start a thread that opens
+    // libraries without waiting for the driver's to load.
     static WindowView* create(const std::string& title, int width = 450, int height = 800,
-                              int x = SDL_WINDOWPOS_CENTERED, int y = SDL_WINDOWPOS_CENTERED);
+                              int x = SDL_WINDOWPOS_CENTERED, int y = SDL_WINDOWPOS_CENTERED,
+                              const std::function<void()>& windowMade = {});
 
     void pollEvents() override;
     bool drawsEveryFrame() const override { return true; }
@@ -54,7 +58,8 @@ protected:
 private:
     WindowView() = default;
     ~WindowView() override;
-    bool initWithTitle(const std::string& title, const SDL_Rect& place);
+    bool initWithTitle(const std::string& title, const SDL_Rect& place, const std::function<void()>& windowMade);
+    static SDL_Window* makeWindow(const std::string& title, const SDL_Rect& place);
     static void requestContextAttrs();
     void handleEvent(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);

@@ -77,7 +77,7 @@ SDL_FPoint Renderer::Mapping::toPixels(const Vec2& p) const {
 
 Renderer::Renderer(SDL_Renderer* sdl) : mSdl(sdl), mBatchLists(1) {
 #ifdef __EMSCRIPTEN__
-    mWebGL = std::make_unique<WebGLSubmitter>(sdl);
+    mWebGL = std::make_unique<WebGLSubmitter>();
 #endif
     updateDrawableArea();
 }
@@ -108,7 +108,7 @@ void Renderer::beginFrame(const Color4B& clear) {
     mWebGL->beginFrame();
 #endif
     SDL_SetRenderTarget(mSdl, nullptr);
-    SDL_RenderSetClipRect(mSdl, nullptr);
+    setDeviceClip(nullptr);
     updateDrawableArea();
     mPendingClear = clear;
 }
@@ -127,9 +127,7 @@ void Renderer::clearIfPending() {
     if (!mPendingClear || !mTargets.empty()) {
         return;
     }
-    SDL_SetRenderDrawBlendMode(mSdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(mSdl, mPendingClear->r, mPendingClear->g, mPendingClear->b, mPendingClear->a);
-    SDL_RenderClear(mSdl);
+    clearDevice(*mPendingClear);
     mPendingClear.reset();
     mStats.cleared = true;
 }
@@ -288,7 +286,7 @@ void Renderer::flush() {
     for (size_t i = 0; i < pending.size(); ++i) {
         count(pending[i]);
     }
-    mStats.geometryCalls += mWebGL->submit(pending, *this);
+    mStats.geometryCalls += mWebGL->submit(pending, *this, deviceView());
 #else
     for (size_t i = 0; i < pending.size(); ++i) {
         submit(pending[i]);
@@ -347,16 +345,32 @@ void Renderer::updateDrawableArea() {
     SDL_Rect viewport{};
     SDL_RenderGetViewport(mSdl, &viewport);
     mDrawable = {0.0f, 0.0f, float(viewport.w), float(viewport.h)};
-    if (!mClips.empty()) {
-        SDL_Rect clip{};
-        SDL_RenderGetClipRect(mSdl, &clip);
-        mDrawable = {float(clip.x), float(clip.y), float(clip.w), float(clip.h)};
+    if (mDeviceClip) {
+        mDrawable = {float(mDeviceClip->x), float(mDeviceClip->y), float(mDeviceClip->w), float(mDeviceClip->h)};
     }
+}
+
+void Renderer::setDeviceClip(const SDL_Rect* pixels) {
+    mDeviceClip = pixels ? std::optional<SDL_Rect>(*pixels) : std::nullopt;
+#ifndef __EMSCRIPTEN__
+    SDL_RenderSetClipRect(mSdl, pixels);
+#endif
+}
+
+// SDL's clear, or in the browser WebGL's (SDL then never draws, so its cached state stays its own).
+void Renderer::clearDevice(const Color4B& color) {
+#ifdef __EMSCRIPTEN__
+    mWebGL->clear(color);
+#else
+    SDL_SetRenderDrawBlendMode(mSdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(mSdl, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(mSdl);
+#endif
 }
 
 void Renderer::applyClip() {
     if (mClips.empty()) {
-        SDL_RenderSetClipRect(mSdl, nullptr);
+        setDeviceClip(nullptr);
         updateDrawableArea();
         return;
     }
@@ -367,8 +381,14 @@ void Renderer::applyClip() {
     const int y0 = int(std::lround(topLeft.y));
     const SDL_Rect pixels{x0, y0, std::max(1, int(std::lround(bottomRight.x)) - x0),
                           std::max(1, int(std::lround(bottomRight.y)) - y0)};
-    SDL_RenderSetClipRect(mSdl, &pixels);
+    setDeviceClip(&pixels);
     updateDrawableArea();
+}
+
+Renderer::DeviceView Renderer::deviceView() const {
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(mSdl, &viewport);
+    return {viewport.w, viewport.h, !mTargets.empty(), mDeviceClip ? &*mDeviceClip : nullptr};
 }
 
 Size Renderer::pixelSizeOf(const Size& design) const {
@@ -397,11 +417,12 @@ void Renderer::pushRenderTarget(Texture* target, const Rect& area) {
     const float sy = float(target->getPixelsHigh()) / area.size.height;
     mMapping = {Rect{-area.origin.x * sx, 0.0f, 0.0f, 0.0f}, sx, sy, area.getMaxY()};
     SDL_SetRenderTarget(mSdl, device);
-    SDL_RenderSetClipRect(mSdl, nullptr);
+    setDeviceClip(nullptr);
     updateDrawableArea();
-    SDL_SetRenderDrawBlendMode(mSdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(mSdl, 0, 0, 0, 0);
-    SDL_RenderClear(mSdl);
+#ifdef __EMSCRIPTEN__
+    mWebGL->targetChanged();
+#endif
+    clearDevice({0, 0, 0, 0});
 }
 
 void Renderer::popRenderTarget() {
@@ -416,6 +437,9 @@ void Renderer::popRenderTarget() {
     mClips = previous.clips;
     SDL_Texture* outer = mTargets.empty() ? nullptr : mTargets.back().target->getDeviceTexture(*this);
     SDL_SetRenderTarget(mSdl, outer);
+#ifdef __EMSCRIPTEN__
+    mWebGL->targetChanged();
+#endif
     applyClip();
 }
 

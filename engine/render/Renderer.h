@@ -53,6 +53,15 @@ public:
         bool cleared = false; // whether the frame's clear was submitted
     };
 
+    // Where drawing goes now, in device pixels: the target's size (the frame's when no target is
+    // pushed), whether that is a texture, and the clip (null: none).
+    struct DeviceView {
+        int width = 0;
+        int height = 0;
+        bool onTarget = false;
+        const SDL_Rect* clip = nullptr;
+    };
+
     // The renderer does not own `sdl`; it must outlive this object.
     explicit Renderer(SDL_Renderer* sdl);
     ~Renderer();
@@ -98,6 +107,8 @@ public:
     // Submits the pending batches now (done automatically whenever the clip or the target change).
     void flush();
 
+    DeviceView deviceView() const;
+
     const Stats& getStats() const { return mLastStats; }
     const Stats& getCurrentStats() const { return mStats; }
     SDL_Renderer* getSDLRenderer() const { return mSdl; }
@@ -136,6 +147,8 @@ private:
     void submit(const BatchList::Batch& batch);
     void count(const BatchList::Batch& batch);
     void updateDrawableArea();
+    void setDeviceClip(const SDL_Rect* pixels);
+    void clearDevice(const Color4B& color);
     void applyClip();
     Rect currentClip() const;
 
@@ -150,6 +163,7 @@ private:
     std::vector<BatchList> mBatchLists;
     std::optional<Color4B> mPendingClear;
     SDL_FRect mDrawable{};           // where drawing can show now, in the pixels vertices are given in
+    std::optional<SDL_Rect> mDeviceClip; // the clip in the current target's pixels (none: all of it)
     std::vector<SDL_FPoint> mPoints; // scratch for drawTriangles
 
     Stats mStats;

@@ -76,8 +76,6 @@ GLuint compile(GLenum type, const char* source) {
 
 } // namespace
 
-WebGLSubmitter::WebGLSubmitter(SDL_Renderer* sdl) : mSdl(sdl) {}
-
 WebGLSubmitter::~WebGLSubmitter() {
     if (mVertexArray)
         glDeleteVertexArraysOES(1, &mVertexArray);
@@ -115,6 +113,7 @@ bool WebGLSubmitter::ensureProgram() {
     mProgram = program;
     mFailed = false;
     glUseProgram(mProgram);
+    // The program and the vertex array stay bound: SDL draws nothing in the browser.
     const char* const samplers[kUnits] = {"u_texture0", "u_texture1", "u_texture2", "u_texture3"};
     for (int i = 0; i < kUnits; ++i)
         glUniform1i(glGetUniformLocation(mProgram, samplers[i]), i + 1);
@@ -126,12 +125,27 @@ bool WebGLSubmitter::ensureProgram() {
         glBindVertexArrayOES(mVertexArray);
     for (GLuint i = 0; i < 4; ++i)
         glEnableVertexAttribArray(i);
-    mLayoutBound = false;
+    mBufferBound = true;
     return true;
 }
 
 void WebGLSubmitter::beginFrame() {
-    mLayoutBound = false;
+    mBufferBound = false;
+}
+
+void WebGLSubmitter::targetChanged() {
+    mBufferBound = false;
+}
+
+// Draws leave the scissor test off, as a clear wants it.
+void WebGLSubmitter::clear(const Color4B& color) {
+    const uint32_t rgba = uint32_t(color.r) << 24 | uint32_t(color.g) << 16 | uint32_t(color.b) << 8 | color.a;
+    if (rgba != mClearColor) {
+        glClearColor(float(color.r) / 255.0f, float(color.g) / 255.0f, float(color.b) / 255.0f,
+                     float(color.a) / 255.0f);
+        mClearColor = rgba;
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void WebGLSubmitter::forget(const Texture* texture) {
@@ -157,9 +171,7 @@ GLuint WebGLSubmitter::textureId(const Texture* texture, SDL_Texture* device) {
     return GLuint(id);
 }
 
-int WebGLSubmitter::submit(BatchList& pending, Renderer& renderer) {
-    // SDL's queued clear goes first.
-    SDL_RenderFlush(mSdl);
+int WebGLSubmitter::submit(BatchList& pending, Renderer& renderer, const Renderer::DeviceView& view) {
     if (pending.size() == 0 || !ensureProgram())
         return 0;
     build(pending, renderer);
@@ -167,21 +179,19 @@ int WebGLSubmitter::submit(BatchList& pending, Renderer& renderer) {
         return 0;
     bindLayout();
     upload();
-    setView();
-    SDL_Rect clip{};
-    const bool clipped = SDL_RenderIsClipEnabled(mSdl);
+    setView(view);
+    const SDL_Rect* clip = view.clip;
+    const bool clipped = clip != nullptr;
     if (clipped) {
-        SDL_RenderGetClipRect(mSdl, &clip);
-        const bool onTarget = SDL_GetRenderTarget(mSdl) != nullptr;
         glEnable(GL_SCISSOR_TEST);
-        glScissor(clip.x, onTarget ? clip.y : mViewport[3] - clip.y - clip.h, clip.w, clip.h);
+        glScissor(clip->x, view.onTarget ? clip->y : view.height - clip->y - clip->h, clip->w, clip->h);
     }
     for (const Draw& draw : mDraws) {
         applyBlend(draw.blend);
         bindTextures(draw);
         glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
     }
-    // SDL's clear takes the scissor test to be off, and SDL uploads on unit 0.
+    // A clear wants the scissor test off, and SDL uploads on unit 0.
     if (clipped)
         glDisable(GL_SCISSOR_TEST);
     if (mActiveUnit != 0) {
@@ -257,13 +267,10 @@ void WebGLSubmitter::upload() {
 }
 
 void WebGLSubmitter::bindLayout() {
-    if (!mLayoutBound) {
-        glUseProgram(mProgram);
-        if (mVertexArray)
-            glBindVertexArrayOES(mVertexArray);
+    if (!mBufferBound) {
+        glBindBuffer(GL_ARRAY_BUFFER, mBuffer);
+        mBufferBound = true;
     }
-    // SDL binds its own vertex buffer whenever it runs its queue.
-    glBindBuffer(GL_ARRAY_BUFFER, mBuffer);
     if (!mVertexArray || !mPointersSet) {
         const GLsizei stride = sizeof(GpuVertex);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, x)));
@@ -274,18 +281,13 @@ void WebGLSubmitter::bindLayout() {
                               reinterpret_cast<void*>(offsetof(GpuVertex, slot)));
         mPointersSet = true;
     }
-    mLayoutBound = true;
 }
 
 // Viewport and pixel mapping of SDL's current target: the canvas has y down in SDL's pixels and up in
 // GL's; a target texture keeps SDL's rows as they are.
-void WebGLSubmitter::setView() {
-    int w = 0, h = 0;
-    SDL_Texture* target = SDL_GetRenderTarget(mSdl);
-    if (target)
-        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
-    else
-        SDL_GetRendererOutputSize(mSdl, &w, &h);
+void WebGLSubmitter::setView(const Renderer::DeviceView& view) {
+    const int w = view.width, h = view.height;
+    const bool target = view.onTarget;
     const std::array<GLint, 4> viewport{0, 0, w, h};
     if (viewport != mViewport) {
         glViewport(0, 0, w, h);
@@ -299,20 +301,24 @@ void WebGLSubmitter::setView() {
     }
 }
 
+// Blending on or off, and the blend function, each set only when it changes (an opaque draw between
+// two blended ones of the same mode keeps the function).
 void WebGLSubmitter::applyBlend(BlendMode blend) {
-    if (int(blend) == mBlend)
-        return;
-    if (blend == BlendMode::Opaque) {
-        glDisable(GL_BLEND);
-    } else {
-        if (mBlend < 0 || mBlend == int(BlendMode::Opaque))
+    const bool blending = blend != BlendMode::Opaque;
+    if (!mBlending || *mBlending != blending) {
+        if (blending)
             glEnable(GL_BLEND);
-        if (blend == BlendMode::Additive)
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDisable(GL_BLEND);
+        mBlending = blending;
     }
-    mBlend = int(blend);
+    if (!blending || (mBlendFunction && *mBlendFunction == blend))
+        return;
+    if (blend == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    mBlendFunction = blend;
 }
 
 void WebGLSubmitter::bindTextures(const Draw& draw) {

@@ -1,15 +1,12 @@
-// Image: PNG through SDL2_image, .pvr.ccz through TextureContainer.
+// Image: PNG through PngFile, .pvr.ccz through TextureContainer.
 #include "engine/textures/Image.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 #include <limits>
-#include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/PngFile.h"
 #include "engine/textures/PngLayout.h"
 #include "engine/textures/TextureContainer.h"
 #include "engine/textures/TextureKey.h"
@@ -17,11 +14,6 @@
 namespace engine {
 
 namespace {
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
@@ -75,28 +67,11 @@ bool Image::decodePng(const uint8_t* data, size_t size, const std::string& name)
         log("Image: cannot decode PNG \"%s\": %s", name.c_str(), fault.c_str());
         return false;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SurfacePtr loaded(stream ? IMG_LoadTyped_RW(stream, 1, "PNG") : nullptr);
-    if (!loaded) {
-        log("Image: cannot decode PNG \"%s\": %s", name.c_str(), IMG_GetError());
-        return false;
-    }
-    // Palettes need a converted surface; every other layout converts straight into the buffer,
-    // so a big picture is held at most twice while it decodes.
-    if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
-        loaded.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-        if (!loaded) {
-            log("Image: cannot convert \"%s\" to RGBA: %s", name.c_str(), SDL_GetError());
-            return false;
-        }
-    }
-    const int width = loaded->w;
-    const int height = loaded->h;
-    mPixels.resize(static_cast<size_t>(width) * 4 * static_cast<size_t>(height));
-    if (SDL_ConvertPixels(width, height, loaded->format->format, loaded->pixels, loaded->pitch,
-                          SDL_PIXELFORMAT_RGBA32, mPixels.data(), width * 4) != 0) {
-        log("Image: cannot convert \"%s\" to RGBA: %s", name.c_str(), SDL_GetError());
-        mPixels.clear();
+    int width = 0;
+    int height = 0;
+    std::string error;
+    if (!PngFile::decode(data, size, mPixels, width, height, error)) {
+        log("Image: cannot decode PNG \"%s\": %s", name.c_str(), error.c_str());
         return false;
     }
     mWidth = width;

@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/TtfLibrary.h"
 
 namespace engine {
 
@@ -19,6 +20,8 @@ SystemFont& SystemFont::instance() {
 }
 
 SystemFont::SystemFont() {
+    if (!TtfLibrary::available())
+        return;
     mReady = TTF_WasInit() > 0 || TTF_Init() == 0;
     if (!mReady) {
         log("SystemFont: TTF_Init failed: %s", TTF_GetError());

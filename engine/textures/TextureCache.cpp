@@ -158,8 +158,16 @@ void TextureCache::ensureFramePump() {
 void TextureCache::processAsyncResults() {
     const bool finishAll = Clock::isSimulated();
     mDecoder->advance(finishAll);
-    const auto deadline = finishAll ? std::chrono::steady_clock::time_point::max()
-                                    : std::chrono::steady_clock::now() + kRowsPerFrame;
+    answerInOrder(finishAll ? std::chrono::steady_clock::time_point::max()
+                            : std::chrono::steady_clock::now() + kRowsPerFrame);
+}
+
+void TextureCache::answerDecoded() {
+    if (!Clock::isSimulated())
+        answerInOrder(std::chrono::steady_clock::now() + kRowsPerFrame);
+}
+
+void TextureCache::answerInOrder(std::chrono::steady_clock::time_point deadline) {
     // Answers in request order: a finished load waits for the ones requested before it. Requests a
     // callback makes now wait for the next frame.
     for (size_t due = mRequests.size(); due > 0; --due) {

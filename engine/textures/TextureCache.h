@@ -24,7 +24,7 @@ class TextureDecoder;
 
 // Main-thread API. Async loads decode through the target's TextureDecoder (a worker thread, or
 // slices of the frame where there are no threads); the upload and the callback run on the main
-// thread inside the frame loop, never within the request. Every async request ends in exactly one
+// thread inside the frame loop (or in answerDecoded), never within the request. Every async request ends in exactly one
 // callback, in the order of the requests, with null when the file could not be read or decoded.
 class TextureCache {
 public:
@@ -55,6 +55,12 @@ public:
     // container's rows go to the device a band at a time, a few milliseconds of each frame, so a
     // picture is never held whole in memory beside its device copy.
     void processAsyncResults();
+    // On the real-time clock, answers now what the frame loop's next call would without waiting
+    // for a decode: the loads already decoded, in request order, up to the first one still
+    // decoding (a screen that shows while its loads finish can so give way before it is drawn).
+    // On the simulated clock it does nothing, so a headless run answers its loads on the same frame
+    // every time.
+    void answerDecoded();
     // Requests not yet answered by a callback.
     size_t pendingAsyncCount() const;
     // Replaces the decoder (tests run both kinds); only while no request is pending.
@@ -64,6 +70,7 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
 private:
+    void answerInOrder(std::chrono::steady_clock::time_point deadline);
     struct Request {
         std::string file;
         std::function<void(Texture*)> callback;

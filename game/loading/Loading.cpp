@@ -44,6 +44,13 @@ Loading::~Loading() {
     *mAlive = false;
 }
 
+// Loads the host decoded while the window opened are answered as the screen first shows, so the
+// main menu can replace it before it is ever drawn.
+void Loading::onEnter() {
+    engine::Layer::onEnter();
+    engine::TextureCache::instance().answerDecoded();
+}
+
 void Loading::onExit() {
     engine::Layer::onExit();
     engine::TextureCache::instance().removeTextureForKey(kLoadingImage);

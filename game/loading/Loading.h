@@ -20,6 +20,7 @@ public:
 
     Loading();
     ~Loading() override;
+    void onEnter() override;
     void onExit() override;
     bool init() override;
 

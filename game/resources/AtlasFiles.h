@@ -18,3 +18,8 @@ static const char* const kHelpTexture = "images/help/us/help.pvr.ccz";
 
 // Plain images no catalogue holds.
 static const char* const kLoadingImage = "loading.png";
+
+// The label images of `LBL`, found through the "images" search path.
+static const char* const kNumberImage = "number.png";
+static const char* const kScoreNumberImage = "score_number.png";
+static const char* const kComboTextImage = "combo_text.png";

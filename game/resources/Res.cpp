@@ -4,6 +4,7 @@
 #include "engine/director/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Language.h"
+#include "resources/AtlasFiles.h"
 
 TYPE_PUB PUB;
 TYPE_INGAMES INGAMES;
@@ -206,7 +207,7 @@ void Res::initHelpRes() {
 }
 
 void Res::initLabelRes() {
-    LBL.number = "number.png";
-    LBL.score_number = "score_number.png";
-    LBL.combo_text = "combo_text.png";
+    LBL.number = kNumberImage;
+    LBL.score_number = kScoreNumberImage;
+    LBL.combo_text = kComboTextImage;
 }

@@ -92,11 +92,10 @@ bool ProgramSetup::configure(const Options& options, const std::string& defaultR
         engine::setLanguageOverride(options.language);
     seedRandomNumbers(options);
 
-    if (options.headless) {
+    // A window's audio device opens at the first sound request, once the window exists: an audio
+    // thread alive while the video starts slows its set-up.
+    if (options.headless)
         engine::AudioService::instance().useSilentBackend();
-    } else {
-        engine::AudioService::instance().useDeviceBackend();
-    }
     SharedHost::registerAll(engine::HostMethods::instance());
     return true;
 }

@@ -10,7 +10,7 @@ namespace host {
 class ProgramSetup {
 public:
     // Resource root (--resources, else `defaultResources`), data root and writable path, language
-    // override, the random seed, the audio output and the shared host methods. False when the
+    // override, the random seed, silence for a headless run and the shared host methods. False when the
     // resources or the data root cannot be used, with the reason in `error` when one is given, else
     // on standard error.
     static bool configure(const Options& options, const std::string& defaultResources,

@@ -9,6 +9,7 @@
 #include "engine/director/FrameLoop.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/platform/MixerLibrary.h"
+#include "engine/platform/TtfLibrary.h"
 #include "engine/platform/WindowView.h"
 #include "engine/render/Renderer.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -98,7 +99,9 @@ engine::View* GameRunner::createView() const {
     if (!engine::WindowView::startVideo())
         return nullptr;
     const SDL_Rect place = WindowPlace::choose(mOptions, WindowPlace::defaultFile());
-    return engine::WindowView::create(kWindowTitle, place.w, place.h, place.x, place.y);
+    // The sound library loads while the renderer starts.
+    return engine::WindowView::create(kWindowTitle, place.w, place.h, place.x, place.y,
+                                      [] { engine::MixerLibrary::preload(); });
 }
 
 void GameRunner::deliverInput(long frame) const {
@@ -137,13 +140,10 @@ int GameRunner::run(engine::Application& delegate) {
         return 1;
     // The delegate states its drawing-context attributes before any view exists.
     delegate.initGLContextAttrs();
-    // The texture worker decodes, and the sound library loads, while the window and its GL
-    // context are made; they start only once SDL's video runs: a thread alive during that set-up
-    // slows it (see WindowView).
-    if (!mOptions.headless && engine::WindowView::startVideo()) {
+    // The texture worker decodes while the window and its GL context are made; it starts only once
+    // SDL's video runs: a thread alive during that set-up slows it (see WindowView).
+    if (!mOptions.headless && engine::WindowView::startVideo())
         StartupTextures::prefetch();
-        engine::MixerLibrary::preload();
-    }
     mView = createView();
     if (mView == nullptr) {
         FatalError::report("no window could be opened (try --headless)", mOptions.headless);
@@ -165,6 +165,9 @@ int GameRunner::run(engine::Application& delegate) {
         finish(false);
         return 1;
     }
+    // The first screen draws no text; SDL2_ttf loads beside its first frames.
+    if (!mOptions.headless)
+        engine::TtfLibrary::preload();
     for (long frame = 0; !mOptions.frames || frame < *mOptions.frames; ++frame) {
         if (signals.received() || mView->shouldClose()) {
             delegate.applicationDidEnterBackground();

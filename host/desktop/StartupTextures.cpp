@@ -10,11 +10,13 @@ namespace host {
 
 void StartupTextures::prefetch() {
     engine::TextureCache& cache = engine::TextureCache::instance();
-    // The loading picture is a plain image found through the "images" search path, which the
-    // game sets only once it starts.
+    // The loading picture and the label images are found through the "images" search path, which
+    // the game sets only once it starts.
     cache.prefetch(kLoadingImage, std::string("images/") + kLoadingImage);
     for (const char* atlas : {kPublicTexture, kOutGamesTexture, kOutGamesBtnTexture})
         cache.prefetch(atlas, atlas);
+    for (const char* label : {kComboTextImage, kNumberImage, kScoreNumberImage})
+        cache.prefetch(label, std::string("images/") + label);
 }
 
 } // namespace host

@@ -3,9 +3,10 @@
 
 namespace host {
 
-// The texture cache's worker decodes the loading picture first, then the start-up atlases, while
-// the main thread opens the window and sets the game up; the loading screen's own loads then take
-// the decoded pixels. Call once, after SDL's video has started (no thread of ours may run while
+// The texture cache's worker decodes the loading picture first, then the start-up atlases and the
+// label images, while the main thread opens the window and sets the game up; the loading screen's
+// own loads then take the decoded pixels (all of them decoded, it gives way to the main menu
+// before its first frame). Call once, after SDL's video has started (no thread of ours may run while
 // it starts) and the resource root is set.
 class StartupTextures {
 public:

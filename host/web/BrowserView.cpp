@@ -101,9 +101,9 @@ void BrowserView::queueBackKey() {
 }
 
 void BrowserView::pollEvents() {
-    SDL_Event ignored;
-    while (SDL_PollEvent(&ignored)) {
-    }
+    // SDL's own events (the page's events that SDL still listens to) are not used: dropped unread,
+    // without pumping (which in the browser only adds SDL's end-of-poll marker).
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     while (!mQueue.empty()) {
         const PointerEvent event = mQueue.front();
         mQueue.pop_front();
@@ -134,8 +134,10 @@ void BrowserView::deliver(const PointerEvent& event) {
     dispatcher->dispatchTouch(toTouchPhase(event.phase), 0, point);
 }
 
+// The browser shows the canvas once the animation frame's callback returns; SDL's swap would only ask
+// whether the context is lost. Its queue (of target switches) is run, so it does not grow.
 void BrowserView::present() {
-    SDL_RenderPresent(mSdlRenderer.get());
+    SDL_RenderFlush(mSdlRenderer.get());
 }
 
 engine::Color4B BrowserView::readPixel(int x, int y) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
 
@@ -144,6 +146,36 @@ TEST(TextureCache, PngsWithAndWithoutAlphaDecodeToTheSameRgba) {
     Image image;
     ASSERT_TRUE(image.initWithFile("indexed.png", nullptr));
     EXPECT_EQ(asVector(image.getPixels()), expected);
+}
+
+// The program decodes PNGs with libpng; every picture it ships comes out as SDL2_image reads it.
+TEST(TextureCache, ShippedPngsDecodeToWhatSdlImageReads) {
+    std::vector<std::filesystem::path> pictures;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(POPCOMB_TEST_RESOURCES)) {
+        if (entry.path().extension() == ".png")
+            pictures.push_back(entry.path());
+    }
+    ASSERT_FALSE(pictures.empty());
+    for (const auto& picture : pictures) {
+        std::ifstream in(picture, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Image image;
+        ASSERT_TRUE(image.initWithData(bytes.data(), bytes.size(), picture.string(), nullptr)) << picture;
+        SDL_Surface* loaded = IMG_Load(picture.string().c_str());
+        ASSERT_NE(loaded, nullptr) << picture;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(rgba, nullptr) << picture;
+        ASSERT_EQ(image.getWidth(), rgba->w) << picture;
+        ASSERT_EQ(image.getHeight(), rgba->h) << picture;
+        std::vector<uint8_t> expected;
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+            expected.insert(expected.end(), row, row + size_t(rgba->w) * 4);
+        }
+        SDL_FreeSurface(rgba);
+        EXPECT_EQ(asVector(image.getPixels()), expected) << picture;
+    }
 }
 
 TEST(TextureCache, PngIsCachedUnderItsFileNameAndRemovable) {
@@ -323,4 +355,58 @@ TEST_P(TextureCacheAsync, PrefetchedDecodesServeOneLoadOfTheirFileUnderTheSameKe
     Texture* again = cache.addImage("pic.png");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(asVector(again->getPixels()), shipped) << "a prefetch serves one load only";
+}
+
+// What a worker decoded before the frame can be answered at once in real time; a headless run (the
+// simulated clock) and a decoder without threads still answer on the frame.
+TEST_P(TextureCacheAsync, DecodedLoadsAreAnsweredBeforeTheFrameOnlyInRealTime) {
+    engine::testing::HeadlessHarness harness;
+    harness.run(Scene::create());
+    ScratchResources files("answer-decoded");
+    const auto pixels = samplePixels();
+    for (const char* file : {"a.png", "b.png", "c.png", "d.png"})
+        media_test::writePng(files.path(file), pixels, kW, kH);
+    TextureCache& cache = TextureCache::instance();
+    std::vector<std::string> answered;
+    const auto request = [&](const std::string& file) {
+        cache.prefetch(file, file);
+        cache.addImageAsync(file, [&answered, file](Texture* texture) {
+            if (texture)
+                answered.push_back(file);
+        });
+    };
+    // Answers before the frame until `expected` have come or the time is up (the worker needs well
+    // under a millisecond for each of these pictures).
+    const auto answerBeforeTheFrame = [&](size_t expected, std::chrono::milliseconds time) {
+        const auto deadline = std::chrono::steady_clock::now() + time;
+        do {
+            cache.answerDecoded();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } while (answered.size() < expected && std::chrono::steady_clock::now() < deadline);
+    };
+
+    const bool threads = GetParam() == DecoderKind::Threaded;
+    request("a.png");
+    request("b.png");
+    answerBeforeTheFrame(2, std::chrono::milliseconds(300));
+    EXPECT_TRUE(answered.empty()) << "on the simulated clock loads are answered by the frame";
+    harness.step();
+    EXPECT_EQ(answered, (std::vector<std::string>{"a.png", "b.png"}));
+
+    answered.clear();
+    Clock::useSimulatedTime(false);
+    request("c.png");
+    request("d.png");
+    answerBeforeTheFrame(2, std::chrono::milliseconds(threads ? 10000 : 300));
+    if (threads) {
+        EXPECT_EQ(answered, (std::vector<std::string>{"c.png", "d.png"}));
+        EXPECT_EQ(cache.pendingAsyncCount(), 0u);
+    } else {
+        EXPECT_TRUE(answered.empty()) << "a decoder without threads decodes only in the frame";
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (cache.pendingAsyncCount() > 0 && std::chrono::steady_clock::now() < deadline)
+        harness.step();
+    Clock::useSimulatedTime(true);
+    EXPECT_EQ(answered, (std::vector<std::string>{"c.png", "d.png"}));
 }
