@@ -45,6 +45,12 @@ constexpr Introduction kIntroductions[] = {
 
 constexpr int kWorld1Keys = 121;
 
+// World 2's late boards carry more traps: a trap costs a quick player as much of the board's fall as
+// a slow one, where a deeper dig or more colours cost the slow player most. Their density grows from
+// the level after kWorld2TrapsFrom to kWorld2TrapsFactor times the table's at the last level.
+constexpr int kWorld2TrapsFrom = 225;
+constexpr double kWorld2TrapsFactor = 5.0;
+
 // World 2: rows of bubbles under the key. The first levels keep the key a few shots away, in plain
 // view; then it sinks a row deeper every hundred levels. From level 151 on the boards take more
 // colours, and the key comes up again: a board of many colours over a shallow key is a matter of
@@ -96,6 +102,10 @@ LevelParams LevelCurve::base(int world, int level) {
     if (world == 2) {
         p.density[static_cast<int>(Kind::Key)] = (level > 100 && level % 3 == 0) ? 2 : 1;
         p.keyRowsBelow = keyDepth(level);
+        if (level > kWorld2TrapsFrom) {
+            const double ramp = double(level - kWorld2TrapsFrom) / (kLevels - kWorld2TrapsFrom);
+            p.density[static_cast<int>(Kind::Trap)] *= 1.0 + (kWorld2TrapsFactor - 1.0) * ramp;
+        }
     } else if (level >= kWorld1Keys) {
         p.density[static_cast<int>(Kind::Key)] = 1;
         p.keyChance = 0.3;

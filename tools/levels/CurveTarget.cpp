@@ -13,7 +13,7 @@ struct Line {
 };
 
 constexpr Line kNovice{0.93, 0.36, 0.12};
-constexpr Line kCasual{0.99, 0.68, 0.06};
+constexpr Line kCasual{0.99, 0.64, 0.06};
 constexpr double kSetPiece = -0.03;
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "levels/CurveGoals.h"
 #include "levels/CurveTarget.h"
+#include "levels/LevelsCommand.h"
 
 DraftTuner::DraftTuner(const LevelCheck& novice, const LevelCheck& casual, const LevelCheck& expert,
                        std::string drafts)
@@ -143,7 +144,6 @@ bool DraftTuner::tune(const Settings& settings, bool showProgress) {
     if (!unplayed.empty() && !measure(unplayed, settings.runs, showProgress)) {
         return false;
     }
-    mMissed = 0;
     for (const auto& [key, draft] : chosen) {
         Level& level = mLevels[key];
         int best = level.chosen;
@@ -161,7 +161,108 @@ bool DraftTuner::tune(const Settings& settings, bool showProgress) {
                         100 * was.novice, 100 * was.casual);
             level.chosen = best;
         }
-        mMissed += onTarget(key.second, now, settings.margin) ? 0 : 1;
+    }
+    if (!keepNeighbourGoals(chosen, settings.runs, showProgress)) {
+        return false;
+    }
+    mMissed = 0;
+    for (const auto& [key, draft] : chosen) {
+        mMissed += onTarget(key.second, *chosenRates(key), settings.margin) ? 0 : 1;
+    }
+    return true;
+}
+
+const DraftTuner::Rates* DraftTuner::chosenRates(const LevelKey& key) const {
+    const auto found = mLevels.find(key);
+    if (found == mLevels.end()) {
+        return nullptr;
+    }
+    const auto rates = found->second.rates.find(found->second.chosen);
+    return rates == found->second.rates.end() ? nullptr : &rates->second;
+}
+
+DraftTuner::Rates DraftTuner::neighbourLimits(const LevelKey& key) const {
+    const auto [world, level] = key;
+    Rates limits;
+    if (CurveGoals::isBreather(level)) {
+        Rates before;
+        for (int other = level - CurveGoals::kBreatherRun; other < level; ++other) {
+            const Rates* rates = chosenRates({world, other});
+            if (rates == nullptr) {
+                return limits;
+            }
+            before.novice += rates->novice / CurveGoals::kBreatherRun;
+            before.casual += rates->casual / CurveGoals::kBreatherRun;
+        }
+        limits.novice = before.novice - CurveGoals::kBreatherSlack + kNeighbourSafety;
+        limits.casual = before.casual - CurveGoals::kBreatherSlack + kNeighbourSafety;
+        return limits;
+    }
+    // The nearest played level on each side that is not a breather.
+    double sum = 0.0;
+    int count = 0;
+    for (const int step : {-1, 1}) {
+        for (int other = level + step; other >= 1 && other <= LevelsCommand::kLevels; other += step) {
+            if (CurveGoals::isBreather(other)) {
+                continue;
+            }
+            if (const Rates* rates = chosenRates({world, other})) {
+                sum += rates->novice;
+                ++count;
+            }
+            break;
+        }
+    }
+    if (count > 0) {
+        limits.novice = sum / count - CurveGoals::kMaxDip + kNeighbourSafety;
+    }
+    return limits;
+}
+
+bool DraftTuner::keepsNeighbourGoals(const LevelKey& key, const Rates& rates) const {
+    const Rates limits = neighbourLimits(key);
+    return rates.novice >= limits.novice && rates.casual >= limits.casual;
+}
+
+bool DraftTuner::keepNeighbourGoals(const std::vector<std::pair<LevelKey, int>>& chosen, int runs,
+                                    bool showProgress) {
+    std::vector<std::pair<LevelKey, int>> unplayed;
+    for (const auto& [key, draft] : chosen) {
+        const Level& level = mLevels[key];
+        if (keepsNeighbourGoals(key, level.rates.at(level.chosen))) {
+            continue;
+        }
+        for (int other = 0; other < mDraftCount; ++other) {
+            if (level.rates.count(other) == 0) {
+                unplayed.emplace_back(key, other);
+            }
+        }
+    }
+    if (!unplayed.empty() && !measure(unplayed, runs, showProgress)) {
+        return false;
+    }
+    for (const auto& [key, draft] : chosen) {
+        Level& level = mLevels[key];
+        if (keepsNeighbourGoals(key, level.rates.at(level.chosen))) {
+            continue;
+        }
+        int best = -1;
+        for (const auto& [other, rates] : level.rates) {
+            if (keepsNeighbourGoals(key, rates) &&
+                (best < 0 || misfit(key.second, rates) < misfit(key.second, level.rates.at(best)))) {
+                best = other;
+            }
+        }
+        if (best < 0) {
+            std::printf("  world %d level %d: no draft keeps the goals beside its neighbours\n", key.first,
+                        key.second);
+            continue;
+        }
+        const Rates& now = level.rates.at(best);
+        std::printf("  world %d level %d: draft %d (novice %.0f%%, casual %.0f%%) keeps the goals beside its "
+                    "neighbours\n",
+                    key.first, key.second, best, 100 * now.novice, 100 * now.casual);
+        level.chosen = best;
     }
     return true;
 }

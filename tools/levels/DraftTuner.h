@@ -3,7 +3,8 @@
 // further from the curve's targets (CurveTarget) than a margin, or that the expert loses too often,
 // it plays all the level's drafts and keeps the one closest to the novice's and the casual player's
 // targets (never one that comes near a player's floor or that the expert loses too often when
-// another does not).
+// another does not). A pick that leaves a novice dip beside its neighbours, or a breather not easier
+// than the levels before it, gives way to the closest of the level's drafts that keeps those goals.
 // The picks go to the generator's table (draft_picks.inc).
 #pragma once
 
@@ -40,6 +41,8 @@ private:
     using LevelKey = std::pair<int, int>;
     // The share of its runs the expert must win on a tuned level.
     static constexpr double kExpertRate = 0.8;
+    // How far inside a neighbour goal's limit a pick must lie (a run or two of 20).
+    static constexpr double kNeighbourSafety = 0.05;
 
     struct Rates {
         double novice = 0.0;
@@ -61,6 +64,14 @@ private:
     // How far a draft's rates lie from the level's targets.
     static double misfit(int level, const Rates& rates);
     static bool onTarget(int level, const Rates& rates, double margin);
+    // Plays every draft of the levels whose pick breaks a goal set against their neighbours' picks and
+    // replaces those picks, level by level, with the closest draft that keeps the goals.
+    bool keepNeighbourGoals(const std::vector<std::pair<LevelKey, int>>& chosen, int runs, bool showProgress);
+    bool keepsNeighbourGoals(const LevelKey& key, const Rates& rates) const;
+    // The lowest novice and casual rates the level's pick may have beside its neighbours' picks.
+    Rates neighbourLimits(const LevelKey& key) const;
+    // The chosen draft's rates, or nothing when the level was not played.
+    const Rates* chosenRates(const LevelKey& key) const;
 
     const LevelCheck& mNovice;
     const LevelCheck& mCasual;
