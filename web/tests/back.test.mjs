@@ -157,7 +157,11 @@ test('back from every page lands where a phone player expects', async (t) => {
   });
 
   await t.test('the main menu: one back leaves the page', async () => {
-    assert.deepEqual(record.errors, []);
+    // The browser may ask the plain page opened before the game for an icon it does not have.
+    assert.deepEqual(
+      record.errors.filter((error) => !error.endsWith(`${origin}/favicon.ico`)),
+      []
+    );
     await back(page);
     // The game's own history entry comes back first (a same-page step), then the page is left.
     for (let waited = 0; page.url() !== before && waited < 30000; waited += 100) await sleep(100);

@@ -33,7 +33,9 @@ export async function openPage(browser, viewport = PHONE) {
   const record = { logs: [], errors: [] };
   page.on('console', (message) => {
     const text = message.text();
-    if (message.type() === 'error') record.errors.push(text);
+    // A failed load names the file it was.
+    const where = text.startsWith('Failed to load resource') ? message.location().url : '';
+    if (message.type() === 'error') record.errors.push(where ? `${text}: ${where}` : text);
     record.logs.push(text);
   });
   page.on('pageerror', (error) => record.errors.push(String(error)));
