@@ -16,13 +16,12 @@ bool MixerLibrary::available() {
 #else
 
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/platform/DynamicLibrary.h"
 
 namespace {
 
@@ -66,18 +65,12 @@ std::once_flag loadOnce;
 Functions functions;
 
 void load() {
-    void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* reason = dlerror();
-        functions.problem = std::string("cannot open ") + kLibrary + " (" + (reason ? reason : "?") + ")";
-        return;
-    }
+    engine::DynamicLibrary library(kLibrary);
 #define POPCOMB_MIXER_RESOLVE(name)                                                                          \
-    functions.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));                             \
-    if (!functions.name && functions.problem.empty())                                                        \
-        functions.problem = std::string(kLibrary) + " has no " #name;
+    functions.name = reinterpret_cast<decltype(&::name)>(library.function(#name));
     POPCOMB_MIXER_FUNCTIONS(POPCOMB_MIXER_RESOLVE)
 #undef POPCOMB_MIXER_RESOLVE
+    functions.problem = library.problem();
 }
 
 const Functions& loaded() {
@@ -91,7 +84,7 @@ namespace engine {
 
 void MixerLibrary::preload() {
     static std::once_flag started;
-    std::call_once(started, [] { std::thread([] { loaded(); }).detach(); });
+    std::call_once(started, [] { DynamicLibrary::openOnThread([] { loaded(); }); });
 }
 
 bool MixerLibrary::available() {

@@ -16,13 +16,12 @@ bool TtfLibrary::available() {
 #else
 
 #include <SDL_ttf.h>
-#include <dlfcn.h>
 
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/platform/DynamicLibrary.h"
 
 namespace {
 
@@ -53,18 +52,12 @@ std::once_flag loadOnce;
 Functions functions;
 
 void load() {
-    void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* reason = dlerror();
-        functions.problem = std::string("cannot open ") + kLibrary + " (" + (reason ? reason : "?") + ")";
-        return;
-    }
+    engine::DynamicLibrary library(kLibrary);
 #define POPCOMB_TTF_RESOLVE(name)                                                                            \
-    functions.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));                             \
-    if (!functions.name && functions.problem.empty())                                                        \
-        functions.problem = std::string(kLibrary) + " has no " #name;
+    functions.name = reinterpret_cast<decltype(&::name)>(library.function(#name));
     POPCOMB_TTF_FUNCTIONS(POPCOMB_TTF_RESOLVE)
 #undef POPCOMB_TTF_RESOLVE
+    functions.problem = library.problem();
 }
 
 const Functions& loaded() {
@@ -78,7 +71,7 @@ namespace engine {
 
 void TtfLibrary::preload() {
     static std::once_flag started;
-    std::call_once(started, [] { std::thread([] { loaded(); }).detach(); });
+    std::call_once(started, [] { DynamicLibrary::openOnThread([] { loaded(); }); });
 }
 
 bool TtfLibrary::available() {
