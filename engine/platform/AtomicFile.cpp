@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
@@ -135,6 +136,17 @@ bool AtomicFile::syncedAndNotified(const std::string& path) {
         return false;
     DataWrites::notify();
     return true;
+}
+
+std::string AtomicFile::asideName(const std::string& path) {
+    const std::string base = path + ".corrupt-" + std::to_string(std::time(nullptr));
+    std::string name = base;
+    std::error_code error;
+    for (int n = 1;
+         std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found; ++n) {
+        name = base + "-" + std::to_string(n);
+    }
+    return name;
 }
 
 bool AtomicFile::syncParentFolder(const std::string& path) {

@@ -23,6 +23,10 @@ public:
     // even if another process creates it meanwhile.
     static bool createNew(const std::string& path, std::string_view data);
 
+    // A name beside `path` that nothing has yet, to keep a damaged file under:
+    // "<path>.corrupt-<unix time>", with "-n" added when that name is taken.
+    static std::string asideName(const std::string& path);
+
     // fsync of the folder holding `path`, so a rename in it is durable.
     static bool syncParentFolder(const std::string& path);
 

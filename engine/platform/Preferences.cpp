@@ -11,7 +11,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <tinyxml2.h>
 
@@ -73,18 +72,6 @@ std::string readEntry(const tinyxml2::XMLElement& entry,
         return {};
     }
     return "unknown kind of entry";
-}
-
-// "<path>.corrupt-<unix time>", with "-n" added when a file of that name is already kept.
-std::string unusedAsideName(const std::string& path) {
-    const std::string base = path + ".corrupt-" + std::to_string(std::time(nullptr));
-    std::string name = base;
-    std::error_code error;
-    for (int n = 1;
-         std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found; ++n) {
-        name = base + "-" + std::to_string(n);
-    }
-    return name;
 }
 
 // Temporary files of flushes that a crash interrupted; each flush writes a fresh one.
@@ -200,7 +187,7 @@ std::string Preferences::serialize() const {
 }
 
 void Preferences::keepCorruptFileAside(const std::string& reason) {
-    const std::string aside = unusedAsideName(mPath);
+    const std::string aside = AtomicFile::asideName(mPath);
     if (std::rename(mPath.c_str(), aside.c_str()) == 0) {
         log("Preferences: \"%s\" cannot be used (%s); kept as \"%s\", starting from defaults", mPath.c_str(),
             reason.c_str(), aside.c_str());
@@ -211,7 +198,7 @@ void Preferences::keepCorruptFileAside(const std::string& reason) {
 }
 
 void Preferences::keepCopyAsideAndRewrite(const std::string& original, int dropped) {
-    const std::string aside = unusedAsideName(mPath);
+    const std::string aside = AtomicFile::asideName(mPath);
     if (!AtomicFile::createNew(aside, original)) {
         // Rewriting would lose the only copy of the dropped entries.
         log("Preferences: \"%s\" had %d bad entries; the original could not be kept aside, so it stays as it "

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -209,20 +208,9 @@ void refreshBackup() {
     }
 }
 
-// A name beside `path` that nothing has yet: <path>.corrupt-<unix time>[-n].
-std::string asideName(const std::string& path) {
-    const std::string base = path + ".corrupt-" + std::to_string(std::time(nullptr));
-    std::string name = base;
-    std::error_code error;
-    for (int n = 1; fs::symlink_status(name, error).type() != fs::file_type::not_found; ++n) {
-        name = base + "-" + std::to_string(n);
-    }
-    return name;
-}
-
 // Moves the damaged file, and any journal SQLite keeps beside it, out of the way; never deletes.
 bool moveAside(const std::string& path, std::string& aside) {
-    aside = asideName(path);
+    aside = engine::AtomicFile::asideName(path);
     if (std::rename(path.c_str(), aside.c_str()) != 0) {
         engine::log("DBUtil: \"%s\" cannot be moved aside: %s", path.c_str(), std::strerror(errno));
         return false;

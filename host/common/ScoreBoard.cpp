@@ -6,27 +6,10 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/WholeFile.h"
 
-#include <ctime>
 #include <filesystem>
 #include <sstream>
 
 namespace host {
-
-namespace {
-
-// "<path>.corrupt-<unix time>", with "-n" added when that name is taken.
-std::string unusedAsideName(const std::string& path) {
-    const std::string base = path + ".corrupt-" + std::to_string(std::time(nullptr));
-    std::string name = base;
-    std::error_code error;
-    for (int n = 1;
-         std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found; ++n) {
-        name = base + "-" + std::to_string(n);
-    }
-    return name;
-}
-
-} // namespace
 
 ScoreBoard::ScoreBoard(std::string path) : mPath(std::move(path)) {}
 
@@ -83,7 +66,7 @@ bool ScoreBoard::submit(int total, int board) {
 }
 
 bool ScoreBoard::keepAside(const std::string& original) const {
-    const std::string aside = unusedAsideName(mPath);
+    const std::string aside = engine::AtomicFile::asideName(mPath);
     if (!engine::AtomicFile::createNew(aside, original)) {
         engine::log("Leaderboard: \"%s\" could not be kept aside; it is not rewritten", mPath.c_str());
         return false;
